@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "backend/encoding.hpp"
+#include "backend/query.hpp"
+#include "backend/result.hpp"
+
+namespace backend {
+
+// The app's view of the backend. Every operation is asynchronous and ends in
+// exactly one call of its handler, on the app thread, never inside the call
+// itself (a handler may be empty). Nothing throws. Once the service is
+// destroyed, handlers of operations still under way are not called.
+class BackendService {
+ public:
+  virtual ~BackendService() = default;
+
+  // response: the whole _User record. Its session then serves later calls.
+  virtual void signIn(const std::string& username, const std::string& password, Handler done) = 0;
+  // response: the signed-in user's record; code 209 when the session is invalid.
+  virtual void fetchCurrentUser(Handler done) = 0;
+  // Creates a _User (createdAt, objectId of response); does not sign it in.
+  virtual void signUp(const nlohmann::json& fields, Handler done) = 0;
+  virtual void saveUser(const std::string& objectId, const nlohmann::json& fields, Handler done) = 0;
+  // The records, as `results` of the result and of response.
+  virtual void queryObjects(const std::string& className, const Query& query, Handler done) = 0;
+  virtual void saveObject(const std::string& className, const std::string& objectId,
+                          const nlohmann::json& fields, Handler done) = 0;
+  // Uploads a file of the documents directory; `progress` as bytes go out,
+  // then `done` with name and url of response.
+  virtual void storeFile(const std::string& fileName, Handler done, ProgressHandler progress = {}) = 0;
+  // `result` of response; on failure error holds the function's error value.
+  virtual void callFunction(const std::string& name, const nlohmann::json& params, Handler done) = 0;
+  // params of response: the configuration parameters.
+  virtual void fetchConfig(Handler done) = 0;
+  // objectId of response.
+  virtual void registerInstallation(const nlohmann::json& fields, Handler done) = 0;
+  virtual void saveInstallation(const std::string& objectId, const nlohmann::json& fields, Handler done) = 0;
+  virtual void requestPasswordReset(const std::string& email, Handler done) = 0;
+
+  // The session later calls go with: one kept from before, or none.
+  virtual void setSessionToken(std::string token) = 0;
+  virtual std::string sessionToken() const = 0;
+  bool signedIn() const { return !sessionToken().empty(); }
+  // Forgets the session; later calls go without one.
+  void signOut() { setSessionToken({}); }
+
+  static std::string toBackendDate(double epochSeconds) { return backend::toBackendDate(epochSeconds); }
+};
+
+}  // namespace backend

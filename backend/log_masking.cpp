@@ -1,0 +1,71 @@
+#include "backend/log_masking.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace backend {
+
+namespace {
+
+constexpr std::string_view kMask = "***";
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool isSecretField(std::string_view name) {
+  static constexpr std::array<std::string_view, 4> kSecrets{"password", "sessionToken", "cardnum", "cardcvc"};
+  return std::any_of(kSecrets.begin(), kSecrets.end(), [&](std::string_view s) { return sameLetters(s, name); });
+}
+
+bool isSecretHeader(std::string_view name) {
+  return sameLetters(name, "X-Parse-Session-Token") || sameLetters(name, "X-Parse-REST-API-Key");
+}
+
+}  // namespace
+
+nlohmann::json maskSecrets(const nlohmann::json& value) {
+  if (value.is_object()) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, field] : value.items()) {
+      out[name] = isSecretField(name) ? nlohmann::json(kMask) : maskSecrets(field);
+    }
+    return out;
+  }
+  if (value.is_array()) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& entry : value) out.push_back(maskSecrets(entry));
+    return out;
+  }
+  return value;
+}
+
+std::string describeHeaders(const port::Headers& headers) {
+  std::string out;
+  for (const auto& [name, value] : headers) {
+    if (!out.empty()) out += ", ";
+    out += name;
+    out += ": ";
+    out += isSecretHeader(name) ? kMask : std::string_view(value);
+  }
+  return out;
+}
+
+std::string describeJson(const nlohmann::json& value, std::size_t limit) {
+  std::string text = maskSecrets(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > limit) {
+    const std::size_t total = text.size();
+    text.resize(limit);
+    // Not inside a UTF-8 sequence.
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0x80) != 0) text.pop_back();
+    text += "... (" + std::to_string(total) + " characters)";
+  }
+  return text;
+}
+
+}  // namespace backend

@@ -1,0 +1,311 @@
+#include "backend/parse_rest_client.hpp"
+
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include "backend/log_masking.hpp"
+#include "backend/response_mapping.hpp"
+#include "backend/upload_name.hpp"
+#include "backend/url_pieces.hpp"
+
+namespace backend {
+
+namespace {
+
+std::string toText(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string trimmedBase(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+// Where records of a class live; the built-in classes have routes of their own.
+std::string classPath(const std::string& className) {
+  static const std::map<std::string, std::string, std::less<>> kBuiltIn{
+      {"_User", "/users"}, {"_Role", "/roles"}, {"_Installation", "/installations"}, {"_Session", "/sessions"}};
+  const auto found = kBuiltIn.find(className);
+  return found != kBuiltIn.end() ? found->second : "/classes/" + className;
+}
+
+std::optional<std::string> readWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+  return bytes;
+}
+
+// A query parameter for the log: JSON masked, anything else as it is.
+std::string describeParameter(const std::string& value) {
+  const nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
+  return parsed.is_discarded() ? value : describeJson(parsed);
+}
+
+}  // namespace
+
+struct ParseRestClient::State {
+  explicit State(BackendConfig settings)
+      : config(std::move(settings)), baseUrl(trimmedBase(config.serverUrl)) {
+    // Every request has a time limit.
+    if (config.timeoutMs <= 0) config.timeoutMs = BackendConfig{}.timeoutMs;
+    if (config.fileTimeoutMs <= 0) config.fileTimeoutMs = BackendConfig{}.fileTimeoutMs;
+  }
+
+  void log(const std::string& line) const {
+    if (config.logger) config.logger("backend " + line);
+  }
+
+  BackendConfig config;
+  std::string baseUrl;
+  std::string sessionToken;
+  // Requests under way, by our own serial number (the id is known once sent).
+  std::map<std::uint64_t, std::optional<port::RequestId>> pending;
+  std::uint64_t nextSerial = 1;
+};
+
+ParseRestClient::ParseRestClient(port::HttpClient& http, port::EventLoop& loop, port::Directories directories,
+                                 BackendConfig config)
+    : http_(http),
+      loop_(loop),
+      directories_(std::move(directories)),
+      state_(std::make_shared<State>(std::move(config))) {}
+
+ParseRestClient::~ParseRestClient() {
+  const auto pending = std::move(state_->pending);
+  state_.reset();  // completions that still come find nobody
+  for (const auto& [serial, id] : pending) {
+    if (id) http_.cancel(*id);
+  }
+}
+
+void ParseRestClient::setSessionToken(std::string token) { state_->sessionToken = std::move(token); }
+
+std::string ParseRestClient::sessionToken() const { return state_->sessionToken; }
+
+void ParseRestClient::signIn(const std::string& username, const std::string& password, Handler done) {
+  Exchange exchange{.method = "POST", .path = "/login"};
+  exchange.body = nlohmann::json{{"username", username}, {"password", password}};
+  exchange.withSession = false;
+  exchange.finish = Finish::AdoptSession;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::fetchCurrentUser(Handler done) {
+  send(Exchange{.method = "GET", .path = "/users/me"}, std::move(done));
+}
+
+void ParseRestClient::signUp(const nlohmann::json& fields, Handler done) {
+  if (!checkRecord("signUp", fields, done)) return;
+  Exchange exchange{.method = "POST", .path = "/users"};
+  exchange.body = fields.is_null() ? nlohmann::json::object() : fields;
+  exchange.withSession = false;
+  exchange.finish = Finish::DropSession;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::saveUser(const std::string& objectId, const nlohmann::json& fields, Handler done) {
+  if (!checkPiece("saveUser", "object id", objectId, done) || !checkRecord("saveUser", fields, done)) return;
+  Exchange exchange{.method = "PUT", .path = "/users/" + objectId};
+  exchange.body = fields.is_null() ? nlohmann::json::object() : fields;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::queryObjects(const std::string& className, const Query& query, Handler done) {
+  if (!checkPiece("queryObjects", "class name", className, done)) return;
+  if (!query.where.is_null() && !query.where.is_object()) {
+    reject("queryObjects", "The query's condition is not a record.", std::move(done));
+    return;
+  }
+  Exchange exchange{.method = "GET", .path = classPath(className)};
+  if (query.where.is_object() && !query.where.empty()) exchange.query.emplace_back("where", toText(query.where));
+  if (!query.order.empty()) exchange.query.emplace_back("order", query.order);
+  if (query.limit > 0) exchange.query.emplace_back("limit", std::to_string(query.limit));
+  exchange.finish = Finish::Records;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::saveObject(const std::string& className, const std::string& objectId,
+                                 const nlohmann::json& fields, Handler done) {
+  if (!checkPiece("saveObject", "class name", className, done) ||
+      !checkPiece("saveObject", "object id", objectId, done) || !checkRecord("saveObject", fields, done)) {
+    return;
+  }
+  Exchange exchange{.method = "PUT", .path = classPath(className) + "/" + objectId};
+  exchange.body = fields.is_null() ? nlohmann::json::object() : fields;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::storeFile(const std::string& fileName, Handler done, ProgressHandler progress) {
+  if (!isLocalFileName(fileName)) {
+    reject("storeFile", "Invalid file name.", std::move(done));
+    return;
+  }
+  std::optional<std::string> bytes = readWhole(directories_.documents / fileName);
+  if (!bytes) {
+    reject("storeFile", "Could not read the file " + fileName + ".", std::move(done));
+    return;
+  }
+  const std::string name = uploadName(fileName);
+  Exchange exchange{.method = "POST", .path = "/files/" + percentEncode(name)};
+  exchange.rawBody = std::move(*bytes);
+  exchange.contentType = contentTypeFor(name);
+  exchange.timeoutMs = state_->config.fileTimeoutMs;
+  if (progress) {
+    std::weak_ptr<State> weak = state_;
+    exchange.onProgress = [weak, progress = std::move(progress)](const port::HttpProgress& moved) {
+      if (moved.direction != port::HttpProgress::Direction::Upload || weak.expired()) return;
+      progress(Progress{.bytesSent = moved.bytesDone, .bytesTotal = moved.bytesTotal});
+    };
+  }
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::callFunction(const std::string& name, const nlohmann::json& params, Handler done) {
+  if (!checkPiece("callFunction", "function name", name, done) || !checkRecord("callFunction", params, done)) {
+    return;
+  }
+  Exchange exchange{.method = "POST", .path = "/functions/" + name};
+  exchange.body = params.is_null() ? nlohmann::json::object() : params;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::fetchConfig(Handler done) {
+  send(Exchange{.method = "GET", .path = "/config"}, std::move(done));
+}
+
+void ParseRestClient::registerInstallation(const nlohmann::json& fields, Handler done) {
+  if (!checkRecord("registerInstallation", fields, done)) return;
+  Exchange exchange{.method = "POST", .path = "/installations"};
+  exchange.body = fields.is_null() ? nlohmann::json::object() : fields;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::saveInstallation(const std::string& objectId, const nlohmann::json& fields, Handler done) {
+  if (!checkPiece("saveInstallation", "object id", objectId, done) ||
+      !checkRecord("saveInstallation", fields, done)) {
+    return;
+  }
+  Exchange exchange{.method = "PUT", .path = "/installations/" + objectId};
+  exchange.body = fields.is_null() ? nlohmann::json::object() : fields;
+  send(std::move(exchange), std::move(done));
+}
+
+void ParseRestClient::requestPasswordReset(const std::string& email, Handler done) {
+  Exchange exchange{.method = "POST", .path = "/requestPasswordReset"};
+  exchange.body = nlohmann::json{{"email", email}};
+  exchange.withSession = false;
+  send(std::move(exchange), std::move(done));
+}
+
+bool ParseRestClient::checkPiece(const std::string& operation, const char* what, const std::string& piece,
+                                 Handler& done) {
+  if (isSafePathPiece(piece)) return true;
+  reject(operation, std::string("Invalid ") + what + ".", std::move(done));
+  return false;
+}
+
+bool ParseRestClient::checkRecord(const std::string& operation, const nlohmann::json& fields, Handler& done) {
+  if (fields.is_null() || fields.is_object()) return true;
+  reject(operation, "The fields are not a record.", std::move(done));
+  return false;
+}
+
+void ParseRestClient::reject(const std::string& operation, std::string why, Handler done) {
+  state_->log("x " + operation + ": " + why);
+  std::weak_ptr<State> weak = state_;
+  loop_.post([weak, why = std::move(why), done = std::move(done)] {
+    if (weak.expired() || !done) return;
+    done(Result::failure(why));
+  });
+}
+
+void ParseRestClient::send(Exchange exchange, Handler done) {
+  const std::shared_ptr<State> state = state_;
+  if (state->baseUrl.empty()) {
+    reject(exchange.method + " " + exchange.path, "The backend's address is not set.", std::move(done));
+    return;
+  }
+
+  port::HttpRequest request;
+  request.method = exchange.method;
+  request.url = state->baseUrl + exchange.path + queryString(exchange.query);
+  request.headers = {{"X-Parse-Application-Id", state->config.applicationId},
+                     {"X-Parse-REST-API-Key", state->config.restKey}};
+  if (exchange.withSession && !state->sessionToken.empty()) {
+    request.headers.emplace_back("X-Parse-Session-Token", state->sessionToken);
+  }
+  std::string bodyForLog;
+  if (exchange.body) {
+    request.body = toText(*exchange.body);
+    request.headers.emplace_back("Content-Type", "application/json");
+    bodyForLog.append(" ").append(describeJson(*exchange.body));
+  } else if (exchange.method != "GET") {
+    request.body = std::move(exchange.rawBody);
+    request.headers.emplace_back("Content-Type", exchange.contentType);
+    bodyForLog.append(" <").append(std::to_string(request.body.size())).append(" bytes>");
+  }
+  request.timeoutMs = exchange.timeoutMs > 0 ? exchange.timeoutMs : state->config.timeoutMs;
+  request.onProgress = std::move(exchange.onProgress);
+
+  std::string label = exchange.method + " " + exchange.path;
+  for (const auto& [name, value] : exchange.query) label += " " + name + "=" + describeParameter(value);
+  state->log("> " + label + " [" + describeHeaders(request.headers) + "]" + bodyForLog);
+
+  const std::uint64_t serial = state->nextSerial++;
+  state->pending.emplace(serial, std::nullopt);
+  const port::Millis started = loop_.uptimeMs();
+  std::weak_ptr<State> weak = state;
+  const Finish finish = exchange.finish;
+  port::EventLoop* loop = &loop_;
+  const port::RequestId id = http_.send(
+      std::move(request), [weak, serial, finish, started, loop, label = std::move(label),
+                           done = std::move(done)](port::HttpResponse response) {
+        const std::shared_ptr<State> alive = weak.lock();
+        if (!alive) return;
+        alive->pending.erase(serial);
+        Result result = resultOf(response);
+        if (result.ok()) {
+          switch (finish) {
+            case Finish::Plain:
+              break;
+            case Finish::AdoptSession: {
+              const auto token = result.response.find("sessionToken");
+              if (token != result.response.end() && token->is_string()) alive->sessionToken = *token;
+              break;
+            }
+            case Finish::DropSession:
+              result.response.erase("sessionToken");
+              break;
+            case Finish::Records: {
+              const auto records = result.response.find("results");
+              if (records != result.response.end() && records->is_array()) {
+                result.results = *records;
+              } else {
+                result = Result::failure("The server's answer could not be read (no records).");
+              }
+              break;
+            }
+          }
+        }
+        const std::string took = " (" + std::to_string(loop->uptimeMs() - started) + " ms)";
+        if (result.ok()) {
+          alive->log("< " + std::to_string(response.status) + " " + label + took + " " +
+                     describeJson(result.response));
+        } else {
+          const std::string detail = response.completed() ? std::string() : " [" + response.transportError + "]";
+          alive->log("< " + label + took + " failed: " + result.errorText() +
+                     (result.code ? " [code " + std::to_string(*result.code) + "]" : detail));
+        }
+        if (done) done(result);
+      });
+  const auto entry = state->pending.find(serial);
+  if (entry != state->pending.end()) entry->second = id;
+}
+
+}  // namespace backend

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace backend {
+
+// How one backend operation ended.
+struct Result {
+  // Absent on success. Otherwise a text fit to show, or, for a cloud function,
+  // the function's own error value (which may be a number).
+  std::optional<nlohmann::json> error;
+  // The server's numeric code, when it gave one (209: invalid session).
+  std::optional<int> code;
+  // The decoded answer; on failure the server's error record, if any.
+  nlohmann::json response;
+  // The records of a query (also `results` of `response`); empty otherwise.
+  nlohmann::json results = nlohmann::json::array();
+
+  bool ok() const { return !error.has_value(); }
+  // The error as text: a text as it is, any other value as JSON; "" on success.
+  std::string errorText() const;
+  // The error value when it is a whole number (cloud functions fail with one).
+  std::optional<long long> errorNumber() const;
+
+  static Result success(nlohmann::json response);
+  static Result failure(nlohmann::json error, std::optional<int> code = std::nullopt);
+};
+
+// Bytes of a file upload sent so far.
+struct Progress {
+  std::int64_t bytesSent = 0;
+  std::int64_t bytesTotal = -1;  // -1 when unknown
+};
+
+using Handler = std::function<void(const Result&)>;
+using ProgressHandler = std::function<void(const Progress&)>;
+
+}  // namespace backend

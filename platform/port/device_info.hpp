@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace port {
+
+struct DeviceInfo {
+  std::string platformName;   // "ios", "android", "linux", ...
+  std::string deviceName;     // the name its owner gave the device
+  std::string architecture;   // the device's description of its hardware
+  bool isSimulator = false;   // a development simulator, not a user's device
+};
+
+// The device's screen in physical pixels.
+struct ScreenPixels {
+  int width = 640;
+  int height = 960;
+};
+
+}  // namespace port

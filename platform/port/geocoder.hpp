@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace port {
+
+struct GeoPosition {
+  double latitude = 0;
+  double longitude = 0;
+  friend bool operator==(const GeoPosition&, const GeoPosition&) = default;
+};
+
+// A structured address; any part may be missing from an answer.
+struct PostalAddress {
+  std::optional<std::string> placeName;
+  std::optional<std::string> houseNumber;
+  std::optional<std::string> street;
+  std::optional<std::string> city;
+  std::optional<std::string> district;     // neighbourhood within the city
+  std::optional<std::string> regionCode;   // state in its short form, "CA"
+  std::optional<std::string> county;
+  std::optional<std::string> country;
+  std::optional<std::string> postalCode;
+};
+
+struct ForwardGeocodeResult {
+  std::string error;  // empty on success
+  GeoPosition position;
+};
+
+struct ReverseGeocodeResult {
+  std::string error;  // empty on success
+  PostalAddress address;
+};
+
+// The device's address lookup. Completions run on the app thread.
+class Geocoder {
+ public:
+  virtual ~Geocoder() = default;
+  virtual void forward(const std::string& query,
+                       std::function<void(const ForwardGeocodeResult&)> done) = 0;
+  virtual void reverse(GeoPosition position,
+                       std::function<void(const ReverseGeocodeResult&)> done) = 0;
+};
+
+}  // namespace port

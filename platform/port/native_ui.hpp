@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/port/geometry.hpp"
+#include "platform/port/native_controls.hpp"
+
+namespace port {
+
+using AlertId = std::uint64_t;
+
+struct AlertSpec {
+  std::string title;
+  std::string message;
+  std::vector<std::string> buttons;
+};
+
+// How an alert closed: the 1-based index of the pressed button, or 0 when it
+// was dismissed by the app.
+struct AlertResult {
+  int buttonIndex = 0;
+  bool dismissed() const { return buttonIndex == 0; }
+};
+
+struct CameraResult {
+  bool taken = false;  // false: the user cancelled or there is no camera
+  std::filesystem::path file;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+};
+
+struct CaptureResult {
+  bool ok = false;
+  std::string error;
+};
+
+// The device's own user interface: native controls, alerts, the keyboard,
+// the camera, screen capture and the browser.
+class NativeUi {
+ public:
+  virtual ~NativeUi() = default;
+
+  virtual std::unique_ptr<TextField> createTextField() = 0;
+  virtual std::unique_ptr<TextBox> createTextBox() = 0;
+  virtual std::unique_ptr<WebView> createWebView() = 0;
+  virtual std::unique_ptr<VideoPlayer> createVideoPlayer() = 0;
+  virtual std::unique_ptr<MapView> createMapView() = 0;
+
+  // Shows a modal alert; `done` runs once, when a button is pressed or the
+  // alert is dismissed.
+  virtual AlertId showAlert(const AlertSpec& alert, std::function<void(AlertResult)> done) = 0;
+  virtual void dismissAlert(AlertId id) = 0;
+
+  // Takes the keyboard focus from whichever field has it.
+  virtual void dropKeyboard() = 0;
+
+  // Opens the camera; the photo is written as a JPEG file at `destination`.
+  virtual void takePhoto(const std::filesystem::path& destination,
+                         std::function<void(CameraResult)> done) = 0;
+
+  // Writes the drawn screen inside `area` (content units) as a JPEG file of
+  // the given quality (0 to 1), at the device's full pixel resolution.
+  virtual void captureArea(const Rect& area, const std::filesystem::path& destination,
+                           double quality, std::function<void(CaptureResult)> done) = 0;
+
+  virtual void openUrl(const std::string& url) = 0;
+
+  virtual void setStatusBarVisible(bool visible) = 0;
+
+  // Lets the app's sound mix with other audio, where the device has a say.
+  virtual void setAmbientAudio() = 0;
+};
+
+}  // namespace port

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/port/storage.hpp"
+
+namespace sim {
+
+// Reads the pixel size from the header of a PNG (IHDR) or JPEG (the first
+// start-of-frame marker) file.
+class FileImageInfo final : public port::ImageInfo {
+ public:
+  std::optional<port::PixelSize> pixelSize(const std::filesystem::path& file) const override;
+};
+
+}  // namespace sim

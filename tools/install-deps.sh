@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, only those that
+# are missing. Safe to run again; quick when everything is there.
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build pkg-config    # compiler and build
+  libgtest-dev libgmock-dev            # tests
+  nlohmann-json3-dev                   # JSON: the app's dynamic records
+  libhowardhinnant-date-dev tzdata     # time zones of the simulated device's calendar
+  libcurl4-openssl-dev ca-certificates # the real HTTP transport
+  libstb-dev                           # image files in the simulated device
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
