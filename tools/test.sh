@@ -5,6 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 tools/install-deps.sh
+tools/install-qt-deps.sh
 
 jobs=$(nproc)
 cmake --preset test

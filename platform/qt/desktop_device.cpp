@@ -1,0 +1,53 @@
+#include "platform/qt/desktop_device.hpp"
+
+#include <QSysInfo>
+
+#include "platform/qt/app_directories.hpp"
+
+namespace desktop {
+
+DesktopDevice::DesktopDevice(Settings settings)
+    : settings_(std::move(settings)),
+      fonts_(settings_.resources),
+      measurer_(fonts_),
+      renderer_(fonts_, images_),
+      window_(std::make_unique<DeviceWindow>(settings_.windowWidth, settings_.windowHeight,
+                                             renderer_)),
+      nativeUi_(std::make_unique<QtNativeUi>(*window_, loop_, fonts_)),
+      http_(loop_),
+      directories_(appDirectories(settings_)),
+      credentials_(settings_.insecureCredentialFallback),
+      push_(loop_, directories_.documents, settings_.pushRelayUrl,
+            [this](const port::PushEvent& event) {
+              if (host_ != nullptr) host_->onPush(event);
+            }),
+      geocoder_(http_, settings_.geocoderUrl) {
+  info_.platformName = "linux";
+  info_.deviceName = QSysInfo::machineHostName().toStdString();
+  info_.architecture = QSysInfo::currentCpuArchitecture().toStdString();
+  info_.isSimulator = settings_.isSimulator;
+}
+
+DesktopDevice::~DesktopDevice() {
+  // Controls and alerts go before the window that holds their widgets.
+  window_->setHost(nullptr);
+  window_->setStage(nullptr);
+  nativeUi_.reset();
+  window_.reset();
+}
+
+void DesktopDevice::setHost(port::DeviceHost* host) {
+  host_ = host;
+  window_->setHost(host);
+}
+
+void DesktopDevice::show() {
+  window_->show();
+  if (started_) return;
+  started_ = true;
+  loop_.post([this] {
+    if (host_ != nullptr) host_->onLifecycle(port::LifecycleEvent::Start);
+  });
+}
+
+}  // namespace desktop

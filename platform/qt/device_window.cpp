@@ -1,0 +1,231 @@
+#include "platform/qt/device_window.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include "platform/qt/placed_control.hpp"
+
+namespace desktop {
+namespace {
+
+constexpr int kMouseTouchId = 1;
+constexpr int kFirstFingerId = 100;
+constexpr int kFrameMs = 16;  // with a precise timer: about 60 frames a second
+
+}  // namespace
+
+DeviceWindow::DeviceWindow(int logicalWidth, int logicalHeight, Renderer& renderer)
+    : renderer_(renderer) {
+  setWindowTitle(QStringLiteral("GuardApp"));
+  setAttribute(Qt::WA_AcceptTouchEvents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);  // a click on the drawing takes focus from fields
+  resize(logicalWidth, logicalHeight);
+  frameTimer_.setTimerType(Qt::PreciseTimer);
+  frameTimer_.setInterval(kFrameMs);
+  QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { pulse(); });
+  frameTimer_.start();
+}
+
+DeviceWindow::~DeviceWindow() {
+  frameTimer_.stop();
+  for (PlacedControl* control : controls_) control->windowGone();
+}
+
+void DeviceWindow::setStage(engine::Stage* stage) {
+  stage_ = stage;
+  if (stage_ != nullptr) stage_->setMapping(mapping());
+  for (PlacedControl* control : controls_) control->replace();
+}
+
+port::ScreenPixels DeviceWindow::screenPixels() const {
+  const double ratio = devicePixelRatioF();
+  return {static_cast<int>(std::lround(width() * ratio)),
+          static_cast<int>(std::lround(height() * ratio))};
+}
+
+engine::ContentMapping DeviceWindow::mapping() const {
+  engine::ContentMapping m;
+  if (stage_ != nullptr) m.contentSize = stage_->contentSize();
+  m.screen = screenPixels();
+  return m;
+}
+
+QTransform DeviceWindow::contentToWidget() const {
+  const engine::ContentMapping m = mapping();
+  const port::Point o = m.contentToPixel({0, 0});
+  const port::Point ex = m.contentToPixel({1, 0});
+  const port::Point ey = m.contentToPixel({0, 1});
+  const double ratio = devicePixelRatioF();
+  return QTransform(ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y) *
+         QTransform::fromScale(1 / ratio, 1 / ratio);
+}
+
+QRectF DeviceWindow::contentRectToWidget(const port::Rect& rect) const {
+  return contentToWidget().mapRect(QRectF(rect.xMin, rect.yMin, rect.width(), rect.height()));
+}
+
+double DeviceWindow::widgetPixelsPerUnit() const {
+  return mapping().pixelsPerUnit() / devicePixelRatioF();
+}
+
+QImage DeviceWindow::renderArea(const port::Rect& area, double pixelsPerUnit) const {
+  const int w = static_cast<int>(std::lround(area.width() * pixelsPerUnit));
+  const int h = static_cast<int>(std::lround(area.height() * pixelsPerUnit));
+  if (w <= 0 || h <= 0) return {};
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::black);
+  if (stage_ != nullptr) {
+    QPainter painter(&image);
+    const QTransform toImage = QTransform::fromTranslate(-area.xMin, -area.yMin) *
+                               QTransform::fromScale(pixelsPerUnit, pixelsPerUnit);
+    renderer_.draw(painter, *stage_, toImage, pixelsPerUnit);
+  }
+  return image;
+}
+
+QImage DeviceWindow::renderScreen() const {
+  const engine::ContentMapping m = mapping();
+  const port::Point origin = m.screenOrigin();
+  const double ppu = m.pixelsPerUnit();
+  const port::ScreenPixels screen = m.screen;
+  return renderArea({origin.x, origin.y, origin.x + screen.width / ppu,
+                     origin.y + screen.height / ppu},
+                    ppu);
+}
+
+void DeviceWindow::setFramesRunning(bool running) {
+  if (running) {
+    frameTimer_.start();
+  } else {
+    frameTimer_.stop();
+  }
+}
+
+void DeviceWindow::pulse() {
+  if (host_ != nullptr && !suspended_) host_->onFrame();
+  update();
+}
+
+void DeviceWindow::addControl(PlacedControl* control) { controls_.push_back(control); }
+
+void DeviceWindow::removeControl(PlacedControl* control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+}
+
+void DeviceWindow::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::black);
+  if (stage_ != nullptr) {
+    renderer_.draw(painter, *stage_, contentToWidget(), mapping().pixelsPerUnit());
+  }
+}
+
+void DeviceWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (stage_ != nullptr) stage_->setMapping(mapping());
+  for (PlacedControl* control : controls_) control->replace();
+}
+
+void DeviceWindow::sendTouch(port::RawTouch::Phase phase, int id, QPointF widgetPos) {
+  if (host_ == nullptr) return;
+  const double ratio = devicePixelRatioF();
+  port::RawTouch touch;
+  touch.phase = phase;
+  touch.id = id;
+  touch.pixelX = widgetPos.x() * ratio;
+  touch.pixelY = widgetPos.y() * ratio;
+  host_->onTouch(touch);
+}
+
+void DeviceWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || mouseDown_) return;
+  setFocus(Qt::MouseFocusReason);
+  mouseDown_ = true;
+  sendTouch(port::RawTouch::Phase::Began, kMouseTouchId, event->position());
+}
+
+void DeviceWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (!mouseDown_) return;
+  sendTouch(port::RawTouch::Phase::Moved, kMouseTouchId, event->position());
+}
+
+void DeviceWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !mouseDown_) return;
+  mouseDown_ = false;
+  sendTouch(port::RawTouch::Phase::Ended, kMouseTouchId, event->position());
+}
+
+bool DeviceWindow::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: {
+      auto* touch = static_cast<QTouchEvent*>(event);
+      for (const QEventPoint& point : touch->points()) {
+        const int id = kFirstFingerId + point.id();
+        if (event->type() == QEvent::TouchCancel) {
+          sendTouch(port::RawTouch::Phase::Cancelled, id, point.position());
+          continue;
+        }
+        switch (point.state()) {
+          case QEventPoint::Pressed:
+            sendTouch(port::RawTouch::Phase::Began, id, point.position());
+            break;
+          case QEventPoint::Updated:
+            sendTouch(port::RawTouch::Phase::Moved, id, point.position());
+            break;
+          case QEventPoint::Released:
+            sendTouch(port::RawTouch::Phase::Ended, id, point.position());
+            break;
+          default:
+            break;
+        }
+      }
+      event->accept();
+      return true;
+    }
+    default:
+      return QWidget::event(event);
+  }
+}
+
+void DeviceWindow::setSuspended(bool suspended) {
+  if (suspended == suspended_ || !everShown_) return;
+  suspended_ = suspended;
+  if (host_ != nullptr) {
+    host_->onLifecycle(suspended ? port::LifecycleEvent::Suspend : port::LifecycleEvent::Resume);
+  }
+}
+
+void DeviceWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) setSuspended(isMinimized());
+}
+
+void DeviceWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  everShown_ = true;
+  if (!isMinimized()) setSuspended(false);
+}
+
+void DeviceWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  setSuspended(true);
+}
+
+void DeviceWindow::closeEvent(QCloseEvent* event) {
+  frameTimer_.stop();
+  if (host_ != nullptr) host_->onLifecycle(port::LifecycleEvent::Exit);
+  host_ = nullptr;
+  event->accept();
+  if (onClose_) onClose_();
+}
+
+}  // namespace desktop

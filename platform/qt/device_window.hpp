@@ -1,0 +1,89 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/engine/stage.hpp"
+#include "platform/port/device.hpp"
+#include "platform/qt/renderer.hpp"
+
+namespace desktop {
+
+class PlacedControl;
+
+// The device's screen: a window that shows the stage letterboxed at the
+// content's aspect and repaints at 60 frames a second. Each frame pulse goes
+// to the host first, then the window repaints. Mouse and touch input become
+// raw touches in device pixels (window pixels times the device pixel ratio);
+// minimising or hiding the window suspends the app, bringing it back
+// resumes it, closing it ends it.
+//
+// Native controls are child widgets laid over the drawing.
+class DeviceWindow final : public QWidget {
+ public:
+  DeviceWindow(int logicalWidth, int logicalHeight, Renderer& renderer);
+  ~DeviceWindow() override;
+
+  void setHost(port::DeviceHost* host) { host_ = host; }
+  // The tree to draw. The stage's mapping follows the window's size.
+  void setStage(engine::Stage* stage);
+  engine::Stage* stage() const { return stage_; }
+
+  port::ScreenPixels screenPixels() const;
+  engine::ContentMapping mapping() const;
+  // Content units to the window's logical pixels.
+  QTransform contentToWidget() const;
+  QRectF contentRectToWidget(const port::Rect& rect) const;
+  // Logical window pixels per content unit.
+  double widgetPixelsPerUnit() const;
+
+  // Draws the tree inside `area` (content units) at `pixelsPerUnit`, as the
+  // screen would show it; native controls are not included.
+  QImage renderArea(const port::Rect& area, double pixelsPerUnit) const;
+  // The whole screen in device pixels, as renderArea draws it.
+  QImage renderScreen() const;
+
+  // Frame pulses stop while false (tests drive frames themselves).
+  void setFramesRunning(bool running);
+  // One pulse: the host's frame, then a repaint.
+  void pulse();
+
+  // Controls re-place themselves when the mapping changes.
+  void addControl(PlacedControl* control);
+  void removeControl(PlacedControl* control);
+
+  // Called when the user closes the window, after Exit went to the host.
+  void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void sendTouch(port::RawTouch::Phase phase, int id, QPointF widgetPos);
+  void setSuspended(bool suspended);
+
+  Renderer& renderer_;
+  port::DeviceHost* host_ = nullptr;
+  engine::Stage* stage_ = nullptr;
+  QTimer frameTimer_;
+  bool mouseDown_ = false;
+  bool suspended_ = false;
+  bool everShown_ = false;
+  std::vector<PlacedControl*> controls_;
+  std::function<void()> onClose_;
+};
+
+}  // namespace desktop

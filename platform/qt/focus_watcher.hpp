@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace desktop {
+
+// Calls `changed(true)` when `widget` gains the keyboard focus and
+// `changed(false)` when it loses it, for as long as the widget lives or
+// until the returned watcher is deleted.
+QObject* watchFocus(QWidget* widget, std::function<void(bool)> changed);
+
+}  // namespace desktop

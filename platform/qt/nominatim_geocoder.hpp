@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/port/geocoder.hpp"
+#include "platform/port/http.hpp"
+
+namespace desktop {
+
+// Address lookup against an OSM-compatible geocoding service with
+// Nominatim's API: GET <base>/search?q=...&format=jsonv2&limit=1 for a place,
+// GET <base>/reverse?lat=..&lon=..&format=jsonv2&addressdetails=1 for an
+// address. Requests go through the device's HTTP client, so completions run
+// on the app thread.
+class NominatimGeocoder final : public port::Geocoder {
+ public:
+  NominatimGeocoder(port::HttpClient& http, std::string baseUrl)
+      : http_(http), baseUrl_(std::move(baseUrl)) {}
+
+  void forward(const std::string& query,
+               std::function<void(const port::ForwardGeocodeResult&)> done) override;
+  void reverse(port::GeoPosition position,
+               std::function<void(const port::ReverseGeocodeResult&)> done) override;
+
+ private:
+  port::HttpClient& http_;
+  std::string baseUrl_;
+};
+
+// The answers of such a service, read into the port's types. Errors name
+// what went wrong; an empty error means success.
+port::ForwardGeocodeResult parseSearchAnswer(const port::HttpResponse& response);
+port::ReverseGeocodeResult parseReverseAnswer(const port::HttpResponse& response);
+// A Nominatim "address" object (and the place's name) as a postal address.
+port::PostalAddress addressFromNominatim(const nlohmann::json& place);
+
+}  // namespace desktop

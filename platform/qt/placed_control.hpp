@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/port/event_loop.hpp"
+#include "platform/port/native_controls.hpp"
+
+namespace desktop {
+
+class DeviceWindow;
+
+// The part every native control shares: a child widget of the device window
+// standing where its placement (content units) maps to, shown while placed
+// visible, faded by its alpha. Events for the app go through the loop, so
+// the app never receives them inside one of its own calls, and none arrives
+// after the control is gone.
+class PlacedControl {
+ public:
+  // Takes the widget; it becomes a child of the window, hidden until placed.
+  PlacedControl(DeviceWindow& window, port::EventLoop& loop, QWidget* widget);
+  PlacedControl(const PlacedControl&) = delete;
+  PlacedControl& operator=(const PlacedControl&) = delete;
+  virtual ~PlacedControl();
+
+  void applyPlacement(const port::NativePlacement& placement);
+  // Places the widget again (the window's mapping changed).
+  void replace();
+  // The window is being destroyed, and its children with it.
+  void windowGone();
+
+  QWidget* widget() const { return widget_.data(); }
+  const port::NativePlacement& placement() const { return placement_; }
+
+ protected:
+  // Called on each placement with the window's pixels per content unit, for
+  // controls whose look is sized in content units.
+  virtual void scaleChanged(double /*widgetPixelsPerUnit*/) {}
+  // Runs `event` on the app thread later, unless this control is gone.
+  void deliver(std::function<void()> event);
+
+  DeviceWindow* window() const { return window_; }
+
+ private:
+  DeviceWindow* window_;
+  port::EventLoop& loop_;
+  QPointer<QWidget> widget_;
+  port::NativePlacement placement_;
+  bool placed_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace desktop

@@ -1,0 +1,17 @@
+#include "platform/qt/qt_environment.hpp"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QtGlobal>
+
+namespace desktop {
+
+void prepareQtEnvironment() {
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+}  // namespace desktop

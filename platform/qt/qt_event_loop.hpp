@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/port/event_loop.hpp"
+
+class QObject;
+class QTimer;
+
+namespace desktop {
+
+// The app thread's task queue on Qt's event loop. The thread that creates it
+// (the GUI thread) is the app thread; one precise timer fires at the earliest
+// due task. postAt and cancel may be called from any thread: a post from
+// another thread wakes the GUI thread with a queued call.
+//
+// Each wake-up runs only the tasks that were due and posted before it began,
+// so a task that posts itself again lets Qt's own events in between.
+class QtEventLoop final : public port::EventLoop {
+ public:
+  QtEventLoop();
+  QtEventLoop(const QtEventLoop&) = delete;
+  QtEventLoop& operator=(const QtEventLoop&) = delete;
+  ~QtEventLoop() override;
+
+  port::Millis uptimeMs() const override;
+  double wallClock() const override;
+  port::TaskId postAt(port::Millis at, port::Task task) override;
+  void cancel(port::TaskId id) override;
+
+  // Tasks not run yet.
+  std::size_t pending() const;
+
+ private:
+  using Key = std::pair<port::Millis, port::TaskId>;  // due time, then posting order
+  void runDue();
+  void rearm();  // GUI thread only
+  void wake();   // any thread
+
+  std::chrono::steady_clock::time_point start_;
+  mutable std::mutex mutex_;
+  std::map<Key, port::Task> tasks_;
+  std::unordered_map<port::TaskId, Key> keys_;
+  port::TaskId nextId_ = 1;
+  std::unique_ptr<QObject> context_;  // lives on the GUI thread; queued wake-ups aim at it
+  QTimer* timer_ = nullptr;           // owned by context_
+};
+
+}  // namespace desktop

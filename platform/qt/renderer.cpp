@@ -1,0 +1,203 @@
+#include "platform/qt/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include "platform/engine/group.hpp"
+#include "platform/engine/native_node.hpp"
+#include "platform/engine/shapes.hpp"
+#include "platform/engine/sprite.hpp"
+#include "platform/engine/text.hpp"
+#include "platform/qt/text_layout.hpp"
+
+namespace desktop {
+namespace {
+
+QColor toQColor(const port::Color& c, double alpha = 1) {
+  auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
+  return QColor::fromRgbF(static_cast<float>(unit(c.r)), static_cast<float>(unit(c.g)),
+                          static_cast<float>(unit(c.b)), static_cast<float>(unit(c.a * alpha)));
+}
+
+QRectF toQRect(const port::Rect& r) { return {r.xMin, r.yMin, r.width(), r.height()}; }
+
+void drawPlaceholder(QPainter& painter, const QRectF& box) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 0, 160, 110));
+  painter.drawRect(box);
+  QPen pen(QColor(255, 0, 160, 220));
+  pen.setCosmetic(true);
+  painter.setPen(pen);
+  painter.drawLine(box.topLeft(), box.bottomRight());
+  painter.drawLine(box.topRight(), box.bottomLeft());
+}
+
+void drawText(QPainter& painter, const engine::Text& text, const FontBook& fonts) {
+  const engine::TextStyle& style = text.style();
+  const QFont& font = fonts.font(style.font);
+  const TextLayout layout = layoutText(font, style.fontSize, text.text(), style.wrapWidth);
+  if (layout.lines.empty() || style.fontSize <= 0) return;
+  const QRectF box = toQRect(text.localBox());
+  const double scale = style.fontSize / FontBook::kReferencePixels;
+
+  painter.save();
+  painter.translate(box.topLeft());
+  painter.scale(scale, scale);
+  painter.setFont(font);
+  painter.setPen(toQColor(style.color));
+  const double boxWidth = box.width() / scale;
+  double baseline = layout.ascent / scale;
+  for (const TextLayout::Line& line : layout.lines) {
+    const double lineWidth = line.width / scale;
+    double x = 0;
+    if (style.align == engine::TextAlign::Center) x = (boxWidth - lineWidth) / 2;
+    if (style.align == engine::TextAlign::Right) x = boxWidth - lineWidth;
+    painter.drawText(QPointF(x, baseline), line.text);
+    baseline += layout.lineHeight / scale;
+  }
+  painter.restore();
+}
+
+}  // namespace
+
+QTransform localTransform(const engine::DisplayObject& object) {
+  const port::Point o = object.localToContent({0, 0});
+  const port::Point ex = object.localToContent({1, 0});
+  const port::Point ey = object.localToContent({0, 1});
+  return QTransform(ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y);
+}
+
+void Renderer::draw(QPainter& painter, const engine::DisplayObject& root,
+                    const QTransform& contentToTarget, double pixelsPerUnit) {
+  pixelsPerUnit_ = pixelsPerUnit;
+  painter.save();
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::TextAntialiasing);
+  drawObject(painter, root, 1.0, contentToTarget, true);
+  painter.restore();
+}
+
+void Renderer::drawObject(QPainter& painter, const engine::DisplayObject& object,
+                          double parentAlpha, const QTransform& contentToTarget, bool applyMask) {
+  if (!object.isVisible()) return;
+  if (dynamic_cast<const engine::NativeNodeBase*>(&object) != nullptr) return;
+  const double alpha = parentAlpha * object.alpha();
+  if (alpha <= 0) return;
+  if (applyMask && object.mask()) {
+    drawMasked(painter, object, parentAlpha, contentToTarget);
+    return;
+  }
+
+  painter.setTransform(localTransform(object) * contentToTarget);
+  painter.setOpacity(alpha);
+
+  if (const auto* group = dynamic_cast<const engine::Group*>(&object)) {
+    const bool clips = dynamic_cast<const engine::Container*>(&object) != nullptr;
+    if (clips) {
+      painter.save();
+      painter.setClipRect(toQRect(object.localBox()), Qt::IntersectClip);
+    }
+    for (const engine::DisplayPtr& child : group->children()) {
+      if (child) drawObject(painter, *child, alpha, contentToTarget, true);
+    }
+    if (clips) painter.restore();
+    return;
+  }
+  drawOwnPixels(painter, object);
+}
+
+void Renderer::drawOwnPixels(QPainter& painter, const engine::DisplayObject& object) {
+  const QRectF box = toQRect(object.localBox());
+  if (const auto* rect = dynamic_cast<const engine::RectShape*>(&object)) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(rect->fillColor()));
+    painter.drawRect(box);
+    if (rect->strokeWidth() > 0 && rect->strokeColor().a > 0) {
+      QPen pen(toQColor(rect->strokeColor()));
+      pen.setWidthF(rect->strokeWidth());
+      pen.setJoinStyle(Qt::MiterJoin);
+      painter.setPen(pen);
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(box);
+    }
+    return;
+  }
+  if (const auto* image = dynamic_cast<const engine::Image*>(&object)) {
+    const engine::ImageFill& fill = image->fill();
+    if (fill.sheet) {
+      const ImageCache::FrameSource source = images_.frame(*fill.sheet, fill.frame, pixelsPerUnit_);
+      if (source.image != nullptr) {
+        painter.drawImage(box, *source.image, source.rect);
+        return;
+      }
+    } else if (const QImage& picture = images_.image(fill.file); !picture.isNull()) {
+      painter.drawImage(box, picture);
+      return;
+    }
+    drawPlaceholder(painter, box);
+    return;
+  }
+  if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&object)) {
+    if (sprite->sheet()) {
+      const ImageCache::FrameSource source =
+          images_.frame(*sprite->sheet(), sprite->sheetFrame(), pixelsPerUnit_);
+      if (source.image != nullptr) {
+        painter.drawImage(box, *source.image, source.rect);
+        return;
+      }
+    }
+    drawPlaceholder(painter, box);
+    return;
+  }
+  if (const auto* text = dynamic_cast<const engine::Text*>(&object)) {
+    drawText(painter, *text, fonts_);
+  }
+}
+
+void Renderer::drawMasked(QPainter& painter, const engine::DisplayObject& object,
+                          double parentAlpha, const QTransform& contentToTarget) {
+  // The object goes into a layer of its own bounds, the mask's alpha cuts it,
+  // and the layer goes onto the target.
+  const QRectF bounds = contentToTarget.mapRect(toQRect(object.contentBounds()));
+  const QRect area = bounds.toAlignedRect().intersected(
+      QRect(0, 0, painter.device()->width(), painter.device()->height()));
+  if (area.isEmpty()) return;
+
+  QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+  layer.fill(Qt::transparent);
+  const QTransform toLayer = contentToTarget * QTransform::fromTranslate(-area.x(), -area.y());
+  {
+    QPainter layerPainter(&layer);
+    layerPainter.setRenderHints(painter.renderHints());
+    drawObject(layerPainter, object, parentAlpha, toLayer, false);
+
+    const engine::MaskSpec& spec = *object.mask();
+    const QImage& mask = images_.mask(spec.file);
+    QImage cut(area.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    if (!mask.isNull()) {
+      QPainter maskPainter(&cut);
+      maskPainter.setRenderHint(QPainter::SmoothPixmapTransform);
+      QTransform maskToLocal;
+      maskToLocal.translate(spec.x, spec.y);
+      maskToLocal.scale(spec.scaleX, spec.scaleY);
+      maskPainter.setTransform(maskToLocal * localTransform(object) * toLayer);
+      maskPainter.drawImage(QPointF(-mask.width() / 2.0, -mask.height() / 2.0), mask);
+    }
+    layerPainter.resetTransform();
+    layerPainter.setOpacity(1);
+    layerPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    layerPainter.drawImage(0, 0, cut);
+  }
+  painter.save();
+  painter.resetTransform();
+  painter.setOpacity(1);
+  painter.drawImage(area.topLeft(), layer);
+  painter.restore();
+}
+
+}  // namespace desktop

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/port/native_controls.hpp"
+#include "platform/qt/font_book.hpp"
+#include "platform/qt/placed_control.hpp"
+
+class QPlainTextEdit;
+
+namespace desktop {
+
+// Multi-line text as a QPlainTextEdit, editable or read only. Began and Ended
+// follow the keyboard focus, Changed the user's edits (not the app's setText).
+class QtTextBox final : public port::TextBox, public PlacedControl {
+ public:
+  QtTextBox(DeviceWindow& window, port::EventLoop& loop, const FontBook& fonts);
+  ~QtTextBox() override;
+
+  void place(const port::NativePlacement& placement) override { applyPlacement(placement); }
+  void setText(const std::string& text) override;
+  std::string text() const override;
+  void setEditable(bool editable) override;
+  void setFontSize(double contentUnits) override;
+  void setTextColor(port::Color color) override;
+  void setHasBackground(bool hasBackground) override;
+  void setFocus(bool focused) override;
+  void setListener(std::function<void(const port::TextEditEvent&)> listener) override {
+    listener_ = std::move(listener);
+  }
+
+  QPlainTextEdit* textEdit() const;
+
+ private:
+  void scaleChanged(double widgetPixelsPerUnit) override;
+  void report(port::TextEditEvent::Phase phase);
+  void restyle();
+
+  double fontSize_ = 14;
+  double pixelsPerUnit_ = 1;
+  port::Color color_{0, 0, 0, 1};
+  bool hasBackground_ = true;
+  bool settingText_ = false;
+  std::function<void(const port::TextEditEvent&)> listener_;
+  QObject* focusWatcher_ = nullptr;
+};
+
+}  // namespace desktop

@@ -1,0 +1,136 @@
+#include "platform/qt/text_field.hpp"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "platform/qt/device_window.hpp"
+#include "platform/qt/focus_watcher.hpp"
+#include "platform/qt/widget_style.hpp"
+
+namespace desktop {
+
+QtTextField::QtTextField(DeviceWindow& window, port::EventLoop& loop, const FontBook& fonts)
+    : PlacedControl(window, loop, new QLineEdit()) {
+  QLineEdit* edit = lineEdit();
+  edit->setFont(fonts.font("Roboto-Thin"));
+  QObject::connect(edit, &QLineEdit::textEdited, edit,
+                   [this](const QString&) { report(port::TextEditEvent::Phase::Changed); });
+  QObject::connect(edit, &QLineEdit::returnPressed, edit,
+                   [this] { report(port::TextEditEvent::Phase::Submitted); });
+  focusWatcher_ = watchFocus(edit, [this](bool in) {
+    report(in ? port::TextEditEvent::Phase::Began : port::TextEditEvent::Phase::Ended);
+  });
+  restyle();
+}
+
+QtTextField::~QtTextField() {
+  // The widget goes after this object: nothing of it may call back here.
+  delete focusWatcher_;
+  if (QWidget* edit = widget()) QObject::disconnect(edit, nullptr, nullptr, nullptr);
+}
+
+QLineEdit* QtTextField::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
+
+void QtTextField::report(port::TextEditEvent::Phase phase) {
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr) return;
+  port::TextEditEvent event{phase, edit->text().toStdString()};
+  deliver([this, event] {
+    if (listener_) listener_(event);
+  });
+}
+
+void QtTextField::setText(const std::string& text) {
+  if (QLineEdit* edit = lineEdit()) edit->setText(QString::fromStdString(text));
+}
+
+std::string QtTextField::text() const {
+  QLineEdit* edit = lineEdit();
+  return edit != nullptr ? edit->text().toStdString() : std::string();
+}
+
+void QtTextField::setPlaceholder(const std::string& placeholder) {
+  if (QLineEdit* edit = lineEdit()) edit->setPlaceholderText(QString::fromStdString(placeholder));
+}
+
+void QtTextField::setSecure(bool secure) {
+  if (QLineEdit* edit = lineEdit()) {
+    edit->setEchoMode(secure ? QLineEdit::Password : QLineEdit::Normal);
+  }
+}
+
+void QtTextField::setKeyboard(port::KeyboardType type) {
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr) return;
+  edit->setValidator(nullptr);
+  switch (type) {
+    case port::KeyboardType::Email:
+      edit->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+      break;
+    case port::KeyboardType::Numeric:
+      edit->setInputMethodHints(Qt::ImhDigitsOnly);
+      edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+      break;
+    case port::KeyboardType::NumbersAndPunctuation:
+      edit->setInputMethodHints(Qt::ImhPreferNumbers);
+      break;
+    case port::KeyboardType::Default:
+      edit->setInputMethodHints(Qt::ImhNone);
+      break;
+  }
+}
+
+void QtTextField::setFontSize(double contentUnits) {
+  fontSize_ = contentUnits;
+  restyle();
+}
+
+void QtTextField::setTextColor(port::Color color) {
+  color_ = color;
+  restyle();
+}
+
+void QtTextField::setAlign(port::TextAlign align) {
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr) return;
+  switch (align) {
+    case port::TextAlign::Left:
+      edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      break;
+    case port::TextAlign::Center:
+      edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+      break;
+    case port::TextAlign::Right:
+      edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      break;
+  }
+}
+
+void QtTextField::setHasBackground(bool hasBackground) {
+  hasBackground_ = hasBackground;
+  if (QLineEdit* edit = lineEdit()) edit->setFrame(hasBackground);
+  restyle();
+}
+
+void QtTextField::setFocus(bool focused) {
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr) return;
+  if (focused) {
+    edit->setFocus(Qt::OtherFocusReason);
+  } else if (edit->hasFocus() && window() != nullptr) {
+    window()->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void QtTextField::scaleChanged(double widgetPixelsPerUnit) {
+  if (widgetPixelsPerUnit == pixelsPerUnit_) return;
+  pixelsPerUnit_ = widgetPixelsPerUnit;
+  restyle();
+}
+
+void QtTextField::restyle() {
+  if (QWidget* edit = widget()) styleTextWidget(*edit, fontSize_ * pixelsPerUnit_, color_, hasBackground_);
+}
+
+}  // namespace desktop

@@ -1,0 +1,72 @@
+#include "platform/qt/video_player.hpp"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoWidget>
+
+namespace desktop {
+
+QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
+    : PlacedControl(window, loop, new QVideoWidget()),
+      audio_(std::make_unique<QAudioOutput>()),
+      player_(std::make_unique<QMediaPlayer>()) {
+  player_->setAudioOutput(audio_.get());
+  player_->setVideoOutput(widget());
+  QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
+                   [this](QMediaPlayer::MediaStatus status) {
+                     switch (status) {
+                       case QMediaPlayer::LoadedMedia:
+                         if (!readySent_) {
+                           readySent_ = true;
+                           report(port::VideoEvent::Phase::Ready);
+                         }
+                         break;
+                       case QMediaPlayer::EndOfMedia:
+                         report(port::VideoEvent::Phase::Ended);
+                         break;
+                       case QMediaPlayer::InvalidMedia:
+                         report(port::VideoEvent::Phase::Failed, "the file cannot be played");
+                         break;
+                       default:
+                         break;
+                     }
+                   });
+  QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
+                   [this](QMediaPlayer::Error, const QString& message) {
+                     report(port::VideoEvent::Phase::Failed, message.toStdString());
+                   });
+}
+
+QtVideoPlayer::~QtVideoPlayer() {
+  QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
+  player_->stop();
+  player_->setVideoOutput(nullptr);
+}
+
+void QtVideoPlayer::load(const std::filesystem::path& file) {
+  readySent_ = false;
+  failed_ = false;
+  if (!player_->isAvailable()) {
+    report(port::VideoEvent::Phase::Failed, "no multimedia backend on this machine");
+    return;
+  }
+  player_->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+void QtVideoPlayer::play() { player_->play(); }
+
+void QtVideoPlayer::pause() { player_->pause(); }
+
+void QtVideoPlayer::report(port::VideoEvent::Phase phase, std::string error) {
+  if (phase == port::VideoEvent::Phase::Failed) {
+    if (failed_) return;  // one failure a load, however Qt reports it
+    failed_ = true;
+  }
+  port::VideoEvent event{phase, std::move(error)};
+  deliver([this, event] {
+    if (listener_) listener_(event);
+  });
+}
+
+}  // namespace desktop

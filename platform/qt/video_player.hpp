@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/port/native_controls.hpp"
+#include "platform/qt/placed_control.hpp"
+
+class QMediaPlayer;
+class QAudioOutput;
+
+namespace desktop {
+
+// A video file played by QMediaPlayer into a QVideoWidget. Ready comes once
+// the file is loaded, Ended at its end, Failed when it cannot be played
+// (also when the machine has no multimedia backend).
+class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
+ public:
+  QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop);
+  ~QtVideoPlayer() override;
+
+  void place(const port::NativePlacement& placement) override { applyPlacement(placement); }
+  void load(const std::filesystem::path& file) override;
+  void play() override;
+  void pause() override;
+  void setListener(std::function<void(const port::VideoEvent&)> listener) override {
+    listener_ = std::move(listener);
+  }
+
+ private:
+  void report(port::VideoEvent::Phase phase, std::string error = {});
+
+  std::unique_ptr<QAudioOutput> audio_;
+  std::unique_ptr<QMediaPlayer> player_;
+  bool readySent_ = false;
+  bool failed_ = false;
+  std::function<void(const port::VideoEvent&)> listener_;
+};
+
+}  // namespace desktop

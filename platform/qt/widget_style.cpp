@@ -1,0 +1,26 @@
+#include "platform/qt/widget_style.hpp"
+
+#include <algorithm>
+
+#include <QPalette>
+#include <QWidget>
+
+namespace desktop {
+
+void styleTextWidget(QWidget& widget, double pixelSize, const port::Color& color,
+                     bool hasBackground) {
+  QFont font = widget.font();
+  font.setPixelSize(std::max(1, static_cast<int>(pixelSize + 0.5)));
+  widget.setFont(font);
+
+  QPalette palette = widget.palette();
+  auto unit = [](double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); };
+  palette.setColor(QPalette::Text, QColor::fromRgbF(unit(color.r), unit(color.g), unit(color.b),
+                                                    unit(color.a)));
+  palette.setColor(QPalette::Base, hasBackground ? QColor(Qt::white) : QColor(Qt::transparent));
+  widget.setPalette(palette);
+  widget.setAutoFillBackground(false);
+  widget.setAttribute(Qt::WA_TranslucentBackground, !hasBackground);
+}
+
+}  // namespace desktop

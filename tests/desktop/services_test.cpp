@@ -1,0 +1,252 @@
+// The desktop device's services: loop, calendar, text metrics, files,
+// image sizes, settings, the geocoder's reading of answers.
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include <QFontInfo>
+#include <QImage>
+
+#include "desktop_fixture.hpp"
+#include "platform/qt/font_book.hpp"
+#include "platform/qt/local_calendar.hpp"
+#include "platform/qt/nominatim_geocoder.hpp"
+#include "platform/qt/qt_event_loop.hpp"
+#include "platform/qt/qt_image_info.hpp"
+#include "platform/qt/settings.hpp"
+
+namespace desktop::testing {
+namespace {
+
+TEST(QtEventLoopTest, RunsDueTasksInOrderAndSkipsCancelled) {
+  QtEventLoop loop;
+  std::vector<int> ran;
+  const port::Millis now = loop.uptimeMs();
+  loop.postAt(now + 30, [&] { ran.push_back(3); });
+  loop.postAt(now + 10, [&] { ran.push_back(1); });
+  loop.postAt(now + 10, [&] { ran.push_back(2); });
+  const port::TaskId dropped = loop.postAt(now + 20, [&] { ran.push_back(99); });
+  loop.cancel(dropped);
+  loop.cancel(12345);  // unknown: ignored
+  ASSERT_TRUE(processUntil([&] { return ran.size() == 3; }));
+  EXPECT_EQ(ran, (std::vector{1, 2, 3}));
+  EXPECT_GE(loop.uptimeMs(), now + 30);
+  EXPECT_EQ(loop.pending(), 0u);
+}
+
+TEST(QtEventLoopTest, PostsFromOtherThreadsRunOnTheAppThread) {
+  QtEventLoop loop;
+  std::atomic<int> count{0};
+  bool onAppThread = true;
+  const auto app = std::this_thread::get_id();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 25; ++i) {
+        loop.post([&] {
+          onAppThread = onAppThread && std::this_thread::get_id() == app;
+          ++count;
+        });
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  ASSERT_TRUE(processUntil([&] { return count == 100; }));
+  EXPECT_TRUE(onAppThread);
+}
+
+TEST(QtEventLoopTest, WallClockIsTheSystemClock) {
+  QtEventLoop loop;
+  const double now =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_NEAR(loop.wallClock(), now, 1.0);
+}
+
+TEST(LocalCalendarTest, FollowsTheMachinesZone) {
+  const QByteArray saved = qgetenv("TZ");
+  qputenv("TZ", "America/Los_Angeles");
+  LocalCalendar calendar;
+  if (saved.isNull()) {
+    qunsetenv("TZ");
+  } else {
+    qputenv("TZ", saved);
+  }
+  EXPECT_EQ(calendar.zoneName(), "America/Los_Angeles");
+  const std::int64_t july = 1751371200;  // 2025-07-01 12:00 UTC
+  EXPECT_EQ(calendar.utcOffsetSeconds(july), -7 * 3600);
+  const port::DateFields f = calendar.localFields(july);
+  EXPECT_EQ(f.hour, 5);
+  EXPECT_TRUE(f.isDst);
+  EXPECT_EQ(calendar.fromLocalFields(f), july);
+  port::DateFields rolled = f;
+  rolled.day = 31;  // 31 June is 1 July
+  rolled.month = 6;
+  EXPECT_EQ(calendar.fromLocalFields(rolled), july);
+}
+
+class Measuring : public DesktopTest {
+ protected:
+  void SetUp() override { start(320, 480); }
+};
+
+TEST_F(Measuring, SizesScaleWithTheFontAndWrapAtTheWidth) {
+  const port::TextMeasurer& m = device_->textMeasurer();
+  const port::Size small = m.measure("Roboto-Thin", 10, "Security agent", 0);
+  const port::Size large = m.measure("Roboto-Thin", 20, "Security agent", 0);
+  EXPECT_GT(small.width, 0);
+  EXPECT_NEAR(large.width, 2 * small.width, 0.05 * large.width);
+  EXPECT_NEAR(large.height, 2 * small.height, 0.05 * large.height);
+
+  const port::Size twoLines = m.measure("Roboto-Thin", 10, "Security\nagent", 0);
+  EXPECT_NEAR(twoLines.height, 2 * small.height, 0.01);
+  EXPECT_LT(twoLines.width, small.width);
+
+  const port::Size wrapped = m.measure("Roboto-Thin", 10, "one two three four five six", 40);
+  EXPECT_EQ(wrapped.width, 40);
+  EXPECT_GE(wrapped.height, 3 * small.height - 0.01);
+  EXPECT_EQ(m.measure("Roboto-Thin", 10, "", 0).width, 0);
+}
+
+TEST(FontBookTest, AppFontsComeFromTheirFiles) {
+  FontBook fonts("/nonexistent");
+  const QFontInfo thin(fonts.font("Roboto-Thin"));
+  if (!thin.family().contains(QStringLiteral("Roboto"))) {
+    GTEST_SKIP() << "fonts-roboto is not installed (tools/install-qt-deps.sh)";
+  }
+  EXPECT_LT(thin.weight(), QFont::Light);
+  const QFontInfo futura(fonts.font("FuturaLT"));
+  EXPECT_NE(futura.family(), thin.family());
+}
+
+TEST(QtImageInfoTest, ReadsSizesAndRejectsWhatIsNoPicture) {
+  const auto dir = std::filesystem::temp_directory_path() / "desktop-image-info";
+  std::filesystem::create_directories(dir);
+  QImage picture(7, 5, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  ASSERT_TRUE(picture.save(QString::fromStdString((dir / "a.png").string())));
+  { std::ofstream(dir / "b.png") << "not a picture"; }
+  QtImageInfo info;
+  EXPECT_EQ(info.pixelSize(dir / "a.png"), (port::PixelSize{7, 5}));
+  EXPECT_EQ(info.pixelSize(dir / "b.png"), std::nullopt);
+  EXPECT_EQ(info.pixelSize(dir / "missing.png"), std::nullopt);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SettingsTest, CommandLineSetsTheDevice) {
+  std::string error;
+  const Settings s = parseSettings({"app", "--window-size=414x896", "--resources=/r",
+                                    "--simulator=0", "--push-payload={\"jobId\":7}"},
+                                   &error);
+  EXPECT_TRUE(error.empty()) << error;
+  EXPECT_EQ(s.windowWidth, 414);
+  EXPECT_EQ(s.windowHeight, 896);
+  EXPECT_EQ(s.resources, "/r");
+  EXPECT_FALSE(s.isSimulator);
+  EXPECT_EQ(s.launchArguments["notification"]["jobId"], 7);
+
+  const Settings bad = parseSettings({"app", "--window-size=big"}, &error);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(bad.windowWidth, 375);
+  EXPECT_EQ(bad.windowHeight, 667);
+}
+
+TEST_F(Measuring, DeviceDescribesItself) {
+  EXPECT_EQ(device_->info().platformName, "linux");
+  EXPECT_FALSE(device_->info().architecture.empty());
+  EXPECT_EQ(device_->screen().width, 320 * device_->window().devicePixelRatio());
+  EXPECT_TRUE(std::filesystem::is_directory(device_->directories().documents));
+  EXPECT_TRUE(std::filesystem::is_directory(device_->directories().temporary));
+}
+
+// An HTTP client that answers every request with one canned response.
+class CannedHttp final : public port::HttpClient {
+ public:
+  explicit CannedHttp(port::HttpResponse response) : response_(std::move(response)) {}
+  port::RequestId send(port::HttpRequest request,
+                       std::function<void(port::HttpResponse)> done) override {
+    urls.push_back(request.url);
+    done(response_);
+    return urls.size();
+  }
+  void cancel(port::RequestId) override {}
+  std::vector<std::string> urls;
+
+ private:
+  port::HttpResponse response_;
+};
+
+TEST(NominatimGeocoderTest, ReverseAnswerBecomesAPostalAddress) {
+  port::HttpResponse response;
+  response.status = 200;
+  response.body = R"({"name":"City Hall","address":{"house_number":"200","road":"N Spring St",
+    "suburb":"Civic Center","city":"Los Angeles","county":"Los Angeles County",
+    "state":"California","ISO3166-2-lvl4":"US-CA","postcode":"90012","country":"United States"}})";
+  CannedHttp http(response);
+  NominatimGeocoder geocoder(http, "http://127.0.0.1:9/");
+  port::ReverseGeocodeResult result;
+  geocoder.reverse({34.0537, -118.2428}, [&](const port::ReverseGeocodeResult& r) { result = r; });
+  ASSERT_EQ(http.urls.size(), 1u);
+  EXPECT_EQ(http.urls[0].rfind("http://127.0.0.1:9/reverse?lat=34.0537", 0), 0u) << http.urls[0];
+  EXPECT_TRUE(result.error.empty()) << result.error;
+  const port::PostalAddress& a = result.address;
+  EXPECT_EQ(a.placeName, "City Hall");
+  EXPECT_EQ(a.houseNumber, "200");
+  EXPECT_EQ(a.street, "N Spring St");
+  EXPECT_EQ(a.city, "Los Angeles");
+  EXPECT_EQ(a.district, "Civic Center");
+  EXPECT_EQ(a.regionCode, "CA");
+  EXPECT_EQ(a.county, "Los Angeles County");
+  EXPECT_EQ(a.country, "United States");
+  EXPECT_EQ(a.postalCode, "90012");
+}
+
+TEST(NominatimGeocoderTest, AddressFallsBackToTownAndState) {
+  const auto place = nlohmann::json::parse(
+      R"({"address":{"town":"Ojai","neighbourhood":"East End","state":"California"}})");
+  const port::PostalAddress a = addressFromNominatim(place);
+  EXPECT_EQ(a.city, "Ojai");
+  EXPECT_EQ(a.district, "East End");
+  EXPECT_EQ(a.regionCode, "California");
+  EXPECT_EQ(a.street, std::nullopt);
+}
+
+struct SearchCase {
+  const char* name;
+  int status;
+  const char* body;
+  bool ok;
+};
+
+class SearchAnswer : public ::testing::TestWithParam<SearchCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, SearchAnswer,
+    ::testing::Values(SearchCase{"found", 200, R"([{"lat":"34.05","lon":"-118.24"}])", true},
+                      SearchCase{"nothing", 200, "[]", false},
+                      SearchCase{"garbage", 200, "<html>", false},
+                      SearchCase{"serverError", 503, "[]", false}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_P(SearchAnswer, IsReadOrRefused) {
+  port::HttpResponse response;
+  response.status = GetParam().status;
+  response.body = GetParam().body;
+  CannedHttp http(response);
+  NominatimGeocoder geocoder(http, "http://127.0.0.1:9");
+  port::ForwardGeocodeResult result;
+  geocoder.forward("200 N Spring St, Los Angeles",
+                   [&](const port::ForwardGeocodeResult& r) { result = r; });
+  ASSERT_EQ(http.urls.size(), 1u);
+  EXPECT_NE(http.urls[0].find("/search?q=200%20N%20Spring%20St"), std::string::npos)
+      << http.urls[0];
+  EXPECT_EQ(result.error.empty(), GetParam().ok) << result.error;
+  if (GetParam().ok) {
+    EXPECT_DOUBLE_EQ(result.position.latitude, 34.05);
+    EXPECT_DOUBLE_EQ(result.position.longitude, -118.24);
+  }
+}
+
+}  // namespace
+}  // namespace desktop::testing
