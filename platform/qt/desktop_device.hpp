@@ -9,6 +9,7 @@
 #include "platform/qt/font_book.hpp"
 #include "platform/qt/image_cache.hpp"
 #include "platform/qt/keychain_store.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 #include "platform/qt/local_calendar.hpp"
 #include "platform/qt/nominatim_geocoder.hpp"
 #include "platform/qt/qt_event_loop.hpp"
@@ -66,7 +67,7 @@ class DesktopDevice final : public port::Device {
  private:
   Settings settings_;
   QtEventLoop loop_;
-  LocalCalendar calendar_;
+  zones::ZoneCalendar calendar_{systemZoneName()};
   FontBook fonts_;
   QtTextMeasurer measurer_;
   ImageCache images_;

@@ -11,7 +11,7 @@ namespace sim {
 namespace {
 
 double startWallClock(const SimConfig& config) {
-  return static_cast<double>(ZoneCalendar(config.timeZone).fromLocalFields(config.startLocal));
+  return static_cast<double>(zones::ZoneCalendar(config.timeZone).fromLocalFields(config.startLocal));
 }
 
 // A new empty folder under the system's temporary folder.

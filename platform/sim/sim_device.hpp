@@ -15,7 +15,7 @@
 #include "platform/sim/sim_native_ui.hpp"
 #include "platform/sim/sim_printer.hpp"
 #include "platform/sim/sim_push.hpp"
-#include "platform/sim/zone_calendar.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 
 namespace sim {
 
@@ -38,7 +38,7 @@ class SimDevice final : public port::Device {
 
   // port::Device; the services come back as their simulated types.
   SimLoop& loop() override { return loop_; }
-  const ZoneCalendar& calendar() const override { return calendar_; }
+  const zones::ZoneCalendar& calendar() const override { return calendar_; }
   const FixedTextMeasurer& textMeasurer() const override { return measurer_; }
   SimNativeUi& nativeUi() override { return nativeUi_; }
   // The simulated network unless another client was put in its place.
@@ -101,7 +101,7 @@ class SimDevice final : public port::Device {
   std::filesystem::path root_;
   bool removeRoot_ = false;
   SimLoop loop_;
-  ZoneCalendar calendar_;
+  zones::ZoneCalendar calendar_;
   FixedTextMeasurer measurer_;
   SimNativeUi nativeUi_;
   SimHttp http_;

@@ -11,6 +11,7 @@
 
 #include "desktop_fixture.hpp"
 #include "platform/qt/font_book.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 #include "platform/qt/local_calendar.hpp"
 #include "platform/qt/nominatim_geocoder.hpp"
 #include "platform/qt/qt_event_loop.hpp"
@@ -67,7 +68,7 @@ TEST(QtEventLoopTest, WallClockIsTheSystemClock) {
 TEST(LocalCalendarTest, FollowsTheMachinesZone) {
   const QByteArray saved = qgetenv("TZ");
   qputenv("TZ", "America/Los_Angeles");
-  LocalCalendar calendar;
+  const zones::ZoneCalendar calendar(systemZoneName());
   if (saved.isNull()) {
     qunsetenv("TZ");
   } else {

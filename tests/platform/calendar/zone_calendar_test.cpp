@@ -1,4 +1,4 @@
-#include "platform/sim/zone_calendar.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using sim::ZoneCalendar;
+using zones::ZoneCalendar;
 
 const std::string kLosAngeles = "America/Los_Angeles";
 const std::string kBerlin = "Europe/Berlin";

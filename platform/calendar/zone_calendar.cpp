@@ -1,4 +1,4 @@
-#include "platform/sim/zone_calendar.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -7,7 +7,7 @@
 
 #include <date/tz.h>
 
-namespace sim {
+namespace zones {
 namespace {
 
 const date::time_zone* findZone(const std::string& name) {
@@ -26,7 +26,7 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
 
 ZoneCalendar::ZoneCalendar(const std::string& zoneName) {
   if (!setZone(zoneName)) {
-    std::fprintf(stderr, "sim::ZoneCalendar: unknown time zone \"%s\", using UTC\n",
+    std::fprintf(stderr, "ZoneCalendar: unknown time zone \"%s\", using UTC\n",
                  zoneName.c_str());
     zone_ = findZone("UTC");
   }
@@ -96,4 +96,4 @@ std::int64_t ZoneCalendar::fromLocalFields(const port::DateFields& fields) const
   }
 }
 
-}  // namespace sim
+}  // namespace zones

@@ -9,7 +9,7 @@ namespace date {
 class time_zone;
 }
 
-namespace sim {
+namespace zones {
 
 // The calendar of one IANA time zone, from the system's zone data.
 // An ambiguous wall time (the hour repeated when daylight saving ends) is
@@ -32,4 +32,4 @@ class ZoneCalendar final : public port::Calendar {
   const date::time_zone* zone_ = nullptr;
 };
 
-}  // namespace sim
+}  // namespace zones
