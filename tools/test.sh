@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything, starts the local backend and
+# runs every test: the C++ tests (unit, screen, desktop, integration) and the
+# backend's own tests. The backend is left as it was found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,4 +12,14 @@ tools/install-qt-deps.sh
 jobs=$(nproc)
 cmake --preset test
 cmake --build --preset test -j "$jobs"
+
+# The integration tests and the backend's tests need the local backend.
+was_running=false
+server/scripts/status.sh >/dev/null 2>&1 && was_running=true
+server/scripts/start.sh
+if ! $was_running; then
+  trap 'server/scripts/stop.sh >/dev/null 2>&1 || true' EXIT
+fi
+
+server/scripts/test.sh
 ctest --preset test -j "$jobs"

@@ -1,0 +1,99 @@
+'use strict';
+// A Client's events: "getEvents", "createEvent" and "clientcancel".
+const runtime = require('../../lib/runtime');
+const params = require('../lib/params');
+const { invalid, forbidden } = require('../lib/failure');
+const { requireSelfPointer, requireClient, requireOwnEmail } = require('../lib/caller');
+const { insideServiceArea } = require('../lib/serviceArea');
+const { zoneAt } = require('../lib/timeZone');
+const { offeredLanguages } = require('../lib/questionnaire');
+const booking = require('../lib/booking');
+const records = require('../lib/records');
+const { notifyUsers } = require('../lib/notifications');
+const mails = require('../lib/mails');
+
+const ADDRESS = ['streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode'];
+
+Parse.Cloud.define('getEvents', async (request) => {
+  const user = requireSelfPointer(request, 'ownerId');
+  const events = await new Parse.Query(records.ClientEvent)
+    .equalTo('client', user)
+    .ascending('eventDate')
+    .limit(1000)
+    .find(records.master);
+  return [...events, { servertime: Date.now() / 1000 }];
+});
+
+Parse.Cloud.define('createEvent', async (request) => {
+  const client = requireClient(request);
+  const p = request.params;
+  if (params.pointerId(p, 'client', '_User') !== client.id) throw forbidden('client must name the signed-in user');
+
+  const eventSeconds = params.number(p, 'eventSeconds');
+  const eventDate = params.date(p, 'eventDate');
+  if (Math.abs(eventDate.getTime() - eventSeconds * 1000) >= 1000) {
+    throw invalid('eventDate must be the instant of eventSeconds');
+  }
+  if (!booking.leadTimeOk(eventDate.getTime())) {
+    throw invalid(`An event must start at least ${booking.MIN_LEAD_HOURS} hours from now.`);
+  }
+  const fields = {
+    eventSeconds,
+    eventDate,
+    eventLength: params.integer(p, 'eventLength', 3, 8),
+    numGuards: params.integer(p, 'numGuards', 1, 20),
+    guardType: params.integer(p, 'guardType', 1, 3),
+    jobType: params.integer(p, 'jobType', 1, 4),
+    attire: params.integer(p, 'attire', 1, 4),
+    gender: params.oneOf(p, 'gender', ['Male', 'Female', 'either'], { optional: true, fallback: 'either' }),
+    language: params.textList(p, 'language', { allowed: await offeredLanguages() }),
+    CPR: params.oneOf(p, 'CPR', ['Yes', 'No']),
+    baseCost: params.number(p, 'baseCost', { min: 0 }),
+    clientNotes: params.text(p, 'clientNotes', { optional: true, maxLength: 2000 }),
+    status: params.oneOf(p, 'status', ['Pending']),
+    location: params.geoPoint(p, 'location'),
+  };
+  for (const name of ADDRESS) fields[name] = params.text(p, name, { optional: true, maxLength: 200 });
+
+  if (!(await insideServiceArea(fields.location))) throw invalid('The address lies outside the service area.');
+  if (!(await booking.kindSwitches())[fields.guardType]) throw invalid('This kind of agent cannot be booked now.');
+  const price = await booking.priceOf(fields.guardType);
+  if (price !== null && fields.baseCost !== price) throw invalid(`baseCost must be the current rate, ${price}`);
+
+  const zone = zoneAt(fields.location.latitude, fields.location.longitude, eventDate);
+  const event = new records.ClientEvent();
+  event.set({ ...fields, client, timeZone: zone.offset, timeZoneName: zone.name });
+  const acl = new Parse.ACL();
+  acl.setReadAccess(client.id, true);
+  acl.setWriteAccess(client.id, true);
+  event.setACL(acl);
+  await event.save(null, records.master);
+  return event;
+});
+
+Parse.Cloud.define('clientcancel', async (request) => {
+  const client = requireClient(request);
+  const id = params.pointerId(request.params, 'eventID', 'ClientEvent');
+  const email = requireOwnEmail(request);
+  return runtime.locks.withLock(`event:${id}`, async () => {
+    const event = await records.loadOwnEvent(client.id, id);
+    const status = event.get('status');
+    if (status === 'Pending') {
+      if (!booking.leadTimeOk(booking.startMs(event))) {
+        throw forbidden(`An event cannot be cancelled less than ${booking.MIN_LEAD_HOURS} hours before it starts.`);
+      }
+      event.set({ status: 'Cancelled', cancelledAt: new Date() });
+    } else if (status !== 'Cancelled') {
+      throw forbidden('Only a pending event can be cancelled.');
+    }
+    if (event.get('cancelNoticeSent')) {
+      if (event.dirty()) await event.save(null, records.master);
+      return 'Cancelled';
+    }
+    event.set('cancelNoticeSent', true);
+    await event.save(null, records.master);
+    await notifyUsers(await records.acceptedGuardIds(id), 'cancelledjob');
+    await mails.cancellation(email, event);
+    return 'Cancelled';
+  });
+});

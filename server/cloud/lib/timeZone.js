@@ -1,0 +1,27 @@
+'use strict';
+// The time zone of a place, offline: the zone's name from the bundled
+// boundary data, its offset from UTC at a given instant from Intl.
+const tzlookup = require('tz-lookup');
+
+function zoneName(latitude, longitude) {
+  return tzlookup(latitude, longitude);
+}
+
+// Seconds east of UTC in zone at date (daylight saving included).
+function offsetSeconds(zone, date) {
+  const parts = new Intl.DateTimeFormat('en-US', {
+    timeZone: zone, hourCycle: 'h23',
+    year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit',
+  }).formatToParts(date);
+  const get = (type) => Number(parts.find((p) => p.type === type).value);
+  const wall = Date.UTC(get('year'), get('month') - 1, get('day'), get('hour'), get('minute'), get('second'));
+  const instant = Math.floor(date.getTime() / 1000) * 1000;
+  return Math.round((wall - instant) / 1000);
+}
+
+function zoneAt(latitude, longitude, date) {
+  const name = zoneName(latitude, longitude);
+  return { name, offset: offsetSeconds(name, date) };
+}
+
+module.exports = { zoneName, offsetSeconds, zoneAt };

@@ -1,0 +1,23 @@
+'use strict';
+// Where the local backend keeps its state: <repo>/.state/backend, next to
+// the server folder's parent. Everything under it is generated at run time.
+const path = require('path');
+
+const serverDir = path.resolve(__dirname, '..');
+const repoDir = path.resolve(serverDir, '..');
+const stateDir = path.join(repoDir, '.state', 'backend');
+
+module.exports = {
+  serverDir,
+  repoDir,
+  stateDir,
+  settingsFile: path.join(stateDir, 'settings.env'),
+  demoAccountsFile: path.join(stateDir, 'demo-accounts.txt'),
+  outboxDir: path.join(stateDir, 'outbox'),
+  pushesFile: path.join(stateDir, 'pushes.jsonl'),
+  filesDir: path.join(stateDir, 'files'),
+  logsDir: path.join(stateDir, 'logs'),
+  cardsFile: path.join(stateDir, 'card-processor.json'),
+  pgDir: path.join(stateDir, 'pg'),
+  pidFile: path.join(stateDir, 'parse-server.pid'),
+};

@@ -1,0 +1,151 @@
+'use strict';
+// Classes, field types and class-level permissions of the backend. Applied
+// at every start (missing classes and fields are added, permissions are
+// set); fields are never removed or retyped here.
+const { TEXT_ANSWER_STORES } = require('../seed/questions');
+
+const S = { type: 'String' };
+const N = { type: 'Number' };
+const B = { type: 'Boolean' };
+const D = { type: 'Date' };
+const F = { type: 'File' };
+const G = { type: 'GeoPoint' };
+const A = { type: 'Array' };
+const O = { type: 'Object' };
+const ptr = (targetClass) => ({ type: 'Pointer', targetClass });
+
+const ADDRESS = Object.fromEntries(['streetDetail', 'street', 'city', 'cityDetail', 'region',
+  'regionDetail', 'country', 'postalCode'].map((name) => [name, S]));
+
+const NOBODY = {};
+const PUBLIC = { '*': true };
+const SIGNED_IN = { requiresAuthentication: true };
+
+// Read by anyone holding the app's keys; written only with the master key.
+const READ_ONLY = {
+  find: PUBLIC, get: PUBLIC, count: PUBLIC,
+  create: NOBODY, update: NOBODY, delete: NOBODY, addField: NOBODY,
+  protectedFields: { '*': [] },
+};
+// Cloud code only.
+const MASTER_ONLY = {
+  find: NOBODY, get: NOBODY, count: NOBODY,
+  create: NOBODY, update: NOBODY, delete: NOBODY, addField: NOBODY,
+  protectedFields: { '*': [] },
+};
+
+const CLASSES = [
+  {
+    className: '_User',
+    fields: {
+      firstName: S, lastName: S, mobile: S, UserType: S, userPhoto: F,
+      // Client
+      stripecustomer: S, stripecard: S, stripename: S, last4: S, cardmonth: N, cardyear: N, cardzip: S,
+      // Guard
+      Approved: B, answeredQuestions: B, uploadedPics: B,
+      guardRating: N, totalstars: N, totalratings: N,
+      Language: A, jobType: N, medstext: S, location: G, ...ADDRESS,
+      GuardCard: F, Driver: F, CPRCard: F, Shield: F, GunLicense: F,
+      ...Object.fromEntries(TEXT_ANSWER_STORES.map((store) => [store, S])),
+      // Server's own
+      welcomedAt: D,
+    },
+    // Parse's defaults (sign-up open, records private to their owner by
+    // ACL), except that only signed-in users may add fields.
+    classLevelPermissions: {
+      find: PUBLIC, get: PUBLIC, count: PUBLIC, create: PUBLIC, update: PUBLIC, delete: PUBLIC,
+      addField: SIGNED_IN, protectedFields: { '*': [] },
+    },
+  },
+  {
+    className: '_Installation',
+    // GCMSenderId, pushType and badge are Parse's own columns.
+    fields: { user: ptr('_User'), deviceName: S, deviceModel: S },
+  },
+  {
+    className: 'ClientEvent',
+    fields: {
+      client: ptr('_User'), eventSeconds: N, eventDate: D, timeZone: N, timeZoneName: S,
+      eventLength: N, numGuards: N, guardType: N, jobType: N, attire: N, gender: S,
+      language: A, CPR: S, baseCost: N, clientNotes: S, status: S, location: G, ...ADDRESS,
+      cancelledAt: D, cancelNoticeSent: B, completedAt: D,
+    },
+    // Records are readable and writable by their Client only (ACL); the
+    // allowed change is checked by the beforeSave trigger.
+    classLevelPermissions: {
+      find: SIGNED_IN, get: SIGNED_IN, count: SIGNED_IN, update: SIGNED_IN,
+      create: NOBODY, delete: NOBODY, addField: NOBODY, protectedFields: { '*': [] },
+    },
+  },
+  {
+    // A job offered to one guard, and the guard's answer to it.
+    className: 'JobOffer',
+    fields: {
+      event: ptr('ClientEvent'), guard: ptr('_User'), answer: S, answeredAt: D, distanceMiles: N,
+    },
+    classLevelPermissions: MASTER_ONLY,
+  },
+  {
+    // One Client's rating of one guard for one event.
+    className: 'Rating',
+    fields: { event: ptr('ClientEvent'), guard: ptr('_User'), client: ptr('_User'), stars: N },
+    classLevelPermissions: MASTER_ONLY,
+  },
+  {
+    className: 'questions',
+    fields: { questionNum: N, questionText: S, answerType: S, answers: A, store: S },
+    classLevelPermissions: READ_ONLY,
+  },
+  {
+    className: 'catchment',
+    fields: { name: S, top: N, left: N, bottom: N, right: N },
+    classLevelPermissions: READ_ONLY,
+  },
+  {
+    className: 'promotions',
+    fields: { promoactive: B, promoheight: N, promoimage: F, promolink: S },
+    classLevelPermissions: READ_ONLY,
+  },
+  {
+    className: 'orvikconfig',
+    fields: { guard: B, exec: B, armed: B },
+    classLevelPermissions: READ_ONLY,
+  },
+];
+
+function sameType(a, b) {
+  return a.type === b.type && (a.targetClass || null) === (b.targetClass || null);
+}
+
+// Brings the server's schema up to CLASSES through the REST API (master key).
+async function applySchema(client, log = () => {}) {
+  const { results } = await client.request('GET', '/schemas', { master: true });
+  const known = new Map(results.map((schema) => [schema.className, schema]));
+  for (const def of CLASSES) {
+    const path = `/schemas/${def.className}`;
+    const current = known.get(def.className);
+    if (current) {
+      const existing = current.fields || {};
+      const fields = {};
+      for (const [name, type] of Object.entries(def.fields)) {
+        if (!existing[name]) fields[name] = type;
+        else if (!sameType(existing[name], type)) {
+          log(`schema: ${def.className}.${name} is ${JSON.stringify(existing[name])}, expected ${JSON.stringify(type)}`);
+        }
+      }
+      const body = { className: def.className };
+      if (Object.keys(fields).length) body.fields = fields;
+      if (def.classLevelPermissions) body.classLevelPermissions = def.classLevelPermissions;
+      if (body.fields || body.classLevelPermissions) {
+        await client.request('PUT', path, { master: true, body });
+      }
+    } else {
+      await client.request('POST', path, {
+        master: true,
+        body: { className: def.className, fields: def.fields, classLevelPermissions: def.classLevelPermissions },
+      });
+    }
+  }
+}
+
+module.exports = { CLASSES, applySchema };

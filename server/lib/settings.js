@@ -1,0 +1,113 @@
+'use strict';
+// Settings of the local backend, kept in <repo>/.state/backend/settings.env.
+//
+// The file is made on first set-up with random keys and is never committed.
+// Format (read by the scripts, the server and the app's build): one
+// KEY=VALUE per line, no quotes, no spaces around "=", "#" starts a comment
+// line. Generated values are letters and digits only.
+//
+// Run as a program: `node lib/settings.js init` creates the file when it is
+// missing (and adds any setting a newer version introduced), then prints its
+// path; `node lib/settings.js get KEY` prints one value.
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+const paths = require('./paths');
+
+const ALNUM = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789';
+
+function randomToken(length = 40) {
+  // Rejection sampling keeps every character equally likely.
+  let out = '';
+  while (out.length < length) {
+    for (const byte of crypto.randomBytes(length * 2)) {
+      if (byte < 248 && out.length < length) out += ALNUM[byte % 62];
+    }
+  }
+  return out;
+}
+
+// Settings in file order, with how to make their first value.
+const DEFAULTS = [
+  ['PARSE_APP_ID', () => randomToken(40), 'application id (X-Parse-Application-Id)'],
+  ['PARSE_REST_KEY', () => randomToken(40), 'REST API key (X-Parse-REST-API-Key)'],
+  ['PARSE_MASTER_KEY', () => randomToken(40), 'master key: administration only, never in the app'],
+  ['PARSE_HOST', () => '127.0.0.1', 'address the server listens on'],
+  ['PARSE_PORT', () => '1337', 'port of the server (REST API, files, push relay)'],
+  ['PARSE_SERVER_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/parse`, 'the app\'s server URL'],
+  ['PUSH_RELAY_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/relay`, 'push relay for devices (see server/README.md)'],
+  ['PG_PORT', () => '54329', 'port of the private PostgreSQL cluster (127.0.0.1 only)'],
+  ['PG_DATABASE', () => 'guardapp', 'database name'],
+  ['PG_USER', () => 'parse', 'database role of the server'],
+  ['PG_PASSWORD', () => randomToken(40), 'password of that role'],
+  ['MAIL_FROM', () => 'no-reply@guardbooking.localhost', 'sender address of every e-mail'],
+  ['SUPPORT_EMAIL', () => 'support@guardbooking.localhost', 'where "supportemail" messages go'],
+  ['SMTP_HOST', () => '', 'empty: e-mails go to the outbox; else sent through this SMTP server'],
+  ['SMTP_PORT', () => '587', ''],
+  ['SMTP_SECURE', () => 'false', 'true for TLS from the start (port 465)'],
+  ['SMTP_USER', () => '', ''],
+  ['SMTP_PASSWORD', () => '', ''],
+  ['STRIPE_SECRET_KEY', () => '', 'empty: the local card-processor stand-in; else the processor\'s API'],
+  ['COMPLETION_INTERVAL_SECONDS', () => '60', 'how often past events are marked Completed'],
+];
+
+function parse(text) {
+  const values = {};
+  for (const raw of text.split(/\r?\n/)) {
+    const line = raw.trim();
+    if (!line || line.startsWith('#')) continue;
+    const eq = line.indexOf('=');
+    if (eq <= 0) continue;
+    values[line.slice(0, eq).trim()] = line.slice(eq + 1).trim();
+  }
+  return values;
+}
+
+function read(file = paths.settingsFile) {
+  if (!fs.existsSync(file)) {
+    throw new Error(`settings file ${file} is missing: run server/scripts/start.sh first`);
+  }
+  return parse(fs.readFileSync(file, 'utf8'));
+}
+
+// Creates the file, or appends settings it lacks; never changes a value.
+function init(file = paths.settingsFile) {
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  const existing = fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
+  const values = parse(existing);
+  let text = existing;
+  if (!existing) {
+    text = '# Local backend settings, generated on first set-up. Never commit this file.\n'
+      + '# Format: KEY=VALUE, one a line, no quotes.\n';
+  }
+  let changed = !existing;
+  for (const [key, make, help] of DEFAULTS) {
+    if (key in values) continue;
+    values[key] = make(values);
+    if (!text.endsWith('\n')) text += '\n';
+    text += (help ? `# ${help}\n` : '') + `${key}=${values[key]}\n`;
+    changed = true;
+  }
+  if (changed) {
+    fs.writeFileSync(file + '.tmp', text, { mode: 0o600 });
+    fs.renameSync(file + '.tmp', file);
+  }
+  return values;
+}
+
+module.exports = { read, init, parse, randomToken, DEFAULTS };
+
+if (require.main === module) {
+  const [cmd, key] = process.argv.slice(2);
+  if (cmd === 'init') {
+    init();
+    console.log(paths.settingsFile);
+  } else if (cmd === 'get' && key) {
+    const values = read();
+    if (!(key in values)) process.exit(1);
+    console.log(values[key]);
+  } else {
+    console.error('usage: node lib/settings.js init | get KEY');
+    process.exit(2);
+  }
+}

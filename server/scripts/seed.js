@@ -1,0 +1,178 @@
+#!/usr/bin/env node
+'use strict';
+// Seeds the start-up records, the configuration and the demo accounts.
+// Idempotent: records are matched by their natural key and only what is
+// missing or different is written; configuration parameters already set
+// are kept. Demo passwords are generated on first seeding and kept in
+// .state/backend/demo-accounts.txt (printed at the end).
+const fs = require('fs');
+const paths = require('../lib/paths');
+const settings = require('../lib/settings').read();
+const { RestClient } = require('../lib/restClient');
+const { randomToken } = require('../lib/settings');
+const { gradientPng } = require('../lib/png');
+const { QUESTIONS } = require('../seed/questions');
+const data = require('../seed/data');
+
+const api = new RestClient(settings);
+const master = { master: true };
+
+function where(query) {
+  return `where=${encodeURIComponent(JSON.stringify(query))}`;
+}
+
+async function findOne(className, query) {
+  const { results } = await api.request('GET', `/classes/${className}?${where(query)}&limit=1`, master);
+  return results[0] || null;
+}
+
+function differs(existing, wanted) {
+  return Object.entries(wanted).some(([key, value]) => JSON.stringify(existing[key]) !== JSON.stringify(value));
+}
+
+// Creates or updates the record whose `key` fields match; answers it.
+async function upsert(className, key, fields) {
+  const existing = await findOne(className, key);
+  if (!existing) {
+    const created = await api.request('POST', `/classes/${className}`, { ...master, body: { ...key, ...fields } });
+    return { ...key, ...fields, ...created };
+  }
+  if (differs(existing, fields)) {
+    await api.request('PUT', `/classes/${className}/${existing.objectId}`, { ...master, body: fields });
+  }
+  return { ...existing, ...fields };
+}
+
+async function uploadPng(name, width, height, colours) {
+  return api.request('POST', `/files/${name}`, {
+    ...master, body: gradientPng(width, height, ...(colours || [])), contentType: 'image/png',
+  });
+}
+
+async function seedQuestions() {
+  for (const { questionNum, ...fields } of QUESTIONS) await upsert('questions', { questionNum }, fields);
+}
+
+async function seedCatchment() {
+  for (const { name, ...fields } of data.CATCHMENT) await upsert('catchment', { name }, fields);
+}
+
+async function seedPromotions() {
+  for (const { promolink, size, colours, ...fields } of data.PROMOTIONS) {
+    const record = await upsert('promotions', { promolink }, fields);
+    if (!record.promoimage) {
+      const file = await uploadPng('promotion.png', size[0], size[1], colours);
+      await api.request('PUT', `/classes/promotions/${record.objectId}`, {
+        ...master, body: { promoimage: { __type: 'File', name: file.name } },
+      });
+    }
+  }
+}
+
+async function seedOrvikConfig() {
+  const { results } = await api.request('GET', '/classes/orvikconfig?order=createdAt&limit=1', master);
+  if (!results.length) await api.request('POST', '/classes/orvikconfig', { ...master, body: data.ORVIK_CONFIG });
+}
+
+async function seedConfig() {
+  const { params } = await api.request('GET', '/config', master);
+  const missing = Object.fromEntries(Object.entries(data.CONFIG).filter(([key]) => !(key in params)));
+  if (Object.keys(missing).length) await api.request('PUT', '/config', { ...master, body: { params: missing } });
+}
+
+// --- Demo accounts --------------------------------------------------------------
+
+function readPasswords() {
+  const passwords = {};
+  if (!fs.existsSync(paths.demoAccountsFile)) return passwords;
+  for (const line of fs.readFileSync(paths.demoAccountsFile, 'utf8').split('\n')) {
+    const match = line.match(/^\s*(\S+@\S+)\s+password:\s*(\S+)/);
+    if (match) passwords[match[1]] = match[2];
+  }
+  return passwords;
+}
+
+async function seedAccount(account, password) {
+  const username = account.username;
+  let user = await findOne('_User', { username });
+  if (!user) {
+    const created = await api.request('POST', '/users', {
+      body: { username, email: username, password, ...account.fields },
+    });
+    user = { objectId: created.objectId, ...account.fields };
+  } else {
+    // Keep the password the file names (set anew when the file was lost).
+    const login = await api.raw('POST', '/login', { body: { username, password } });
+    if (login.status !== 200) {
+      await api.request('PUT', `/users/${user.objectId}`, { ...master, body: { password } });
+    }
+    if (differs(user, account.fields)) {
+      await api.request('PUT', `/users/${user.objectId}`, { ...master, body: account.fields });
+    }
+  }
+  const extra = {};
+  for (const field of account.credentials || []) {
+    if (!user[field]) {
+      const file = await uploadPng(`${field}.png`, 320, 200, [[30, 90, 60], [220, 220, 220]]);
+      extra[field] = { __type: 'File', name: file.name };
+    }
+  }
+  if (account.approved && user.Approved !== true) extra.Approved = true;
+  if (Object.keys(extra).length) await api.request('PUT', `/users/${user.objectId}`, { ...master, body: extra });
+
+  if (account.card) {
+    const fresh = await api.request('GET', `/users/${user.objectId}`, master);
+    if (!fresh.stripecard || fresh.stripecard === 'none') {
+      const { sessionToken } = await api.login(username, password);
+      await api.call('updatecreditcard', {
+        client: user.objectId,
+        customer: fresh.stripecustomer || 'none',
+        name: `${account.fields.firstName} ${account.fields.lastName}`,
+        ...account.card,
+      }, { sessionToken });
+    }
+  }
+  return user.objectId;
+}
+
+async function seedAccounts() {
+  const passwords = readPasswords();
+  const lines = [
+    '# Demo accounts of the local backend (generated by server/scripts/seed.js; never commit).',
+    '# e-mail (also the username)                      password',
+  ];
+  for (const account of data.DEMO_ACCOUNTS) {
+    const password = passwords[account.username] || randomToken(16);
+    const id = await seedAccount(account, password);
+    lines.push(`# ${account.label} (objectId ${id})`);
+    lines.push(`${account.username}  password: ${password}`);
+  }
+  fs.writeFileSync(paths.demoAccountsFile, lines.join('\n') + '\n', { mode: 0o600 });
+  return lines;
+}
+
+async function waitForServer() {
+  for (let i = 0; i < 60; i++) {
+    const ok = await fetch(`${api.serverURL}/health`).then((r) => r.ok).catch(() => false);
+    if (ok) return;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  throw new Error(`the server at ${api.serverURL} does not answer`);
+}
+
+async function main() {
+  await waitForServer();
+  await seedQuestions();
+  await seedCatchment();
+  await seedPromotions();
+  await seedOrvikConfig();
+  await seedConfig();
+  const lines = await seedAccounts();
+  console.log(`Seeded. Demo accounts (${paths.demoAccountsFile}):`);
+  for (const line of lines.filter((l) => !l.startsWith('# e-mail') && !l.startsWith('# Demo'))) console.log('  ' + line);
+}
+
+main().catch((error) => {
+  console.error('seed failed:', error.message);
+  process.exit(1);
+});

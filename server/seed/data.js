@@ -1,0 +1,67 @@
+'use strict';
+// Start-up records and demo accounts of the local backend.
+
+// The service area: rectangles around Los Angeles (degrees).
+const CATCHMENT = [
+  { name: 'Los Angeles basin', top: 34.16, left: -118.52, bottom: 33.86, right: -118.10 },
+  { name: 'San Fernando Valley', top: 34.33, left: -118.67, bottom: 34.14, right: -118.25 },
+  { name: 'South Bay and Long Beach', top: 33.94, left: -118.43, bottom: 33.72, right: -118.06 },
+  { name: 'San Gabriel Valley', top: 34.18, left: -118.16, bottom: 33.98, right: -117.80 },
+];
+
+const PROMOTIONS = [
+  { promolink: 'https://guardbooking.localhost/promo/event-security', promoactive: true, promoheight: 200,
+    size: [640, 200], colours: [[20, 40, 90], [200, 160, 40]] },
+  { promolink: 'https://guardbooking.localhost/promo/last-season', promoactive: false, promoheight: 160,
+    size: [640, 160], colours: [[60, 60, 60], [150, 150, 150]] },
+];
+
+const ORVIK_CONFIG = { guard: true, exec: true, armed: true };
+
+const CONFIG = {
+  iosversion: 1.52,
+  forceupdate: false,
+  guardPrice: 35,
+  executivePrice: 55,
+  armedPrice: 65,
+};
+
+// Downtown Los Angeles.
+const LA = { latitude: 34.0522, longitude: -118.2437 };
+
+const DEMO_ACCOUNTS = [
+  {
+    label: 'Client with a card',
+    username: 'client.card@demo.guardbooking.localhost',
+    fields: { firstName: 'Carla', lastName: 'Client', mobile: '(213) 555-0101', UserType: 'Client' },
+    card: { cardnum: '4242424242424242', cardmonth: 12, cardyear: new Date().getUTCFullYear() + 3, cardcvc: '123', cardzip: '90012' },
+  },
+  {
+    label: 'Client without a card',
+    username: 'client.nocard@demo.guardbooking.localhost',
+    fields: { firstName: 'Nico', lastName: 'Newclient', mobile: '(213) 555-0102', UserType: 'Client' },
+  },
+  {
+    label: 'Approved Guard (GUARD, home in downtown LA)',
+    username: 'guard.approved@demo.guardbooking.localhost',
+    fields: {
+      firstName: 'Gabe', lastName: 'Guard', mobile: '(213) 555-0103', UserType: 'Guard',
+      answeredQuestions: true, uploadedPics: true, jobType: 1,
+      haveGuardCard: 'Yes', LawEnforcement: 'No', haveDL: 'Yes', CPR: 'Yes', FireArm: 'No', Suit: 'Yes',
+      Gender: 'Male', Meds: 'No', medstext: '', Felony: 'No', Experience: '1 to 5', Nights: 'Yes',
+      Language: ['English', 'Spanish'],
+      location: { __type: 'GeoPoint', ...LA },
+      streetDetail: '200', street: 'N Spring St', city: 'Los Angeles', cityDetail: 'Downtown',
+      region: 'CA', regionDetail: 'California', country: 'US', postalCode: '90012',
+    },
+    approved: true,
+    credentials: ['GuardCard', 'Driver', 'CPRCard'],
+  },
+  {
+    label: 'New Guard (not approved yet)',
+    username: 'guard.new@demo.guardbooking.localhost',
+    fields: { firstName: 'Nadia', lastName: 'Novice', mobile: '(213) 555-0104', UserType: 'Guard' },
+  },
+];
+
+module.exports = { CATCHMENT, PROMOTIONS, ORVIK_CONFIG, CONFIG, DEMO_ACCOUNTS, LA };

@@ -1,0 +1,194 @@
+'use strict';
+// A Client's bookings: service area, createEvent, getEvents, clientcancel.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('../testing/helpers');
+
+after(h.cleanup);
+
+const SAN_DIEGO = { latitude: 32.7157, longitude: -117.1611 };
+
+// The next time the given UTC month and day at 19:00 UTC is at least 7 hours away.
+function nextDate(month, day) {
+  const now = new Date();
+  for (let year = now.getUTCFullYear(); ; year++) {
+    const t = Date.UTC(year, month - 1, day, 19, 0, 0);
+    if (t > Date.now() + 7 * h.HOUR) return t;
+  }
+}
+
+describe('testgeo', () => {
+  let client;
+  before(async () => {
+    client = await h.makeClient();
+  });
+
+  it('tells positions inside the service area from the rest', async () => {
+    const cases = [
+      ['downtown LA', h.DOWNTOWN_LA, 'inside'],
+      ['Van Nuys', { latitude: 34.19, longitude: -118.45 }, 'inside'],
+      ['Long Beach', { latitude: 33.77, longitude: -118.19 }, 'inside'],
+      ['San Diego', SAN_DIEGO, 'outside'],
+      ['New York', { latitude: 40.71, longitude: -74.0 }, 'outside'],
+    ];
+    for (const [label, at, expected] of cases) {
+      assert.equal(await client.call('testgeo', { eventLocation: h.geoPoint(at.latitude, at.longitude) }), expected, label);
+    }
+  });
+
+  it('needs a signed-in user and a GeoPoint', async () => {
+    await h.refused(h.api.callRaw('testgeo', { eventLocation: h.geoPoint(34, -118.2) }));
+    await h.refused(client.callRaw('testgeo', { eventLocation: { latitude: 34, longitude: -118.2 } }));
+  });
+});
+
+describe('createEvent', () => {
+  let client;
+  let guard;
+  before(async () => {
+    client = await h.makeClient();
+    guard = await h.makeGuard({ approved: false });
+  });
+
+  it('stores the booking with its time zone and answers its objectId', async () => {
+    const event = await h.createEvent(client, { numGuards: 3, language: ['English', 'Spanish'], clientNotes: 'Gate B' });
+    assert.match(event.objectId, /^[A-Za-z0-9]{10}$/);
+    const stored = await h.getMaster('ClientEvent', event.objectId);
+    assert.equal(stored.client.objectId, client.id);
+    assert.equal(stored.status, 'Pending');
+    assert.equal(stored.numGuards, 3);
+    assert.deepEqual(stored.language, ['English', 'Spanish']);
+    assert.equal(stored.clientNotes, 'Gate B');
+    assert.ok([-25200, -28800].includes(stored.timeZone));
+    assert.deepEqual(stored.ACL, { [client.id]: { read: true, write: true } });
+  });
+
+  it('takes the offset at the event\'s own instant', async () => {
+    for (const [label, start, offset] of [
+      ['summer', nextDate(7, 15), -25200],
+      ['winter', nextDate(1, 15), -28800],
+    ]) {
+      const event = await h.createEvent(client, { start });
+      assert.equal((await h.getMaster('ClientEvent', event.objectId)).timeZone, offset, label);
+    }
+  });
+
+  it('refuses parameters out of the rules', async () => {
+    const soon = h.startIn(5);
+    const cases = [
+      ['3 hours at least', { eventLength: 2 }],
+      ['8 hours at most', { eventLength: 9 }],
+      ['whole hours', { eventLength: 3.5 }],
+      ['1 agent at least', { numGuards: 0 }],
+      ['20 agents at most', { numGuards: 21 }],
+      ['kind 1 to 3', { guardType: 4, baseCost: 55 }],
+      ['kind 0', { guardType: 0, baseCost: 55 }],
+      ['assignment 1 to 4', { jobType: 5 }],
+      ['attire 1 to 4', { attire: 0 }],
+      ['gender', { gender: 'any' }],
+      ['CPR Yes or No', { CPR: 'yes' }],
+      ['a language', { language: [] }],
+      ['an offered language', { language: ['Klingon'] }],
+      ['status Pending', { status: 'Cancelled' }],
+      ['6 hours ahead', { start: soon }],
+      ['in the past', { start: Date.now() - h.HOUR }],
+      ['same instant', { eventDate: h.date(h.startIn(30)) }],
+      ['inside the service area', { at: SAN_DIEGO }],
+      ['a position', { location: { latitude: 34, longitude: -118.2 } }],
+      ['the current rate', { baseCost: 1 }],
+      ['notes are text', { clientNotes: 5 }],
+      ['length is a number', { eventLength: '4' }],
+    ];
+    for (const [label, overrides] of cases) {
+      const answer = await h.refused(client.callRaw('createEvent', h.eventParams(client, overrides)));
+      assert.equal(answer.status, 400, label);
+    }
+  });
+
+  it('books only for the signed-in Client', async () => {
+    const other = await h.makeClient();
+    await h.refused(client.callRaw('createEvent', h.eventParams(other)));
+    await h.refused(guard.callRaw('createEvent', h.eventParams(guard)));
+    await h.refused(h.api.callRaw('createEvent', h.eventParams(client)));
+  });
+
+  it('refuses a kind of agent that is switched off', async () => {
+    const { results: [config] } = await h.api.request('GET', '/classes/orvikconfig?order=createdAt&limit=1', h.master);
+    await h.api.request('PUT', `/classes/orvikconfig/${config.objectId}`, { ...h.master, body: { exec: false } });
+    try {
+      await h.refused(client.callRaw('createEvent', h.eventParams(client, { guardType: 2 })));
+      await h.createEvent(client, { guardType: 1 });
+    } finally {
+      await h.api.request('PUT', `/classes/orvikconfig/${config.objectId}`, { ...h.master, body: { exec: true } });
+    }
+  });
+});
+
+describe('getEvents', () => {
+  it('lists the caller\'s events in time order, then the server time', async () => {
+    const client = await h.makeClient();
+    const other = await h.makeClient();
+    const later = await h.createEvent(client, { start: h.startIn(48) });
+    const sooner = await h.createEvent(client, { start: h.startIn(24) });
+    await h.createEvent(other);
+    const before = Date.now() / 1000;
+    const list = await client.call('getEvents', { ownerId: client.pointer });
+    assert.equal(list.length, 3);
+    assert.deepEqual(list.slice(0, 2).map((e) => e.objectId), [sooner.objectId, later.objectId]);
+    assert.equal(list[0].className, 'ClientEvent');
+    const { servertime } = list[2];
+    assert.ok(servertime >= before - 1 && servertime <= Date.now() / 1000 + 1);
+    await h.refused(client.callRaw('getEvents', { ownerId: other.pointer }));
+    await h.refused(client.callRaw('getEvents', {}));
+  });
+});
+
+describe('clientcancel', () => {
+  let client;
+  before(async () => {
+    client = await h.makeClient('canceller');
+  });
+
+  it('cancels, tells the accepted guards and mails the Client once', async () => {
+    const accepted = await h.makeGuard({ approved: false });
+    const device = await h.makeDevice(accepted);
+    const event = await h.createEvent(client);
+    await h.storeAcceptedOffers(event.objectId, [accepted]);
+    const params = { eventID: h.pointer('ClientEvent', event.objectId), email: client.email };
+    assert.equal(await client.call('clientcancel', params), 'Cancelled');
+    assert.equal(await client.call('clientcancel', params), 'Cancelled', 'a retry');
+    assert.equal((await h.getMaster('ClientEvent', event.objectId)).status, 'Cancelled');
+    const [push] = await h.relayMessages(device);
+    assert.equal(push.data.custom, 'cancelledjob');
+    assert.equal(push.alert, 'A job you were scheduled for has been cancelled');
+    const mails = await h.outboxFor(client.email, { kind: 'cancellation' });
+    assert.equal(mails.length, 1);
+    assert.match(mails[0].text, new RegExp(event.objectId));
+    assert.equal((await h.relay(device, { since: push.seq, wait: 0 })).messages.length, 0, 'one push only');
+  });
+
+  it('follows a cancel the app saved itself', async () => {
+    const event = await h.createEvent(client);
+    assert.equal((await client.raw('PUT', `/classes/ClientEvent/${event.objectId}`, { status: 'Cancelled' })).status, 200);
+    assert.equal(await client.call('clientcancel', { eventID: h.pointer('ClientEvent', event.objectId), email: client.email }), 'Cancelled');
+  });
+
+  it('refuses what is not the caller\'s or too late', async () => {
+    const other = await h.makeClient();
+    const mine = await h.createEvent(client);
+    const late = await h.storeEvent(client, { start: h.startIn(3) });
+    const done = await h.storeEvent(client, { start: h.startIn(30), status: 'Completed' });
+    const cases = [
+      ['another client', other, { eventID: h.pointer('ClientEvent', mine.objectId), email: other.email }],
+      ['another address', client, { eventID: h.pointer('ClientEvent', mine.objectId), email: other.email }],
+      ['less than 6 hours ahead', client, { eventID: h.pointer('ClientEvent', late), email: client.email }],
+      ['completed', client, { eventID: h.pointer('ClientEvent', done), email: client.email }],
+      ['not a pointer', client, { eventID: mine.objectId, email: client.email }],
+    ];
+    for (const [label, caller, params] of cases) {
+      await h.refused(caller.callRaw('clientcancel', params)).catch((e) => assert.fail(`${label}: ${e.message}`));
+    }
+    assert.equal((await h.getMaster('ClientEvent', mine.objectId)).status, 'Pending');
+    assert.equal((await h.getMaster('ClientEvent', late)).status, 'Pending');
+  });
+});

@@ -1,0 +1,222 @@
+'use strict';
+// Shared by the tests: a REST client of the running backend, and makers of
+// accounts, devices and events that are removed again after each file.
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+const paths = require('../lib/paths');
+const settings = require('../lib/settings').read();
+const { RestClient, pointer, geoPoint, date } = require('../lib/restClient');
+
+const api = new RestClient(settings);
+const master = { master: true };
+const HOUR = 3600 * 1000;
+const DOWNTOWN_LA = { latitude: 34.0522, longitude: -118.2437 };
+const TEST_DOMAIN = 'test.guardbooking.localhost';
+const PRICES = { 1: 35, 2: 55, 3: 65 };
+
+const created = { users: [], events: [] };
+
+function uniqueEmail(tag) {
+  return `${tag}.${Date.now().toString(36)}${crypto.randomBytes(3).toString('hex')}@${TEST_DOMAIN}`;
+}
+
+// A signed-in user: { id, email, password, sessionToken, call(name, params) }.
+function session(id, email, password, sessionToken) {
+  return {
+    id, email, password, sessionToken,
+    pointer: pointer('_User', id),
+    call: (name, params) => api.call(name, params, { sessionToken }),
+    callRaw: (name, params) => api.callRaw(name, params, { sessionToken }),
+    raw: (method, p, body) => api.raw(method, p, { sessionToken, body }),
+  };
+}
+
+async function makeClient(tag = 'client') {
+  const email = uniqueEmail(tag);
+  const password = crypto.randomBytes(9).toString('base64url');
+  const { objectId } = await api.call('newclient', {
+    username: email, password, firstName: 'Test', lastName: 'Client', mobile: '555-0100',
+    stripecustomer: 'none', stripecard: 'none',
+  });
+  created.users.push(objectId);
+  const { sessionToken } = await api.login(email, password);
+  return session(objectId, email, password, sessionToken);
+}
+
+const GUARD_DEFAULTS = {
+  jobType: 2, CPR: 'Yes', Language: ['English'], Gender: 'Male',
+  haveGuardCard: 'Yes', LawEnforcement: 'No', haveDL: 'Yes', FireArm: 'No', Suit: 'Yes',
+};
+
+// A Guard signed up as the app does; approved (by the administrator's
+// function) unless approved: false. `at` is the home position.
+async function makeGuard({ tag = 'guard', approved = true, at = DOWNTOWN_LA, ...fields } = {}) {
+  const email = uniqueEmail(tag);
+  const password = crypto.randomBytes(9).toString('base64url');
+  const signup = await api.request('POST', '/users', {
+    body: {
+      username: email, email, password, firstName: 'Test', lastName: 'Guard', mobile: '555-0200',
+      UserType: 'Guard', Approved: false, answeredQuestions: true, uploadedPics: true,
+      guardRating: 0, totalstars: 0, totalratings: 0,
+      location: geoPoint(at.latitude, at.longitude),
+      ...GUARD_DEFAULTS, ...fields,
+    },
+  });
+  created.users.push(signup.objectId);
+  if (approved) await api.call('adminApproveGuard', { email }, master);
+  return session(signup.objectId, email, password, signup.sessionToken);
+}
+
+// Registers a device for the user as the app does; answers its token.
+async function makeDevice(user, deviceType = 'android') {
+  const deviceToken = `test-${crypto.randomBytes(8).toString('hex')}`;
+  const body = deviceType === 'ios'
+    ? { deviceType, deviceToken, badge: 0, user: user.pointer }
+    : { deviceType, deviceToken, pushType: 'gcm', GCMSenderId: '123456789012', deviceName: 'test', deviceModel: 'x86_64', user: user.pointer };
+  await api.request('POST', '/installations', { sessionToken: user.sessionToken, body });
+  return deviceToken;
+}
+
+// The next whole minute at least `hoursAhead` from now.
+function startIn(hoursAhead) {
+  return Math.ceil((Date.now() + hoursAhead * HOUR) / 60000) * 60000;
+}
+
+function eventParams(client, overrides = {}) {
+  const { start = startIn(24), at = DOWNTOWN_LA, ...rest } = overrides;
+  const guardType = rest.guardType ?? 2;
+  return {
+    client: client.pointer,
+    eventSeconds: start / 1000,
+    eventDate: date(start),
+    eventLength: 4,
+    numGuards: 2,
+    guardType,
+    jobType: 2,
+    attire: 1,
+    gender: 'either',
+    language: ['English'],
+    CPR: 'No',
+    baseCost: PRICES[guardType] ?? 0,
+    clientNotes: '',
+    status: 'Pending',
+    location: geoPoint(at.latitude, at.longitude),
+    streetDetail: '200', street: 'N Spring St', city: 'Los Angeles', cityDetail: 'Downtown',
+    region: 'CA', regionDetail: 'California', country: 'US', postalCode: '90012',
+    ...rest,
+  };
+}
+
+async function createEvent(client, overrides) {
+  const event = await client.call('createEvent', eventParams(client, overrides));
+  created.events.push(event.objectId);
+  return event;
+}
+
+// An event as stored, made with the master key (for times the rules refuse).
+async function storeEvent(client, { start, eventLength = 3, status = 'Pending', ...fields }) {
+  const body = {
+    client: client.pointer, eventSeconds: start / 1000, eventDate: date(start), eventLength,
+    numGuards: 2, guardType: 2, jobType: 1, attire: 1, gender: 'either', language: ['English'],
+    CPR: 'No', baseCost: 55, clientNotes: '', status, location: geoPoint(DOWNTOWN_LA.latitude, DOWNTOWN_LA.longitude),
+    ACL: { [client.id]: { read: true, write: true } },
+    ...fields,
+  };
+  const { objectId } = await api.request('POST', '/classes/ClientEvent', { ...master, body });
+  created.events.push(objectId);
+  return objectId;
+}
+
+// Offers an event to guards and records their acceptance, with the master key.
+async function storeAcceptedOffers(eventId, guards) {
+  for (const guard of guards) {
+    await api.request('POST', '/classes/JobOffer', {
+      ...master,
+      body: { event: pointer('ClientEvent', eventId), guard: guard.pointer, answer: 'Accepted', ACL: {} },
+    });
+  }
+}
+
+async function getMaster(className, id) {
+  const p = className === '_User' ? `/users/${id}` : `/classes/${className}/${id}`;
+  return api.request('GET', p, master);
+}
+
+async function findMaster(className, where, extra = '') {
+  const { results } = await api.request('GET',
+    `/classes/${className}?where=${encodeURIComponent(JSON.stringify(where))}&limit=1000${extra}`, master);
+  return results;
+}
+
+// The outbox's messages to `to` (newest last), waiting up to `ms` for `count`.
+async function outboxFor(to, { kind, count = 1, ms = 5000 } = {}) {
+  const deadline = Date.now() + ms;
+  for (;;) {
+    const files = fs.existsSync(paths.outboxDir) ? fs.readdirSync(paths.outboxDir).filter((f) => f.endsWith('.json')).sort() : [];
+    const messages = files
+      .map((f) => JSON.parse(fs.readFileSync(path.join(paths.outboxDir, f), 'utf8')))
+      .filter((m) => m.to.toLowerCase() === to.toLowerCase() && (!kind || m.kind === kind));
+    if (messages.length >= count || Date.now() > deadline) return messages;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// Long-polls the relay for the device's messages after `since`.
+async function relay(deviceToken, { since = 0, wait = 5 } = {}) {
+  const response = await fetch(`${settings.PUSH_RELAY_URL}/${encodeURIComponent(deviceToken)}?since=${since}&wait=${wait}`);
+  if (!response.ok) throw new Error(`relay answered ${response.status}`);
+  return response.json();
+}
+
+// Waits until the device has received `count` messages (or `ms` passed).
+async function relayMessages(deviceToken, { count = 1, ms = 5000 } = {}) {
+  const deadline = Date.now() + ms;
+  let messages = [];
+  while (messages.length < count && Date.now() < deadline) {
+    const since = messages.length ? messages[messages.length - 1].seq : 0;
+    const answer = await relay(deviceToken, { since, wait: Math.max(1, Math.ceil((deadline - Date.now()) / 1000)) });
+    messages = messages.concat(answer.messages);
+  }
+  return messages;
+}
+
+// Expects a refused call; answers the { status, body } of the refusal.
+async function refused(promise) {
+  const answer = await promise;
+  if (answer.status === 200) throw new Error(`expected a refusal, got ${JSON.stringify(answer.body)}`);
+  return answer;
+}
+
+// Removes what this test file made.
+async function cleanup() {
+  for (const id of created.events.splice(0)) {
+    for (const offer of await findMaster('JobOffer', { event: pointer('ClientEvent', id) })) {
+      await api.raw('DELETE', `/classes/JobOffer/${offer.objectId}`, master);
+    }
+    for (const rating of await findMaster('Rating', { event: pointer('ClientEvent', id) })) {
+      await api.raw('DELETE', `/classes/Rating/${rating.objectId}`, master);
+    }
+    await api.raw('DELETE', `/classes/ClientEvent/${id}`, master);
+  }
+  for (const id of created.users.splice(0)) {
+    for (const inst of await findMaster('_Installation', { user: pointer('_User', id) })) {
+      await api.raw('DELETE', `/installations/${inst.objectId}`, master);
+    }
+    await api.raw('DELETE', `/users/${id}`, master);
+  }
+}
+
+// Guards left behind by an interrupted run must not take this run's offers.
+async function retireStaleTestGuards() {
+  const stale = await findMaster('_User', { email: { $regex: `@${TEST_DOMAIN.replace(/\./g, '\\.')}$` }, Approved: true });
+  for (const user of stale.filter((u) => !created.users.includes(u.objectId))) {
+    await api.request('PUT', `/users/${user.objectId}`, { ...master, body: { Approved: false } });
+  }
+}
+
+module.exports = {
+  api, settings, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
+  uniqueEmail, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
+  storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
+};
