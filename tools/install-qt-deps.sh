@@ -16,6 +16,7 @@ packages=(
   fonts-roboto                          # "Roboto-Thin"
   fonts-urw-base35                      # URW Gothic, the stand-in for "FuturaLT"
   xvfb xauth                            # a display for running the window headless
+  ffmpeg                                # encodes the intro video (tools/art)
 )
 
 source "$(dirname "$0")/lib/apt-install-missing.sh"

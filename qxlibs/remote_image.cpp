@@ -1,0 +1,33 @@
+#include "qxlibs/remote_image.hpp"
+
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace qx {
+
+std::string remoteImageUrl(std::string url) {
+  if (url.find("http") == std::string::npos) url.insert(0, "http:");
+  constexpr std::string_view from = "http:";
+  constexpr std::string_view to = "https:";
+  for (std::size_t at = url.find(from); at != std::string::npos; at = url.find(from, at + to.size())) {
+    url.replace(at, from.size(), to);
+  }
+  return url;
+}
+
+void loadRemoteImage(port::HttpClient& http, const engine::ImagePtr& target,
+                     const std::filesystem::path& file, const std::string& url) {
+  if (file.empty()) return;
+  port::HttpRequest request;
+  request.method = "GET";
+  request.url = remoteImageUrl(url);
+  request.downloadTo = file;
+  std::weak_ptr<engine::Image> weak = target;
+  http.send(std::move(request), [weak = std::move(weak), file](const port::HttpResponse& response) {
+    if (!response.completed() || response.status < 200 || response.status > 299) return;
+    if (const engine::ImagePtr image = weak.lock()) image->setFill(engine::ImageFill::fromFile(file));
+  });
+}
+
+}  // namespace qx
