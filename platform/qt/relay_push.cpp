@@ -3,44 +3,66 @@
 #include <cstdio>
 #include <fstream>
 
-#include <QRandomGenerator>
+#include "platform/net/curl_http_client.hpp"
+#include "platform/relay/device_token.hpp"
+#include "platform/relay/relay_client.hpp"
 
 namespace desktop {
 
 RelayPush::RelayPush(port::EventLoop& loop, std::filesystem::path documents, std::string relayUrl,
                      Sink sink)
     : loop_(loop),
-      tokenFile_(std::move(documents) / "push-device-token"),
+      tokenFile_(documents / "push-device-token"),
+      cursorFile_(documents / "push-relay-cursor"),
       relayUrl_(std::move(relayUrl)),
       sink_(std::move(sink)) {}
 
-std::string RelayPush::deviceToken() {
-  std::string token;
-  if (std::ifstream in(tokenFile_); in) std::getline(in, token);
-  if (token.size() == 64) return token;
-
-  token.clear();
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (int i = 0; i < 32; ++i) {
-    const auto byte = QRandomGenerator::system()->bounded(256);
-    token += kHex[byte >> 4];
-    token += kHex[byte & 15];
-  }
-  if (std::ofstream out(tokenFile_); out) {
-    out << token << '\n';
-  } else {
-    std::fprintf(stderr, "desktop: cannot keep the push token in %s\n", tokenFile_.c_str());
-  }
-  return token;
+RelayPush::~RelayPush() {
+  *alive_ = false;
+  relay_.reset();  // cancels the poll before its transport goes
+  http_.reset();
 }
 
+bool RelayPush::polling() const { return relay_ != nullptr && relay_->running(); }
+
 void RelayPush::registerForNotifications() {
+  bool kept = false;
   port::PushEvent event;
   event.type = port::PushEvent::Type::Registered;
-  event.deviceToken = deviceToken();
-  loop_.post([this, event] {
-    if (sink_) sink_(event);
+  event.deviceToken = relay::keepDeviceToken(tokenFile_, &kept);
+  if (!kept) std::fprintf(stderr, "desktop: cannot keep the push token in %s\n", tokenFile_.c_str());
+  loop_.post([this, alive = alive_, event] {
+    if (*alive && sink_) sink_(event);
   });
+  if (!relayUrl_.empty()) startPolling(event.deviceToken);
+}
+
+void RelayPush::startPolling(const std::string& token) {
+  if (relay_ != nullptr) return;  // registering again keeps the token, so the poll goes on
+  token_ = token;
+  http_ = std::make_unique<net::CurlHttpClient>(loop_);
+  relay_ = std::make_unique<relay::RelayClient>(*http_, loop_, relayUrl_, token,
+                                                [this](const port::PushEvent& event) {
+                                                  keepCursor(relay_->since());
+                                                  if (sink_) sink_(event);
+                                                });
+  relay_->start(keptCursor());
+}
+
+std::uint64_t RelayPush::keptCursor() const {
+  std::uint64_t since = 0;
+  // The cursor belongs to the token it was kept with.
+  if (std::ifstream in(cursorFile_); in) {
+    std::string token;
+    if (in >> token >> since && token == token_) return since;
+  }
+  return 0;
+}
+
+void RelayPush::keepCursor(std::uint64_t since) const {
+  if (std::ofstream out(cursorFile_, std::ios::trunc); out) {
+    out << token_ << ' ' << since << '\n';
+  }
 }
 
 void RelayPush::deliver(const nlohmann::json& payload, const std::string& alertText) {
@@ -48,8 +70,8 @@ void RelayPush::deliver(const nlohmann::json& payload, const std::string& alertT
   event.type = port::PushEvent::Type::Remote;
   event.payload = payload;
   event.alertText = alertText;
-  loop_.post([this, event] {
-    if (sink_) sink_(event);
+  loop_.post([this, alive = alive_, event] {
+    if (*alive && sink_) sink_(event);
   });
 }
 

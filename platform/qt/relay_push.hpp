@@ -1,24 +1,40 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/port/event_loop.hpp"
 #include "platform/port/push.hpp"
 
+namespace net {
+class CurlHttpClient;
+}
+namespace relay {
+class RelayClient;
+}
+
 namespace desktop {
 
 // Push notifications on the desktop. Registering gives this installation a
 // device token of its own, made once and kept in the documents folder, and
-// reports it as Registered. Notifications reach the app through `deliver`
-// (the launch payload, the relay) on the app thread.
+// reports it as Registered. With a relay URL set, it then long-polls the
+// backend's push relay for that token (over a transport of its own, so the
+// held request never queues behind the app's) and hands each notification to
+// the sink on the app thread; the last one handled is kept beside the token,
+// so a restart does not hand over old ones again. Notifications also reach
+// the app through `deliver` (the launch payload).
 class RelayPush final : public port::PushService {
  public:
   using Sink = std::function<void(const port::PushEvent&)>;
 
   RelayPush(port::EventLoop& loop, std::filesystem::path documents, std::string relayUrl,
             Sink sink);
+  RelayPush(const RelayPush&) = delete;
+  RelayPush& operator=(const RelayPush&) = delete;
+  ~RelayPush() override;
 
   void registerForNotifications() override;
   void setBadge(int number) override { badge_ = number; }
@@ -28,15 +44,23 @@ class RelayPush final : public port::PushService {
   void deliver(const nlohmann::json& payload, const std::string& alertText);
 
   const std::string& relayUrl() const { return relayUrl_; }
+  bool polling() const;
 
  private:
-  std::string deviceToken();
+  void startPolling(const std::string& token);
+  std::uint64_t keptCursor() const;
+  void keepCursor(std::uint64_t since) const;
 
   port::EventLoop& loop_;
   std::filesystem::path tokenFile_;
+  std::filesystem::path cursorFile_;
   std::string relayUrl_;
+  std::string token_;  // the one polled for
   Sink sink_;
   int badge_ = 0;
+  std::unique_ptr<net::CurlHttpClient> http_;  // made when polling starts
+  std::unique_ptr<relay::RelayClient> relay_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace desktop
