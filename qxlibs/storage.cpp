@@ -34,8 +34,7 @@ nlohmann::json loadTable(const port::Directories& dirs, const std::string& file)
   if (path.empty()) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  nlohmann::json table = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json table = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   if (table.is_discarded()) return nullptr;
   return table;
 }

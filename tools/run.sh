@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the app and opens it in a window.
-# Extra arguments go to the program (for example --window-size=414x736 or
-# --screenshot=FILE.png).
+# Installs what is missing, builds the app, starts the local backend and
+# opens the app in a window, signed in to that backend's demo accounts
+# (their passwords are in .state/backend/demo-accounts.txt). Extra arguments
+# go to the app (for example --window-size=414x736 or --screenshot=FILE.png).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -12,15 +13,16 @@ tools/install-qt-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
 
-# The app's screens come with the start-up work; until then this opens the
-# desktop device's own demo, so the window, drawing, touches and native
-# controls can be seen working.
-program=build/release/platform/qt/guardapp-desktop-demo
-echo "Starting the desktop device demo (the app's screens are not built yet)."
+server/scripts/start.sh
+settings=$(tools/app-settings.sh)
+relay=$(sed -n 's/^PUSH_RELAY_URL=//p' .state/backend/settings.env)
+
+app=(build/release/apps/guardapp --settings="$settings"
+     --resources="$root/build/release/resources" --push-relay="$relay" "$@")
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display found: running under Xvfb, where the window cannot be seen."
   echo "Pass --screenshot=FILE.png to save what it shows, or run this on a desktop."
-  exec xvfb-run -a "$program" "$@"
+  exec xvfb-run -a "${app[@]}"
 fi
-exec "$program" "$@"
+exec "${app[@]}"

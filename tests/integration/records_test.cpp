@@ -81,11 +81,13 @@ TEST_F(RecordsTest, AStoredFileServesTheSameBytes) {
 }
 
 TEST_F(RecordsTest, InstallationsBelongToTheSignedInUserAndResetBadgeClearsThem) {
-  Account& guard = live().guard();
-  Account& other = live().client();
+  // A client's device: job offers made by tests running beside this one
+  // push to approved guards and would raise the badge under our feet.
+  Account& owner = live().client();
+  Account& other = live().guard();
   const std::string token = relay::mintDeviceToken();
   const auto made = live().await([&](const backend::Handler& done) {
-    guard.app->registerInstallation({{"deviceType", "ios"}, {"deviceToken", token}, {"badge", 0}, {"user", guard.pointer()}},
+    owner.app->registerInstallation({{"deviceType", "ios"}, {"deviceToken", token}, {"badge", 0}, {"user", owner.pointer()}},
                                     done);
   });
   ASSERT_TRUE(made.ok()) << made.errorText();
@@ -94,16 +96,16 @@ TEST_F(RecordsTest, InstallationsBelongToTheSignedInUserAndResetBadgeClearsThem)
   live().keepTrackOf("_Installation", id);
 
   const auto badged = live().await([&](const backend::Handler& done) {
-    guard.app->saveInstallation(id, {{"badge", 3}}, done);
+    owner.app->saveInstallation(id, {{"badge", 3}}, done);
   });
   EXPECT_TRUE(badged.ok()) << badged.errorText();
   const auto hijack = live().await([&](const backend::Handler& done) {
-    guard.app->saveInstallation(id, {{"user", other.pointer()}}, done);
+    owner.app->saveInstallation(id, {{"user", other.pointer()}}, done);
   });
   EXPECT_FALSE(hijack.ok()) << "an installation was linked to another user";
 
-  EXPECT_FALSE(live().call(guard, "resetbadge", {{"recipientId", other.id}}).ok());
-  const auto reset = live().call(guard, "resetbadge", {{"recipientId", guard.id}});
+  EXPECT_FALSE(live().call(owner, "resetbadge", {{"recipientId", other.id}}).ok());
+  const auto reset = live().call(owner, "resetbadge", {{"recipientId", owner.id}});
   ASSERT_TRUE(reset.ok()) << reset.errorText();
   EXPECT_EQ(reset.response["result"], 1);
   const auto stored = live().adminRequest("GET", "/installations/" + id);

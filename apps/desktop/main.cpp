@@ -1,0 +1,90 @@
+// The app on the desktop device.
+//
+//   guardapp [--settings=FILE] [desktop device options] [--screenshot=FILE.png]
+//
+// The build settings (mode, backend keys, push sender) are read from FILE,
+// by default <repo>/.state/app-settings.json when it exists; the desktop
+// device's own options are told in platform/qt/settings.hpp. With
+// --screenshot the window is saved after a moment and the program quits.
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+
+#include "core/app.hpp"
+#include "platform/engine/runtime.hpp"
+#include "platform/qt/desktop_device.hpp"
+#include "platform/qt/qt_environment.hpp"
+#include "qxlibs/content_area.hpp"
+
+namespace {
+
+constexpr const char* kProgram = "guardapp";
+
+// The value of --name=VALUE, if given.
+std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
+  const std::string prefix = "--" + name + "=";
+  for (const std::string& arg : args) {
+    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
+// The build settings, or nothing when a settings file named on the command
+// line cannot be read.
+std::optional<core::BuildSettings> buildSettings(const std::vector<std::string>& args) {
+  std::optional<std::string> given = option(args, "settings");
+  std::filesystem::path file = given ? std::filesystem::path(*given)
+                                     : std::filesystem::path(APP_SOURCE_DIR) / ".state" / "app-settings.json";
+  std::error_code ignored;
+  if (!given && !std::filesystem::exists(file, ignored)) {
+    std::fprintf(stderr, "%s: no settings at %s; the backend is not set\n", kProgram, file.c_str());
+    return core::BuildSettings{};
+  }
+  std::string error;
+  std::optional<core::BuildSettings> settings = core::loadBuildSettings(file, &error);
+  if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+  if (!settings && !given) return core::BuildSettings{};
+  return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::prepareQtEnvironment();
+  QApplication qtApp(argc, argv);
+
+  const std::vector<std::string> args(argv, argv + argc);
+  const std::optional<core::BuildSettings> settings = buildSettings(args);
+  if (!settings) return 2;
+  std::string error;
+  const desktop::Settings deviceSettings = desktop::parseSettings(args, &error);
+  if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+
+  desktop::DesktopDevice device(deviceSettings);
+  engine::Runtime runtime(device, qx::contentAreaFor(device.screen()));
+  device.setHost(&runtime);
+  device.setStage(&runtime.stage());
+  {
+    core::App app(runtime, {.settings = *settings});
+    app.start();
+    device.show();
+
+    if (const std::optional<std::string> shot = option(args, "screenshot")) {
+      const QString file = QString::fromStdString(*shot);
+      QTimer::singleShot(1500, &qtApp, [&device, file] {
+        if (!device.window().grab().save(file)) std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
+        QApplication::quit();
+      });
+    }
+    const int status = QApplication::exec();
+    device.setStage(nullptr);
+    return status;
+  }
+}

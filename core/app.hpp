@@ -1,0 +1,145 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "backend/backend_service.hpp"
+#include "core/app_parts.hpp"
+#include "core/build_settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/session.hpp"
+#include "platform/engine/runtime.hpp"
+#include "qxlibs/qx.hpp"
+
+namespace core {
+
+class App;
+
+// Makes the backend service of the build's mode; tests put a fake in.
+using BackendFactory =
+    std::function<std::unique_ptr<backend::BackendService>(port::Device&, backend::BackendConfig)>;
+// The REST client on the device's HTTP.
+std::unique_ptr<backend::BackendService> makeRestBackend(port::Device& device, backend::BackendConfig config);
+
+struct AppOptions {
+  BuildSettings settings;
+  BackendFactory backendFactory = makeRestBackend;
+  std::function<std::unique_ptr<SideMenu>(App&)> sideMenu = makeSideMenu;
+  std::function<std::unique_ptr<NotificationHandler>(App&)> notifications = makeNotificationHandler;
+};
+
+// How a sign-in went, as gOnLoginUser tells it: (true, null) or (false, the
+// result's error).
+struct LoginOutcome {
+  bool ok = false;
+  Record error;
+};
+
+// The app's entry module: owns the UI kit, the backend service and the
+// session on top of the engine's runtime, starts the app, signs users in,
+// routes them home and handles the app's lifecycle. Screens get it at
+// construction and reach everything shared through it.
+//
+//   core::App app(runtime, {.settings = settings});
+//   app.start();  // the splash screen takes over
+//
+// Everything runs on the device's event thread. The app must go before the
+// runtime it runs on.
+class App {
+ public:
+  App(engine::Runtime& runtime, AppOptions options);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+  ~App();
+
+  // The start-up, once: mode and diagnostics, status bar, UI kit, backend,
+  // audio, session, curtain, splash, launch notification, listeners.
+  void start();
+  bool started() const { return started_; }
+
+  engine::Runtime& runtime() { return runtime_; }
+  port::Device& device() { return device_; }
+  engine::SceneManager& scenes() { return runtime_.scenes(); }
+  const engine::Display& display() const { return runtime_.display(); }
+  // From start-up on.
+  qx::QX& qx() { return *qx_; }
+  backend::BackendService& backend() { return *backend_; }
+  Session& session() { return *session_; }
+  const BuildSettings& settings() const { return options_.settings; }
+  bool productionMode() const { return options_.settings.productionMode; }
+  double softwareverion() const { return options_.settings.softwareverion; }
+  bool debugMode() const { return options_.settings.debugMode(); }
+  SideMenu* sideMenu() const { return sideMenu_.get(); }
+  NotificationHandler* notifications() const { return notifications_.get(); }
+  // Ends with the app; guards late callbacks of its own.
+  engine::Lifetime& lifetime() { return lifetime_; }
+
+  // Diagnostics: `print` is silent unless debugMode; neither ever shows a
+  // password. `setMydebug` switches the on-screen console of myprint.
+  void print(std::string_view line) const { diagnostics_.print(line); }
+  void myprint(const Record& value) { diagnostics_.myprint(value); }
+  void setMydebug(bool on);
+  Diagnostics& diagnostics() { return diagnostics_; }
+
+  // Sign-in, for every way in: starts signIn with the name and password.
+  void gLoginUser(const std::string& username, const std::string& password, backend::Handler done);
+  // The shared handling of a sign-in result: on success setupUser and the
+  // push registration request, (true, null); else (false, error), nothing
+  // changed.
+  LoginOutcome gOnLoginUser(const backend::Result& result);
+  // myData becomes the signed-in user; the drawer is built for its kind and
+  // shows its name.
+  void setupUser(const backend::Result& result);
+  // Links this device's push installation to the signed-in user.
+  void gRegisterInstall();
+
+  std::string routeHome(const Record& user) const;
+  // The version gate on the current configuration.
+  bool versionGate() const;
+
+  // The native alert "Connection Error"; RETRY runs `retry` (which repeats
+  // the one call that failed; a screen guards it with its view's lifetime).
+  // `dismissed` runs when the app took the alert away (at suspend). Kept in
+  // network_alert.
+  void connectionError(std::function<void()> retry, std::function<void()> dismissed = {});
+  // Any native alert that a suspend should take away; kept in network_alert.
+  void showAlert(port::AlertSpec spec, std::function<void(port::AlertResult)> done = {});
+
+  // A plain change to the named screen.
+  void gotoScene(const std::string& name);
+
+  // Lifecycle: start, suspend, resume, exit.
+  void onSystemEvent(port::LifecycleEvent event);
+  // Stops the running countdown timer.
+  void stopEventCoundown();
+
+  // The resume chain, one step each, each started from the previous one's
+  // success.
+  void loadNewConfig2();
+  void onGetNewConfig2(const backend::Result& result);
+  void loadConfig2();
+  void readconfig2(const backend::Result& result);
+  void resumeFetchUser();
+  void onResumeUser(const backend::Result& result);
+  void resumeRouteClient();
+  void resumeRouteGuard();
+
+ private:
+  void handleLaunchNotification();
+
+  engine::Runtime& runtime_;
+  port::Device& device_;
+  AppOptions options_;
+  Diagnostics diagnostics_;
+  std::unique_ptr<qx::QX> qx_;
+  std::unique_ptr<backend::BackendService> backend_;
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<SideMenu> sideMenu_;
+  std::unique_ptr<NotificationHandler> notifications_;
+  bool started_ = false;
+  engine::Lifetime lifetime_;
+};
+
+}  // namespace core

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// Reading fields of records as they come from the backend, where any field
+// may be missing or of another type.
+namespace core {
+
+// The field when it is a text, else "".
+std::string textOf(const nlohmann::json& record, const char* field);
+
+// The field is the boolean `value` (absent, or of another type: false).
+bool isBool(const nlohmann::json& record, const char* field, bool value);
+
+}  // namespace core
