@@ -1,5 +1,7 @@
 #include "platform/sim/sim_push.hpp"
 
+#include "platform/relay/device_token.hpp"
+
 namespace sim {
 
 SimPush::SimPush(port::EventLoop& loop, Sink sink)
@@ -7,6 +9,18 @@ SimPush::SimPush(port::EventLoop& loop, Sink sink)
 
 void SimPush::registerForNotifications() {
   ++requests_;
+  if (relayHttp_ != nullptr) {
+    if (token_.empty()) token_ = autoToken_ ? *autoToken_ : relay::mintDeviceToken();
+    post({port::PushEvent::Type::Registered, token_, {}, {}, {}});
+    if (!relay_) {
+      relay_ = std::make_unique<relay::RelayClient>(
+          *relayHttp_, loop_, relayUrl_, token_, [this](const port::PushEvent& event) {
+            if (sink_) sink_(event);
+          });
+      relay_->start();
+    }
+    return;
+  }
   if (autoToken_) {
     post({port::PushEvent::Type::Registered, *autoToken_, {}, {}, {}});
   } else {
@@ -30,6 +44,12 @@ bool SimPush::failRegistration(const std::string& error) {
 
 void SimPush::deliver(const nlohmann::json& payload, const std::string& alertText) {
   if (sink_) sink_({port::PushEvent::Type::Remote, {}, {}, payload, alertText});
+}
+
+void SimPush::useRelay(port::HttpClient& http, std::string relayUrl) {
+  relay_.reset();
+  relayHttp_ = &http;
+  relayUrl_ = std::move(relayUrl);
 }
 
 void SimPush::post(port::PushEvent event) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "platform/port/event_loop.hpp"
+#include "platform/port/http.hpp"
 #include "platform/port/push.hpp"
+#include "platform/relay/relay_client.hpp"
 
 namespace sim {
 
@@ -33,6 +35,12 @@ class SimPush final : public port::PushService {
   // A remote notification arrives while the app runs.
   void deliver(const nlohmann::json& payload, const std::string& alertText = {});
 
+  // Takes notifications from the backend's push relay from now on: each
+  // registration mints a device token (unless an auto token is set), reports
+  // it and polls the relay for it over `http`, which must outlive this.
+  void useRelay(port::HttpClient& http, std::string relayUrl);
+  const std::string& deviceToken() const { return token_; }
+
  private:
   void post(port::PushEvent event);
 
@@ -43,6 +51,10 @@ class SimPush final : public port::PushService {
   int requests_ = 0;
   bool waiting_ = false;
   std::optional<std::string> autoToken_;
+  port::HttpClient* relayHttp_ = nullptr;
+  std::string relayUrl_;
+  std::string token_;
+  std::unique_ptr<relay::RelayClient> relay_;
 };
 
 }  // namespace sim
