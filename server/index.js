@@ -17,6 +17,7 @@ const { RelayPushAdapter } = require('./lib/pushAdapter');
 const { StateFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
+const geocoder = require('./lib/geocoder');
 
 const host = settings.PARSE_HOST;
 const port = Number(settings.PARSE_PORT);
@@ -78,13 +79,15 @@ async function main() {
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
   app.use('/parse', parseServer.app);
   app.use('/relay', runtime.relay.router());
+  app.use('/geocode', geocoder.router());
 
   const httpServer = http.createServer(app);
   await new Promise((resolve, reject) => {
     httpServer.once('error', reject);
     httpServer.listen(port, host, resolve);
   });
-  log(`listening on http://${host}:${port} (Parse at /parse, push relay at /relay)`);
+  log(`listening on http://${host}:${port} (Parse at /parse, push relay at /relay, geocoder at /geocode)`);
+  geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   await applySchema(new RestClient(settings), log);
   ready = true;

@@ -16,9 +16,10 @@ cmake --build --preset release -j "$(nproc)"
 server/scripts/start.sh
 settings=$(tools/app-settings.sh)
 relay=$(sed -n 's/^PUSH_RELAY_URL=//p' .state/backend/settings.env)
+geocoder=$(sed -n 's/^GEOCODER_URL=//p' .state/backend/settings.env)
 
 app=(build/release/apps/guardapp --settings="$settings"
-     --resources="$root/build/release/resources" --push-relay="$relay" "$@")
+     --resources="$root/build/release/resources" --push-relay="$relay" --geocoder-url="$geocoder" "$@")
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display found: running under Xvfb, where the window cannot be seen."

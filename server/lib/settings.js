@@ -36,6 +36,7 @@ const DEFAULTS = [
   ['PARSE_PORT', () => '1337', 'port of the server (REST API, files, push relay)'],
   ['PARSE_SERVER_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/parse`, 'the app\'s server URL'],
   ['PUSH_RELAY_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/relay`, 'push relay for devices (see server/README.md)'],
+  ['GEOCODER_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/geocode`, 'offline address look-up, Nominatim-compatible (see server/README.md)'],
   ['PG_PORT', () => '54329', 'port of the private PostgreSQL cluster (127.0.0.1 only)'],
   ['PG_DATABASE', () => 'guardapp', 'database name'],
   ['PG_USER', () => 'parse', 'database role of the server'],
