@@ -1,9 +1,11 @@
 #include "core/app_parts.hpp"
 
+#include "core/installation.hpp"
+#include "core/side_menu_drawer.hpp"
+
 namespace core {
 
-// Neither the drawer nor the notification handling is built yet.
-std::unique_ptr<SideMenu> makeSideMenu(App& /*app*/) { return nullptr; }
-std::unique_ptr<NotificationHandler> makeNotificationHandler(App& /*app*/) { return nullptr; }
+std::unique_ptr<SideMenu> makeSideMenu(App& app) { return std::make_unique<SideMenuDrawer>(app); }
+std::unique_ptr<NotificationHandler> makeNotificationHandler(App& app) { return std::make_unique<Installation>(app); }
 
 }  // namespace core

@@ -81,6 +81,9 @@ class AppRun {
         notifications = handler.get();
         return handler;
       };
+    } else {
+      appOptions.sideMenu = nullptr;       // the app without its drawer
+      appOptions.notifications = nullptr;  // and without notification handling
     }
     app = std::make_unique<core::App>(h.runtime(), std::move(appOptions));
     for (const std::string& name : kLaterScreens) placeholder(name);

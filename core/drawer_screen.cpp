@@ -1,0 +1,67 @@
+#include "core/drawer_screen.hpp"
+
+#include "core/app.hpp"
+
+namespace core {
+namespace {
+
+constexpr port::Millis kOpenTime = 500;
+constexpr port::Millis kCloseTime = 200;
+constexpr port::Millis kFade = 400;
+
+}  // namespace
+
+bool onBgTouch(const engine::TouchEvent& /*event*/) { return true; }
+
+void process_list(App& app, const engine::DisplayPtr& container) {
+  if (!container) return;
+  Session& s = app.session();
+  if (s.main_container) s.main_container->setAlpha(1);
+
+  // The slide is the only transition a screen's container has; a press
+  // during a slide turns it round from where it stands.
+  engine::Transitions& transitions = app.runtime().transitions();
+  transitions.cancelAll(*container);
+  if (container->x() == 0) {
+    transitions.to(container, {{engine::Prop::X, kDrawerOffset}},
+                   {.time = kOpenTime, .easing = engine::Easing::OutBack});
+    s.list_offset = kDrawerOffset;
+  } else {
+    transitions.to(container, {{engine::Prop::X, 0}}, {.time = kCloseTime, .easing = engine::Easing::Linear});
+    s.list_offset = 0;
+  }
+}
+
+engine::ContainerPtr newDrawerContainer(App& app, engine::Group& view) {
+  const qx::QX& kit = app.qx();
+  engine::ContainerPtr container = app.display().newContainer(kit.dCW, kit.dCH, &view);
+  container->setAnchor(0, 0);
+  container->setPosition(0, 0);
+  return container;
+}
+
+engine::ButtonPtr addMenuButton(App& app, engine::Group& group, const engine::DisplayPtr& container) {
+  const qx::QX& kit = app.qx();
+  std::weak_ptr<engine::DisplayObject> target = container;
+  engine::ButtonPtr button = kit.buttonWidget(
+      3, &group, 0, 0, "menu_up@2x", "menu_down@2x",
+      [&app, target](engine::Button&) { process_list(app, target.lock()); }, {.id = "menu"});
+  // Its top-left corner at the visible area's.
+  const port::Size size = button->image() ? button->image()->size() : port::Size{};
+  button->setPosition(kit.ScreenLeft + size.width / 2, kit.ScreenTop + size.height / 2);
+  return button;
+}
+
+void drawerScreenWillShow(App& app, engine::DisplayObject& container) {
+  container.setX(app.session().list_offset);
+}
+
+void drawerScreenDidShow(App& app, const engine::DisplayPtr& container) {
+  if (app.session().list_offset == 0) {
+    app.qx().FadeIn(kFade);
+  } else {
+    process_list(app, container);
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,49 @@
+#pragma once
+
+// What every screen reachable from the side-menu drawer shares: its content
+// in one container that slides off the drawer and back, the menu button,
+// and the background touch sink.
+//
+//   container_ = core::newDrawerContainer(app_, view());
+//   core::addMenuButton(app_, *container_, container_);
+//   ...
+//   void show(const engine::SceneEvent& e) {
+//     if (e.phase == engine::Phase::Will) core::drawerScreenWillShow(app_, *container_);
+//     else core::drawerScreenDidShow(app_, container_);
+//   }
+
+#include "platform/engine/group.hpp"
+#include "platform/engine/touch_event.hpp"
+#include "platform/engine/widgets/button.hpp"
+
+namespace core {
+
+class App;
+
+// How far a screen slides to uncover the drawer.
+inline constexpr double kDrawerOffset = 280;
+
+// Swallows the touch: given to full-size backgrounds so that touches never
+// fall through to the drawer or the screen beneath.
+bool onBgTouch(const engine::TouchEvent& event);
+
+// Opens the drawer when the screen's container stands at x 0 (slides it to
+// 280 in 500 ms, overshooting), closes it otherwise (back to 0 in 200 ms);
+// list_offset changes at once. The drawer is made opaque again.
+void process_list(App& app, const engine::DisplayPtr& container);
+
+// A container of the content size, its top-left corner at (0, 0) of `view`.
+engine::ContainerPtr newDrawerContainer(App& app, engine::Group& view);
+
+// The header's menu button at its left end, toggling the drawer under
+// `container`.
+engine::ButtonPtr addMenuButton(App& app, engine::Group& group, const engine::DisplayPtr& container);
+
+// Show, "will": the container stands at list_offset (280 when the screen was
+// chosen from the open drawer).
+void drawerScreenWillShow(App& app, engine::DisplayObject& container);
+// Show, "did": a fade in when the drawer is closed; else the screen slides
+// over the drawer and closes it.
+void drawerScreenDidShow(App& app, const engine::DisplayPtr& container);
+
+}  // namespace core

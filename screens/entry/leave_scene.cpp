@@ -1,0 +1,17 @@
+#include "screens/entry/leave_scene.hpp"
+
+namespace screens {
+namespace {
+
+constexpr port::Millis kFade = 400;
+
+}  // namespace
+
+void leaveScene(core::App& app, engine::Scene& scene, const std::vector<FieldPtr>& fields, const std::string& name) {
+  for (const FieldPtr& field : fields) {
+    if (field) app.runtime().transitions().to(field, {{engine::Prop::Alpha, 0}}, {.time = kFade});
+  }
+  app.qx().FadeOutLocal(kFade, scene.viewLifetime().guard([&app, name] { app.gotoScene(name); }));
+}
+
+}  // namespace screens
