@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+
 #include "assets/sheet_descriptor.hpp"
 #include "platform/engine/image_sheet.hpp"
 
@@ -7,7 +9,9 @@ namespace assets {
 
 // The engine's image sheet for a descriptor: the base image file and every
 // frame's rectangle, in number order. The engine picks the "@2x" or "@4x"
-// file itself and scales the rectangles to it.
-engine::SheetPtr makeImageSheet(const SheetDescriptor& descriptor);
+// file itself and scales the rectangles to it. The file is taken in
+// `directory` (the app's resource directory) when one is given.
+engine::SheetPtr makeImageSheet(const SheetDescriptor& descriptor,
+                                const std::filesystem::path& directory = {});
 
 }  // namespace assets

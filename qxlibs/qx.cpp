@@ -31,7 +31,10 @@ QX::QX(engine::Runtime& runtime, Print print) : runtime_(runtime), print_(std::m
   for (int n = 1; n <= assets::kSheetCount; ++n) {
     const assets::SheetDescriptor* info = assets::sheetInfo(n);
     mySheetsInfo.at(static_cast<std::size_t>(n)) = info;
-    if (info != nullptr) mySheets.at(static_cast<std::size_t>(n)) = assets::makeImageSheet(*info);
+    if (info != nullptr) {
+      mySheets.at(static_cast<std::size_t>(n)) =
+          assets::makeImageSheet(*info, runtime_.device().directories().resources);
+    }
   }
 }
 

@@ -5,9 +5,12 @@
 // The build settings (mode, backend keys, push sender) are read from FILE,
 // by default <repo>/.state/app-settings.json when it exists; the desktop
 // device's own options are told in platform/qt/settings.hpp. With
-// --screenshot the window is saved after a moment and the program quits.
+// --screenshot the window is saved after a moment (--screenshot-after=MS,
+// 1500 by default) and the program quits.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,7 +81,11 @@ int main(int argc, char** argv) {
 
     if (const std::optional<std::string> shot = option(args, "screenshot")) {
       const QString file = QString::fromStdString(*shot);
-      QTimer::singleShot(1500, &qtApp, [&device, file] {
+      int delayMs = 1500;
+      if (const std::optional<std::string> after = option(args, "screenshot-after")) {
+        delayMs = std::max(0, std::atoi(after->c_str()));
+      }
+      QTimer::singleShot(delayMs, &qtApp, [&device, file] {
         if (!device.window().grab().save(file)) std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
         QApplication::quit();
       });
