@@ -69,7 +69,9 @@ TEST(KitSheets, LoadsTheNineSheetsByNumber) {
     ASSERT_NE(kit.mySheets.at(n), nullptr) << n;
     ASSERT_NE(kit.mySheetsInfo.at(n), nullptr) << n;
     EXPECT_EQ(kit.mySheetsInfo.at(n)->number(), static_cast<int>(n));
-    EXPECT_EQ(kit.mySheets.at(n)->file(), "gfx/sheet" + std::to_string(n) + "gfx.png");
+    // Sheet images are the app's own resources.
+    EXPECT_EQ(kit.mySheets.at(n)->file(),
+              h.device().directories().resources / ("gfx/sheet" + std::to_string(n) + "gfx.png"));
     EXPECT_EQ(kit.mySheets.at(n)->frameCount(),
               static_cast<int>(kit.mySheetsInfo.at(n)->getSheet().frames.size()));
   }
