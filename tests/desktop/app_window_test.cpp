@@ -1,0 +1,157 @@
+// The whole app on the desktop device, as guardapp runs it, with the art
+// tool's resources and a scripted backend: the splash plays the intro video
+// and hands over to the welcome menu.
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+#include "core/app.hpp"
+#include "desktop_fixture.hpp"
+#include "platform/qt/qt_environment.hpp"
+#include "qxlibs/content_area.hpp"
+#include "tests/support/scripted_backend.hpp"
+
+namespace desktop::testing {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kArt = ART_RESOURCE_DIR;
+const std::filesystem::path kShots = DESKTOP_TESTS_OUTPUT_DIR;
+
+int colours(const QImage& image, int enough = 8) {
+  std::set<QRgb> seen;
+  const int stepX = std::max(1, image.width() / 40);
+  const int stepY = std::max(1, image.height() / 40);
+  for (int y = 0; y < image.height(); y += stepY) {
+    for (int x = 0; x < image.width(); x += stepX) {
+      seen.insert(image.pixel(x, y) | 0xff000000u);
+      if (static_cast<int>(seen.size()) >= enough) return enough;
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+// Stands in for the welcome menu while that screen is not part of the app:
+// a panel with a label, so that the hand-over can be seen.
+class MenuStandIn final : public engine::Scene {
+ public:
+  explicit MenuStandIn(engine::Runtime& runtime) : runtime_(runtime) {}
+  void create(const engine::SceneEvent&) override {
+    const port::Size size = runtime_.stage().contentSize();
+    panel_ = runtime_.display().newRect(20, 40, size.width - 40, size.height - 80, &view());
+    panel_->setFillColor({0.2, 0.4, 0.8, 1});
+  }
+  bool shown = false;
+  void show(const engine::SceneEvent& event) override {
+    if (event.phase == engine::Phase::Did) shown = true;
+  }
+
+ private:
+  engine::Runtime& runtime_;
+  engine::RectPtr panel_;
+};
+
+class AppWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kArt / "Lumo_intro_2.mp4")) {
+      GTEST_SKIP() << "the art tool's output is missing in " << kArt << " (build the target art)";
+    }
+    temp_ = std::filesystem::temp_directory_path() / ("desktop-app-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(temp_);
+    Settings settings;
+    settings.resources = kArt;
+    settings.documents = temp_ / "documents";
+    // As on a phone: the splash waits for the end of the intro.
+    settings.isSimulator = false;
+    device_ = std::make_unique<DesktopDevice>(settings);
+    runtime_ = std::make_unique<engine::Runtime>(*device_, qx::contentAreaFor(device_->screen()));
+    device_->setHost(runtime_.get());
+    device_->setStage(&runtime_->stage());
+
+    core::AppOptions options;
+    options.backendFactory = [this](port::Device& device, backend::BackendConfig) {
+      auto fake = std::make_unique<testing_support::ScriptedBackend>(device.loop());
+      // The splash's five lists and the configuration.
+      fake->autoAnswer("queryObjects:questions", {{"results", json::array({{{"questionNum", 1}}})}});
+      fake->autoAnswer("queryObjects:catchment", {{"results", json::array({{{"top", 34.2}}})}});
+      fake->autoAnswer("queryObjects:promotions", {{"results", json::array({{{"promoactive", true}}})}});
+      fake->autoAnswer("queryObjects:orvikconfig",
+                       {{"results", json::array({{{"guard", true}, {"exec", true}, {"armed", true}}})}});
+      fake->autoAnswer("fetchConfig", {{"params", json::object()}});
+      backend_ = fake.get();
+      return fake;
+    };
+    app_ = std::make_unique<core::App>(*runtime_, std::move(options));
+  }
+
+  void TearDown() override {
+    app_.reset();
+    if (device_) device_->setStage(nullptr);
+    runtime_.reset();
+    device_.reset();
+    QCoreApplication::processEvents();
+    std::error_code ec;
+    if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
+  }
+
+  QImage shot(const std::string& name) {
+    const QImage image = device_->window().grab().toImage();
+    const std::filesystem::path file = kShots / name;
+    EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
+    return image;
+  }
+
+  std::filesystem::path temp_;
+  std::unique_ptr<DesktopDevice> device_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<core::App> app_;
+  testing_support::ScriptedBackend* backend_ = nullptr;  // owned by the app
+};
+
+TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
+  MenuStandIn* standIn = nullptr;
+  if (!app_->scenes().has("menu")) {
+    app_->scenes().add("menu", [&]() {
+      auto scene = std::make_unique<MenuStandIn>(*runtime_);
+      standIn = scene.get();
+      return scene;
+    });
+  }
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
+  EXPECT_EQ(app_->scenes().currentName(), "splash");
+
+  // A second in: the five lists asked for in turn, the intro playing.
+  QTest::qWait(1000);
+  ASSERT_NE(backend_, nullptr);
+  EXPECT_EQ(backend_->count("queryObjects:questions"), 1) << backend_->pendingNames();
+  EXPECT_EQ(backend_->count("fetchConfig"), 1);
+  ASSERT_NE(app_->session().splashvideo, nullptr);
+  const QImage intro = shot("app_window_intro.png");
+  ASSERT_FALSE(intro.isNull());
+  EXPECT_EQ(app_->scenes().currentName(), "splash");
+
+  // The video over (3 s) and nobody signed in: the menu follows.
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000))
+      << "still on " << app_->scenes().currentName();
+  if (standIn) {
+    EXPECT_TRUE(processUntil([&] { return standIn->shown; }, 5000));
+  }
+  QTest::qWait(1500);  // the curtain's fade
+  const QImage menu = shot("app_window_menu.png");
+  ASSERT_FALSE(menu.isNull());
+  EXPECT_GT(colours(menu), 1) << "the menu's screenshot is of one colour";
+}
+
+}  // namespace
+}  // namespace desktop::testing
