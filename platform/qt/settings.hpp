@@ -28,7 +28,7 @@ struct Settings {
   std::filesystem::path documents;   // empty: the platform's app data folder
   std::string geocoderUrl = "https://nominatim.openstreetmap.org";
   std::string pushRelayUrl;
-  bool isSimulator = true;
+  bool isSimulator = false;  // a development simulator skips the intro video and similar
   bool insecureCredentialFallback = false;
   nlohmann::json launchArguments = nlohmann::json::object();
 };

@@ -138,13 +138,13 @@ TEST(QtImageInfoTest, ReadsSizesAndRejectsWhatIsNoPicture) {
 TEST(SettingsTest, CommandLineSetsTheDevice) {
   std::string error;
   const Settings s = parseSettings({"app", "--window-size=414x896", "--resources=/r",
-                                    "--simulator=0", "--push-payload={\"jobId\":7}"},
+                                    "--simulator=1", "--push-payload={\"jobId\":7}"},
                                    &error);
   EXPECT_TRUE(error.empty()) << error;
   EXPECT_EQ(s.windowWidth, 414);
   EXPECT_EQ(s.windowHeight, 896);
   EXPECT_EQ(s.resources, "/r");
-  EXPECT_FALSE(s.isSimulator);
+  EXPECT_TRUE(s.isSimulator);
   EXPECT_EQ(s.launchArguments["notification"]["jobId"], 7);
 
   const Settings bad = parseSettings({"app", "--window-size=big"}, &error);
