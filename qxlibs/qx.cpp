@@ -63,12 +63,21 @@ void QX::Init() {
 
 // Factories ------------------------------------------------------------------
 
+const engine::SheetPtr& QX::sheetOf(int sheet) const {
+  return sheet >= 1 && sheet <= assets::kSheetCount ? mySheets.at(static_cast<std::size_t>(sheet))
+                                                    : mySheets[0];
+}
+
+engine::ButtonPtr QX::placeButton(engine::ButtonOptions options, engine::Group* group) const {
+  engine::ButtonPtr button = engine::Button::create(runtime_, std::move(options));
+  if (group != nullptr) group->insert(button);
+  return button;
+}
+
 engine::ImagePtr QX::qxImageRect(int sheet, double x, double y, const std::string& frame,
                                  std::optional<double> anchorX,
                                  std::optional<double> anchorY) const {
-  const engine::SheetPtr& images = sheet >= 1 && sheet <= assets::kSheetCount
-                                       ? mySheets.at(static_cast<std::size_t>(sheet))
-                                       : mySheets[0];
+  const engine::SheetPtr& images = sheetOf(sheet);
   const int number = images ? images->frameNumber(frame).value_or(0) : 0;
   engine::ImagePtr image = display().newFrame(images, number);
   image->setPosition(x, y);
@@ -83,9 +92,7 @@ engine::ButtonPtr QX::buttonWidget(int sheet, engine::Group* group, double x, do
       .id = std::move(extras.id),
       .x = x,
       .y = y,
-      .sheet = sheet >= 1 && sheet <= assets::kSheetCount
-                   ? mySheets.at(static_cast<std::size_t>(sheet))
-                   : nullptr,
+      .sheet = sheetOf(sheet),
       .normalFrame = normal,
       .pressedFrame = pressed,
       .label = {.text = std::move(extras.label),
@@ -96,9 +103,7 @@ engine::ButtonPtr QX::buttonWidget(int sheet, engine::Group* group, double x, do
                 .yOffset = -3},
       .onRelease = std::move(onRelease),
   };
-  engine::ButtonPtr button = engine::Button::create(runtime_, std::move(options));
-  if (group != nullptr) group->insert(button);
-  return button;
+  return placeButton(std::move(options), group);
 }
 
 engine::ButtonPtr QX::buttonWidget2(int sheet, engine::Group* group, double x, double y,
@@ -109,9 +114,7 @@ engine::ButtonPtr QX::buttonWidget2(int sheet, engine::Group* group, double x, d
       .x = x,
       .y = y,
       .anchorX = 0,
-      .sheet = sheet >= 1 && sheet <= assets::kSheetCount
-                   ? mySheets.at(static_cast<std::size_t>(sheet))
-                   : nullptr,
+      .sheet = sheetOf(sheet),
       .normalFrame = normal,
       .pressedFrame = pressed,
       .label = {.text = std::move(extras.label),
@@ -124,9 +127,7 @@ engine::ButtonPtr QX::buttonWidget2(int sheet, engine::Group* group, double x, d
                 .yOffset = -1},
       .onRelease = std::move(onRelease),
   };
-  engine::ButtonPtr button = engine::Button::create(runtime_, std::move(options));
-  if (group != nullptr) group->insert(button);
-  return button;
+  return placeButton(std::move(options), group);
 }
 
 void QX::modText(engine::Group& group, const std::string& text, double fontSize, double x,

@@ -140,6 +140,9 @@ class QX {
   const Curtain* curtain() const { return curtain_.get(); }
 
  private:
+  // Sheet 1 to 9, or none for another number.
+  const engine::SheetPtr& sheetOf(int sheet) const;
+  engine::ButtonPtr placeButton(engine::ButtonOptions options, engine::Group* group) const;
   void print(const std::string& line) const;
 
   engine::Runtime& runtime_;

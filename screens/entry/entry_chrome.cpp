@@ -2,28 +2,6 @@
 
 namespace screens {
 
-double addEntryHeader(core::App& app, engine::Group& view, const std::string& title) {
-  const engine::Display& display = app.display();
-  qx::QX& kit = app.qx();
-
-  auto background = display.newImageRect("gfx/bg_blur.png", 420, 610, &view);
-  background->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
-  // Touches on the screen never fall through to what lies beneath.
-  background->setTouchListener([](const engine::TouchEvent&) { return true; });
-
-  auto header = view.insert(kit.qxImageRect(1, kit.ScreenCenterX, kit.ScreenTop, "header_keel@2x", 0.5, 0));
-  auto titleBar =
-      view.insert(kit.qxImageRect(1, kit.ScreenCenterX, kit.ScreenTop + header->height(), "title@2x", 0.5, 0));
-  const double under = titleBar->y() + titleBar->height();
-
-  // The spaced title, centred on the title bar.
-  auto words = display.newGroup(&view);
-  kit.modText(*words, title, 14, 0, under - 6, "Roboto-Thin", "center", qx::kAccent);
-  const port::Rect bounds = words->contentBounds();
-  if (!bounds.empty()) words->setX(kit.ScreenCenterX - bounds.center().x);
-  return under;
-}
-
 engine::ButtonPtr addCornerButton(core::App& app, engine::Group& view, Corner corner, int sheet, const std::string& up,
                                   const std::string& down, const std::string& id, std::function<void()> onRelease) {
   qx::QX& kit = app.qx();

@@ -7,16 +7,12 @@
 #include "platform/engine/group.hpp"
 #include "platform/engine/text.hpp"
 #include "platform/engine/widgets/button.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 
-// The look the entry screens share: the blurred background that swallows
-// every touch, the header bar with its corner buttons and the title bar with
-// a spaced title.
-
-// Adds background, header bar, title bar and title; returns the y under the
-// title bar.
-double addEntryHeader(core::App& app, engine::Group& view, const std::string& title);
+// What the entry screens add to the common screen chrome (screens/common):
+// the header's corner buttons and their text lines.
 
 enum class Corner { TopLeft, TopRight };
 

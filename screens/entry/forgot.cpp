@@ -15,7 +15,7 @@ constexpr port::Millis kFade = 400;
 
 void Forgot::create(const engine::SceneEvent& /*event*/) {
   qx::QX& kit = app_.qx();
-  const double top = addEntryHeader(app_, view(),
+  const double top = addScreenChrome(app_, view(),
                                     "F |2| O |2| R |2| G |2| O |2| T |10| P |2| A |2| S |2| S "
                                     "|2| W |2| O |2| R |2| D");
   addCornerButton(app_, view(), Corner::TopLeft, 1, "cancel_up@2x", "cancel_down@2x", "cancel", [this] {

@@ -28,7 +28,7 @@ std::optional<long long> errorValueOf(const backend::Result& result) {
 RegistrationScreen::RegistrationScreen(core::App& app, RegistrationKind kind) : app_(app), kind_(std::move(kind)) {}
 
 void RegistrationScreen::create(const engine::SceneEvent& /*event*/) {
-  const double top = addEntryHeader(app_, view(), "R |2| E |2| G |2| I |2| S |2| T |2| E |2| R");
+  const double top = addScreenChrome(app_, view(), "R |2| E |2| G |2| I |2| S |2| T |2| E |2| R");
   addCornerButton(app_, view(), Corner::TopLeft, 1, "cancel_up@2x", "cancel_down@2x", "cancel", [this] {
     app_.device().nativeUi().dropKeyboard();
     leave("menu");

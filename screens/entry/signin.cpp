@@ -19,7 +19,7 @@ constexpr const char* kGuardPictures[] = {"guardcardimg.jpg", "driverimg.jpg", "
 
 void Signin::create(const engine::SceneEvent& /*event*/) {
   qx::QX& kit = app_.qx();
-  const double top = addEntryHeader(app_, view(), "S |2| I |2| G |2| N |10| I |2| N");
+  const double top = addScreenChrome(app_, view(), "S |2| I |2| G |2| N |10| I |2| N");
   addCornerButton(app_, view(), Corner::TopLeft, 1, "cancel_up@2x", "cancel_down@2x", "cancel", [this] {
     app_.device().nativeUi().dropKeyboard();
     leave("menu");

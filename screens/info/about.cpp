@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/drawer_screen.hpp"
-#include "screens/info/info_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 #include "screens/info/policy_page.hpp"
 
 namespace screens {
@@ -30,7 +30,7 @@ void About::create(const engine::SceneEvent& /*event*/) {
   const engine::Display& display = app_.display();
   qx::QX& kit = app_.qx();
   container_ = core::newDrawerContainer(app_, view());
-  addInfoChrome(app_, *container_, "A |2| B |2| O |2| U |2| T |10| U |2| S");
+  addScreenChrome(app_, *container_, "A |2| B |2| O |2| U |2| T |10| U |2| S");
   core::addMenuButton(app_, *container_, container_);
 
   engine::TextStyle style;

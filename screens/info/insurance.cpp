@@ -1,13 +1,13 @@
 #include "screens/info/insurance.hpp"
 
 #include "core/drawer_screen.hpp"
-#include "screens/info/info_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 
 void Insurance::create(const engine::SceneEvent& /*event*/) {
   container_ = core::newDrawerContainer(app_, view());
-  const double top = addInfoChrome(app_, *container_, "I |2| N |2| S |2| U |2| R |2| A |2| N |2| C |2| E");
+  const double top = addScreenChrome(app_, *container_, "I |2| N |2| S |2| U |2| R |2| A |2| N |2| C |2| E");
   core::addMenuButton(app_, *container_, container_);
   addPageStack(app_, *container_, kPages, top);
 }

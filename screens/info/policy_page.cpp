@@ -1,7 +1,7 @@
 #include "screens/info/policy_page.hpp"
 
 #include "core/drawer_screen.hpp"
-#include "screens/info/info_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 namespace {
@@ -17,7 +17,7 @@ void showPolicyPage(core::App& app, const std::string& name) {
 void PolicyPage::create(const engine::SceneEvent& /*event*/) {
   qx::QX& kit = app_.qx();
   container_ = core::newDrawerContainer(app_, view());
-  const double top = addInfoChrome(app_, *container_, policy_.title);
+  const double top = addScreenChrome(app_, *container_, policy_.title);
 
   auto done = kit.buttonWidget(1, container_.get(), 0, 0, "done_up@2x", "done_down@2x",
                                [this](engine::Button&) {

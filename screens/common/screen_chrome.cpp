@@ -1,10 +1,10 @@
-#include "screens/info/info_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 #include "core/drawer_screen.hpp"
 
 namespace screens {
 
-double addInfoChrome(core::App& app, engine::Group& group, const std::string& title) {
+double addScreenChrome(core::App& app, engine::Group& group, const std::string& title) {
   const engine::Display& display = app.display();
   qx::QX& kit = app.qx();
 
