@@ -26,6 +26,7 @@ DesktopDevice::DesktopDevice(Settings settings)
   info_.deviceName = QSysInfo::machineHostName().toStdString();
   info_.architecture = QSysInfo::currentCpuArchitecture().toStdString();
   info_.isSimulator = settings_.isSimulator;
+  nativeUi_->useMapTiles(http_, settings_.mapTiles, directories_.temporary / "map-tiles");
 }
 
 DesktopDevice::~DesktopDevice() {

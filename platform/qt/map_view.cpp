@@ -2,11 +2,14 @@
 
 namespace desktop {
 
-QtMapView::QtMapView(DeviceWindow& window, port::EventLoop& loop)
-    : PlacedControl(window, loop, new MapWidget()) {}
+QtMapView::QtMapView(DeviceWindow& window, port::EventLoop& loop,
+                     std::unique_ptr<TileCache> tiles)
+    : PlacedControl(window, loop, new MapWidget()) {
+  if (MapWidget* m = map()) m->setTiles(std::move(tiles));
+}
 
-void QtMapView::setCenter(double latitude, double longitude, bool /*animated*/) {
-  if (MapWidget* m = map()) m->setCenter(latitude, longitude);
+void QtMapView::setCenter(double latitude, double longitude, bool animated) {
+  if (MapWidget* m = map()) m->setCenter(latitude, longitude, animated);
 }
 
 void QtMapView::addMarker(double latitude, double longitude, const std::string& title,

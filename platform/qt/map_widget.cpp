@@ -17,9 +17,34 @@ QPointF worldPixel(double latitude, double longitude, int zoom) {
   return {x, y};
 }
 
-MapWidget::MapWidget(QWidget* parent) : QWidget(parent) { setAutoFillBackground(false); }
+MapWidget::MapWidget(QWidget* parent) : QWidget(parent) {
+  setAutoFillBackground(false);
+  ease_.setDuration(kEaseMs);
+  ease_.setEasingCurve(QEasingCurve::InOutQuad);
+  QObject::connect(&ease_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    const QPointF at = value.toPointF();
+    moveTo(at.x(), at.y());
+  });
+}
 
-void MapWidget::setCenter(double latitude, double longitude) {
+void MapWidget::setTiles(std::unique_ptr<TileCache> tiles) {
+  tiles_ = std::move(tiles);
+  if (tiles_) tiles_->setOnLoaded([this] { update(); });
+  update();
+}
+
+void MapWidget::setCenter(double latitude, double longitude, bool animated) {
+  ease_.stop();
+  if (!animated) {
+    moveTo(latitude, longitude);
+    return;
+  }
+  ease_.setStartValue(QPointF(latitude_, longitude_));
+  ease_.setEndValue(QPointF(latitude, longitude));
+  ease_.start();
+}
+
+void MapWidget::moveTo(double latitude, double longitude) {
   latitude_ = latitude;
   longitude_ = longitude;
   update();
@@ -59,6 +84,27 @@ void MapWidget::paintEvent(QPaintEvent* /*event*/) {
     painter.drawLine(QPointF(0, y), QPointF(width(), y));
   }
 
+  // Tiles over the grid, where they are at hand.
+  bool drewTile = false;
+  if (tiles_) {
+    const int count = 1 << kZoom;
+    const int left = static_cast<int>(std::floor(-origin.x() / kTileSize));
+    const int top = static_cast<int>(std::floor(-origin.y() / kTileSize));
+    const int right = static_cast<int>(std::floor((width() - origin.x()) / kTileSize));
+    const int bottom = static_cast<int>(std::floor((height() - origin.y()) / kTileSize));
+    for (int ty = std::max(top, 0); ty <= std::min(bottom, count - 1); ++ty) {
+      for (int tx = left; tx <= right; ++tx) {
+        const TileId id{kZoom, ((tx % count) + count) % count, ty};
+        if (const QImage* image = tiles_->tile(id)) {
+          const QRectF square(origin.x() + tx * double(kTileSize),
+                              origin.y() + ty * double(kTileSize), kTileSize, kTileSize);
+          painter.drawImage(square, *image);
+          drewTile = true;
+        }
+      }
+    }
+  }
+
   // The centre.
   const QPointF mid(width() / 2.0, height() / 2.0);
   painter.setPen(QPen(QColor(90, 90, 90), 1));
@@ -81,9 +127,11 @@ void MapWidget::paintEvent(QPaintEvent* /*event*/) {
       painter.drawText(at + QPointF(10, -14), QString::fromStdString(marker.title));
     }
   }
-  painter.setPen(QColor(120, 120, 120));
-  painter.drawText(rect().adjusted(4, 0, -4, -4), Qt::AlignRight | Qt::AlignBottom,
-                   QStringLiteral("offline map"));
+  if (!drewTile) {
+    painter.setPen(QColor(120, 120, 120));
+    painter.drawText(rect().adjusted(4, 0, -4, -4), Qt::AlignRight | Qt::AlignBottom,
+                     QStringLiteral("offline map"));
+  }
 }
 
 }  // namespace desktop

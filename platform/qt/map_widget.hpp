@@ -1,15 +1,21 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QPointF>
+#include <QVariantAnimation>
 #include <QWidget>
+
+#include "platform/qt/map_tiles.hpp"
 
 namespace desktop {
 
-// A plain offline map: a Web Mercator grid around the centre at a fixed
-// zoom, the centre marked, and pins with their titles. No tiles are fetched.
+// A map around the centre at a fixed zoom: tiles from a tile cache when it
+// has one, each square without its tile (on its way, failed, or no cache)
+// drawn as the plain offline grid; the centre marked, and pins with their
+// titles on top.
 class MapWidget final : public QWidget {
  public:
   struct Marker {
@@ -23,7 +29,13 @@ class MapWidget final : public QWidget {
 
   explicit MapWidget(QWidget* parent = nullptr);
 
-  void setCenter(double latitude, double longitude);
+  // Takes the tiles to draw (null: the offline drawing only).
+  void setTiles(std::unique_ptr<TileCache> tiles);
+  TileCache* tiles() const { return tiles_.get(); }
+
+  // Animated, the centre eases there over kEaseMs; else it jumps.
+  void setCenter(double latitude, double longitude, bool animated = false);
+  static constexpr int kEaseMs = 300;
   void addMarker(Marker marker);
   void removeAllMarkers();
 
@@ -38,6 +50,10 @@ class MapWidget final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void moveTo(double latitude, double longitude);
+
+  std::unique_ptr<TileCache> tiles_;
+  QVariantAnimation ease_;
   double latitude_ = 0;
   double longitude_ = 0;
   std::vector<Marker> markers_;

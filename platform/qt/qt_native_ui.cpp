@@ -1,5 +1,7 @@
 #include "platform/qt/qt_native_ui.hpp"
 
+#include "platform/qt/map_tiles.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,8 +35,19 @@ std::unique_ptr<port::VideoPlayer> QtNativeUi::createVideoPlayer() {
   return std::make_unique<QtVideoPlayer>(window_, loop_);
 }
 
+void QtNativeUi::useMapTiles(port::HttpClient& http, std::string urlTemplate,
+                             std::filesystem::path folder) {
+  tileHttp_ = &http;
+  tileTemplate_ = std::move(urlTemplate);
+  tileFolder_ = std::move(folder);
+}
+
 std::unique_ptr<port::MapView> QtNativeUi::createMapView() {
-  return std::make_unique<QtMapView>(window_, loop_);
+  std::unique_ptr<TileCache> tiles;
+  if (tileHttp_ != nullptr && !tileTemplate_.empty()) {
+    tiles = TileCache::create(*tileHttp_, {.urlTemplate = tileTemplate_, .folder = tileFolder_});
+  }
+  return std::make_unique<QtMapView>(window_, loop_, std::move(tiles));
 }
 
 port::AlertId QtNativeUi::showAlert(const port::AlertSpec& alert,

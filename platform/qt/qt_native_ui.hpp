@@ -1,6 +1,10 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "platform/port/event_loop.hpp"
+#include "platform/port/http.hpp"
 #include "platform/port/native_ui.hpp"
 #include "platform/qt/alerts.hpp"
 #include "platform/qt/device_window.hpp"
@@ -14,6 +18,11 @@ namespace desktop {
 class QtNativeUi final : public port::NativeUi {
  public:
   QtNativeUi(DeviceWindow& window, port::EventLoop& loop, const FontBook& fonts);
+
+  // Map views made from now on draw tiles from `urlTemplate` ({z}, {x}, {y}),
+  // fetched over `http` (which must outlive them) and kept in `folder`; an
+  // empty template keeps the offline drawing.
+  void useMapTiles(port::HttpClient& http, std::string urlTemplate, std::filesystem::path folder);
 
   std::unique_ptr<port::TextField> createTextField() override;
   std::unique_ptr<port::TextBox> createTextBox() override;
@@ -38,6 +47,9 @@ class QtNativeUi final : public port::NativeUi {
   PhotoTaker& photoTaker() { return photos_; }
 
  private:
+  port::HttpClient* tileHttp_ = nullptr;
+  std::string tileTemplate_;
+  std::filesystem::path tileFolder_;
   DeviceWindow& window_;
   port::EventLoop& loop_;
   const FontBook& fonts_;

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include "platform/qt/map_tiles.hpp"
+
 namespace desktop {
 namespace {
 
@@ -56,6 +58,14 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
   if (auto v = lookup(args, "documents", "GUARDAPP_DOCUMENTS")) s.documents = *v;
   if (auto v = lookup(args, "geocoder-url", "GUARDAPP_GEOCODER_URL")) s.geocoderUrl = *v;
   if (auto v = lookup(args, "push-relay", "GUARDAPP_PUSH_RELAY")) s.pushRelayUrl = *v;
+  if (auto v = lookup(args, "map-tiles", "GUARDAPP_MAP_TILES")) {
+    std::string why;
+    if (isUsableTileTemplate(*v, &why)) {
+      s.mapTiles = *v;
+    } else {
+      fail(error, why + ", so the map stays offline: " + *v);
+    }
+  }
   if (auto v = lookup(args, "simulator", "GUARDAPP_SIMULATOR")) s.isSimulator = *v != "0";
   s.insecureCredentialFallback = hasFlag(args, "insecure-credentials");
 

@@ -16,6 +16,12 @@ namespace desktop {
 //   --documents=DIR         GUARDAPP_DOCUMENTS      kept between runs
 //   --geocoder-url=URL      GUARDAPP_GEOCODER_URL   Nominatim-style service
 //   --push-relay=URL        GUARDAPP_PUSH_RELAY     the backend's push relay
+//   --map-tiles=TEMPLATE    GUARDAPP_MAP_TILES      map tiles, an http(s) URL
+//                                                   with {z}, {x} and {y}; any
+//                                                   OSM-compatible tile server
+//                                                   one is allowed to use. Empty
+//                                                   (the default): the offline
+//                                                   map drawing only
 //   --simulator=0|1         GUARDAPP_SIMULATOR      DeviceInfo::isSimulator
 //   --insecure-credentials                          keychain may fall back to a
 //                                                   plain settings file
@@ -28,6 +34,7 @@ struct Settings {
   std::filesystem::path documents;   // empty: the platform's app data folder
   std::string geocoderUrl = "https://nominatim.openstreetmap.org";
   std::string pushRelayUrl;
+  std::string mapTiles;  // empty, or a usable tile URL template
   bool isSimulator = false;  // a development simulator skips the intro video and similar
   bool insecureCredentialFallback = false;
   nlohmann::json launchArguments = nlohmann::json::object();
