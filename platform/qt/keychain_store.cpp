@@ -15,23 +15,32 @@
 namespace desktop {
 namespace {
 const QString kService = QStringLiteral("guardapp");
+
+// The keychain library keeps per-thread state (its D-Bus connection and job
+// queue) tied to the thread that first used it, so every store of the
+// process runs its jobs on one thread that lives until the process ends.
+QThread* keychainThread() {
+  static QThread* const thread = [] {
+    auto* t = new QThread();
+    t->setObjectName(QStringLiteral("keychain"));
+    t->start();
+    return t;
+  }();
+  return thread;
 }
+}  // namespace
 
 KeychainStore::KeychainStore(bool insecureFallback)
-    : insecureFallback_(insecureFallback),
-      thread_(std::make_unique<QThread>()),
-      worker_(std::make_unique<QObject>()) {
-  worker_->moveToThread(thread_.get());
-  thread_->start();
+    : insecureFallback_(insecureFallback), worker_(new QObject()) {
+  worker_->moveToThread(keychainThread());
 #ifndef APP_HAVE_QTKEYCHAIN
   std::fprintf(stderr, "desktop: built without QtKeychain, secrets last for this run only\n");
 #endif
 }
 
 KeychainStore::~KeychainStore() {
-  thread_->quit();
-  thread_->wait();
-  worker_.reset();  // its thread has ended; deleting it here is safe
+  // Deleted on its own thread, after any job it still runs has finished.
+  worker_->deleteLater();
 }
 
 KeychainStore::Answer KeychainStore::run(Op op, const std::string& account,
@@ -42,7 +51,7 @@ KeychainStore::Answer KeychainStore::run(Op op, const std::string& account,
   std::future<Answer> future = promise->get_future();
   const bool fallback = insecureFallback_;
   QMetaObject::invokeMethod(
-      worker_.get(),
+      worker_,
       [promise, op, fallback, key = QString::fromStdString(account),
        data = QString::fromStdString(secret)] {
         QKeychain::Job* job = nullptr;

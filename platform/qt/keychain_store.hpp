@@ -48,8 +48,7 @@ class KeychainStore final : public port::CredentialStore {
   Answer run(Op op, const std::string& account, const std::string& secret) const;
 
   bool insecureFallback_;
-  std::unique_ptr<QThread> thread_;
-  std::unique_ptr<QObject> worker_;  // lives on thread_
+  QObject* worker_ = nullptr;  // lives on the process's keychain thread
   mutable std::mutex memoryMutex_;
   mutable std::map<std::string, std::string> memory_;  // without QtKeychain only
 };
