@@ -169,6 +169,38 @@ TEST_F(Drawer, ARowActsOnlyWhileTheDrawerIsOpenOrOpening) {
   }
 }
 
+TEST_F(Drawer, EveryRowOfEachKindLeadsToItsScreen) {
+  struct Row {
+    const char* label;
+    const char* screen;
+  };
+  const std::vector<Row> clientRows{{"SHOW EVENTS", "showevents"}, {"RATE GUARDS", "showrating"},
+                                    {"INSURANCE", "insurance"},    {"PAYMENT", "payment"},
+                                    {"SUPPORT", "support"},        {"ABOUT US", "about"},
+                                    {"SIGN OUT", "menu"}};
+  const std::vector<Row> guardRows{{"JOBS AVAILABLE", "showjobs"}, {"JOBS ACCEPTED", "accepted"},
+                                   {"PROFILE", "guardprofile"},    {"PROMOTIONS", "promotions"},
+                                   {"DOCUMENTS", "documents2"},    {"SUPPORT", "support"},
+                                   {"ABOUT US", "about"},          {"SIGN OUT", "menu"}};
+  const std::pair<json, std::vector<Row>> kinds[] = {{kClient, clientRows}, {kGuardApproved, guardRows}};
+  for (const auto& [user, rows] : kinds) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(user.value("UserType", "")) + ": " + row.label);
+      signInAs(run, user);
+      openDrawer();
+      tapRow(row.label);
+      run.h.settle();
+      EXPECT_EQ(run.scene(), row.screen);
+      // The real drawer screens slide closed over the drawer once entered,
+      // which also shows that "ABOUT US", chosen on about, acted.
+      const std::string screen = row.screen;
+      if (screen == "about" || screen == "insurance") {
+        EXPECT_EQ(run.session().list_offset, 0);
+      }
+    }
+  }
+}
+
 TEST_F(Drawer, AGuardNotYetApprovedIsSentWhereItsOnboardingStands) {
   struct Row {
     const char* what;
