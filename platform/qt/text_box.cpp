@@ -55,41 +55,33 @@ void QtTextBox::setEditable(bool editable) {
 }
 
 void QtTextBox::setFontSize(double contentUnits) {
-  fontSize_ = contentUnits;
+  look_.fontSize = contentUnits;
   restyle();
 }
 
 void QtTextBox::setTextColor(port::Color color) {
-  color_ = color;
+  look_.color = color;
   restyle();
 }
 
 void QtTextBox::setHasBackground(bool hasBackground) {
-  hasBackground_ = hasBackground;
+  look_.hasBackground = hasBackground;
   if (QPlainTextEdit* edit = textEdit()) {
     edit->setFrameShape(hasBackground ? QFrame::StyledPanel : QFrame::NoFrame);
   }
   restyle();
 }
 
-void QtTextBox::setFocus(bool focused) {
-  QPlainTextEdit* edit = textEdit();
-  if (edit == nullptr) return;
-  if (focused) {
-    edit->setFocus(Qt::OtherFocusReason);
-  } else if (edit->hasFocus() && window() != nullptr) {
-    window()->setFocus(Qt::OtherFocusReason);
-  }
-}
+void QtTextBox::setFocus(bool focused) { setControlFocus(textEdit(), window(), focused); }
 
 void QtTextBox::scaleChanged(double widgetPixelsPerUnit) {
-  if (widgetPixelsPerUnit == pixelsPerUnit_) return;
-  pixelsPerUnit_ = widgetPixelsPerUnit;
+  if (widgetPixelsPerUnit == look_.pixelsPerUnit) return;
+  look_.pixelsPerUnit = widgetPixelsPerUnit;
   restyle();
 }
 
 void QtTextBox::restyle() {
-  if (QWidget* edit = widget()) styleTextWidget(*edit, fontSize_ * pixelsPerUnit_, color_, hasBackground_);
+  look_.applyTo(widget());
 }
 
 }  // namespace desktop

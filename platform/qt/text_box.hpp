@@ -6,6 +6,7 @@
 #include "platform/port/native_controls.hpp"
 #include "platform/qt/font_book.hpp"
 #include "platform/qt/placed_control.hpp"
+#include "platform/qt/widget_style.hpp"
 
 class QPlainTextEdit;
 
@@ -37,10 +38,7 @@ class QtTextBox final : public port::TextBox, public PlacedControl {
   void report(port::TextEditEvent::Phase phase);
   void restyle();
 
-  double fontSize_ = 14;
-  double pixelsPerUnit_ = 1;
-  port::Color color_{0, 0, 0, 1};
-  bool hasBackground_ = true;
+  TextLook look_;
   bool settingText_ = false;
   std::function<void(const port::TextEditEvent&)> listener_;
   QObject* focusWatcher_ = nullptr;

@@ -82,12 +82,12 @@ void QtTextField::setKeyboard(port::KeyboardType type) {
 }
 
 void QtTextField::setFontSize(double contentUnits) {
-  fontSize_ = contentUnits;
+  look_.fontSize = contentUnits;
   restyle();
 }
 
 void QtTextField::setTextColor(port::Color color) {
-  color_ = color;
+  look_.color = color;
   restyle();
 }
 
@@ -108,29 +108,21 @@ void QtTextField::setAlign(port::TextAlign align) {
 }
 
 void QtTextField::setHasBackground(bool hasBackground) {
-  hasBackground_ = hasBackground;
+  look_.hasBackground = hasBackground;
   if (QLineEdit* edit = lineEdit()) edit->setFrame(hasBackground);
   restyle();
 }
 
-void QtTextField::setFocus(bool focused) {
-  QLineEdit* edit = lineEdit();
-  if (edit == nullptr) return;
-  if (focused) {
-    edit->setFocus(Qt::OtherFocusReason);
-  } else if (edit->hasFocus() && window() != nullptr) {
-    window()->setFocus(Qt::OtherFocusReason);
-  }
-}
+void QtTextField::setFocus(bool focused) { setControlFocus(lineEdit(), window(), focused); }
 
 void QtTextField::scaleChanged(double widgetPixelsPerUnit) {
-  if (widgetPixelsPerUnit == pixelsPerUnit_) return;
-  pixelsPerUnit_ = widgetPixelsPerUnit;
+  if (widgetPixelsPerUnit == look_.pixelsPerUnit) return;
+  look_.pixelsPerUnit = widgetPixelsPerUnit;
   restyle();
 }
 
 void QtTextField::restyle() {
-  if (QWidget* edit = widget()) styleTextWidget(*edit, fontSize_ * pixelsPerUnit_, color_, hasBackground_);
+  look_.applyTo(widget());
 }
 
 }  // namespace desktop

@@ -23,4 +23,17 @@ void styleTextWidget(QWidget& widget, double pixelSize, const port::Color& color
   widget.setAttribute(Qt::WA_TranslucentBackground, !hasBackground);
 }
 
+void TextLook::applyTo(QWidget* widget) const {
+  if (widget != nullptr) styleTextWidget(*widget, fontSize * pixelsPerUnit, color, hasBackground);
+}
+
+void setControlFocus(QWidget* control, QWidget* window, bool focused) {
+  if (control == nullptr) return;
+  if (focused) {
+    control->setFocus(Qt::OtherFocusReason);
+  } else if (control->hasFocus() && window != nullptr) {
+    window->setFocus(Qt::OtherFocusReason);
+  }
+}
+
 }  // namespace desktop

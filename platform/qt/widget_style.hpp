@@ -11,4 +11,19 @@ namespace desktop {
 void styleTextWidget(QWidget& widget, double pixelSize, const port::Color& color,
                      bool hasBackground);
 
+// The look a native text control keeps while the window's scale changes.
+struct TextLook {
+  double fontSize = 14;      // content units
+  double pixelsPerUnit = 1;  // of the control's widget
+  port::Color color{0, 0, 0, 1};
+  bool hasBackground = true;
+
+  // Styles `widget` with it; nothing for none.
+  void applyTo(QWidget* widget) const;
+};
+
+// Gives `control` the keyboard focus, or hands the focus back to `window`
+// when the control has it.
+void setControlFocus(QWidget* control, QWidget* window, bool focused);
+
 }  // namespace desktop
