@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "tools/art/star_path.hpp"
 #include "tools/art/style.hpp"
 
 namespace art {
@@ -29,18 +30,6 @@ QPainterPath shield(qreal inset) {
   path.cubicTo(24, 110 - inset * 0.6, l, 92 - inset * 0.4, l, 58);
   path.lineTo(l, t + 8);
   path.cubicTo(22, t + 10, 38, t + 8, 50, t);
-  path.closeSubpath();
-  return path;
-}
-
-QPainterPath star(QPointF c, qreal outer, qreal inner) {
-  QPainterPath path;
-  for (int i = 0; i < 10; ++i) {
-    const qreal r = i % 2 == 0 ? outer : inner;
-    const qreal a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
-    const QPointF pt(c.x() + r * std::cos(a), c.y() + r * std::sin(a));
-    if (i == 0) path.moveTo(pt); else path.lineTo(pt);
-  }
   path.closeSubpath();
   return path;
 }
@@ -87,7 +76,7 @@ void drawLogo(QPainter& p, const QRectF& box, qreal reveal) {
     p.drawPath(shield(13));
     p.setPen(Qt::NoPen);
     p.setBrush(metal);
-    p.drawPath(star(QPointF(50, 56), 22, 9));
+    p.drawPath(starPath(QPointF(50, 56), 22, 9));
     // a chevron under the star
     QPainterPath chevron;
     chevron.moveTo(30, 84); chevron.lineTo(50, 96); chevron.lineTo(70, 84);
@@ -107,7 +96,7 @@ void drawLogo(QPainter& p, const QRectF& box, qreal reveal) {
 void paintStar(QPainter& p, const QSizeF& size, int fill) {
   const qreal r = std::min(size.width(), size.height()) / 2 - 1;
   const QPointF c(size.width() / 2, size.height() / 2 + 0.8);
-  const QPainterPath shape = star(c, r, r * 0.45);
+  const QPainterPath shape = starPath(c, r, r * 0.45);
   p.setPen(Qt::NoPen);
   p.setBrush(withAlpha(color::ink, 160));
   p.drawPath(shape);
