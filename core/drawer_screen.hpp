@@ -2,15 +2,8 @@
 
 // What every screen reachable from the side-menu drawer shares: its content
 // in one container that slides off the drawer and back, the menu button,
-// and the background touch sink.
-//
-//   container_ = core::newDrawerContainer(app_, view());
-//   core::addMenuButton(app_, *container_, container_);
-//   ...
-//   void show(const engine::SceneEvent& e) {
-//     if (e.phase == engine::Phase::Will) core::drawerScreenWillShow(app_, *container_);
-//     else core::drawerScreenDidShow(app_, container_);
-//   }
+// and the background touch sink. Screens usually derive from DrawerScreen
+// (core/drawer_screen_base.hpp), which applies these rules for them.
 
 #include "platform/engine/group.hpp"
 #include "platform/engine/touch_event.hpp"

@@ -29,9 +29,9 @@ constexpr PolicyButton kPolicyButtons[] = {
 void About::create(const engine::SceneEvent& /*event*/) {
   const engine::Display& display = app_.display();
   qx::QX& kit = app_.qx();
-  container_ = core::newDrawerContainer(app_, view());
-  addScreenChrome(app_, *container_, "A |2| B |2| O |2| U |2| T |10| U |2| S");
-  core::addMenuButton(app_, *container_, container_);
+  engine::Container& content = makeContainer();
+  addScreenChrome(app_, content, "A |2| B |2| O |2| U |2| T |10| U |2| S");
+  addMenuButton();
 
   engine::TextStyle style;
   style.font = "Roboto-Thin";
@@ -39,24 +39,16 @@ void About::create(const engine::SceneEvent& /*event*/) {
   style.align = engine::TextAlign::Left;
   style.wrapWidth = 300;
   for (std::size_t i = 0; i < std::size(kParagraphs); ++i) {
-    auto paragraph = display.newText(kParagraphs[i], style, container_.get());
+    auto paragraph = display.newText(kParagraphs[i], style, &content);
     paragraph->setAnchor(0.5, 0);
     paragraph->setPosition(kit.ScreenCenterX, kit.ScreenTop + kParagraphTops[i]);
   }
 
   for (const PolicyButton& button : kPolicyButtons) {
     const std::string page = button.page;
-    kit.buttonWidget(button.sheet, container_.get(), kit.ScreenCenterX, kit.ScreenBottom - button.aboveBottom,
+    kit.buttonWidget(button.sheet, &content, kit.ScreenCenterX, kit.ScreenBottom - button.aboveBottom,
                      button.up, button.down, [this, page](engine::Button&) { showPolicyPage(app_, page); },
                      {.id = page});
-  }
-}
-
-void About::show(const engine::SceneEvent& event) {
-  if (event.phase == engine::Phase::Will) {
-    core::drawerScreenWillShow(app_, *container_);
-  } else {
-    core::drawerScreenDidShow(app_, container_);
   }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/app.hpp"
-#include "platform/engine/scene.hpp"
+#include "core/drawer_screen_base.hpp"
 
 namespace screens {
 
 // What the service is, reached from the drawer's ABOUT US, with buttons to
 // the three policy pages.
-class About final : public engine::Scene {
+class About final : public core::DrawerScreen {
  public:
   static constexpr const char* kParagraphs[] = {
       "Orvik Security is a network of licensed security guards in areas across the USA.",
@@ -19,14 +18,9 @@ class About final : public engine::Scene {
       "protector within 25 miles of that requested zip code will be ready to provide exceptional service.",
   };
 
-  explicit About(core::App& app) : app_(app) {}
+  explicit About(core::App& app) : DrawerScreen(app) {}
 
   void create(const engine::SceneEvent& event) override;
-  void show(const engine::SceneEvent& event) override;
-
- private:
-  core::App& app_;
-  engine::ContainerPtr container_;
 };
 
 }  // namespace screens
