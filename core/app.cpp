@@ -1,9 +1,14 @@
 #include "core/app.hpp"
 
 #include "backend/parse_rest_client.hpp"
-#include "core/screen_registry.hpp"
 
 namespace core {
+namespace {
+
+// The curtain lifts over the screen the user stays on.
+constexpr port::Millis kUnknownSceneFade = 400;
+
+}  // namespace
 
 std::unique_ptr<backend::BackendService> makeRestBackend(port::Device& device, backend::BackendConfig config) {
   return std::make_unique<backend::ParseRestClient>(device.http(), device.loop(), device.directories(),
@@ -15,12 +20,13 @@ App::App(engine::Runtime& runtime, AppOptions options)
       device_(runtime.device()),
       options_(std::move(options)),
       diagnostics_(device_.printer()) {
-  registerScreens(*this);
+  scenes().setUnknownSceneListener(lifetime_.guard([this](const std::string& name) { onUnknownScene(name); }));
 }
 
 App::~App() {
   runtime_.setLifecycleListener(nullptr);
   runtime_.setPushListener(nullptr);
+  scenes().setUnknownSceneListener(nullptr);
   lifetime_.end();
 }
 
@@ -83,12 +89,23 @@ void App::setMydebug(bool on) {
   diagnostics_.setConsole(on ? std::make_unique<DebugConsole>(runtime_) : nullptr);
 }
 
-void App::gotoScene(const std::string& name) {
+bool App::gotoScene(const std::string& name) {
   if (!scenes().has(name)) {
-    print("no screen named " + name);
-    return;
+    onUnknownScene(name);
+    return false;
   }
   scenes().gotoScene(name);
+  return true;
+}
+
+void App::onUnknownScene(const std::string& name) {
+  const std::string& current = scenes().currentName();
+  print("no screen named \"" + name + "\": staying on \"" + current + "\"");
+  if (qx_) {
+    qx_->waitOff();
+    qx_->FadeIn(kUnknownSceneFade);
+  }
+  if (options_.unknownScene) options_.unknownScene(name);
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ struct AppOptions {
   BackendFactory backendFactory = makeRestBackend;
   std::function<std::unique_ptr<SideMenu>(App&)> sideMenu = makeSideMenu;
   std::function<std::unique_ptr<NotificationHandler>(App&)> notifications = makeNotificationHandler;
+  // Told of every move to a screen or overlay that does not exist, after the
+  // app has kept the user on a usable screen; tests fail on it.
+  std::function<void(const std::string& name)> unknownScene;
 };
 
 // How a sign-in went, as gOnLoginUser tells it: (true, null) or (false, the
@@ -35,6 +39,12 @@ struct AppOptions {
 struct LoginOutcome {
   bool ok = false;
   Record error;
+};
+
+// The login that a sign-in keeps for the next start, when it keeps one.
+struct LoginToSave {
+  std::string username;
+  std::string password;
 };
 
 // The app's entry module: owns the UI kit, the backend service and the
@@ -94,6 +104,19 @@ class App {
   void setupUser(const backend::Result& result);
   // Links this device's push installation to the signed-in user.
   void gRegisterInstall();
+  // What every way in does with a sign-in result, once: gOnLoginUser, then
+  // on success gRegisterInstall, the login saved when one is given, and for
+  // a guard the local document pictures of whoever used the device before
+  // deleted. The screen then routes (routeHome of myData).
+  LoginOutcome completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save);
+  // login_info becomes the login with automatic sign-in, and is saved.
+  void saveLogin(const LoginToSave& login);
+  // A user has signed in and not signed out since (not merely a session
+  // token held).
+  bool signedIn() const;
+  // Forgets the session on the device at once and, after the screen has
+  // moved on, ends it on the backend; its failure changes nothing.
+  void endSession();
 
   std::string routeHome(const Record& user) const;
   // The version gate on the current configuration.
@@ -101,14 +124,15 @@ class App {
 
   // The native alert "Connection Error"; RETRY runs `retry` (which repeats
   // the one call that failed; a screen guards it with its view's lifetime).
-  // `dismissed` runs when the app took the alert away (at suspend). Kept in
-  // network_alert.
-  void connectionError(std::function<void()> retry, std::function<void()> dismissed = {});
+  // `dismissed` runs when the app took the alert away (at suspend): every
+  // caller says how its screen stays usable then. Kept in network_alert.
+  void connectionError(std::function<void()> retry, std::function<void()> dismissed);
   // Any native alert that a suspend should take away; kept in network_alert.
   void showAlert(port::AlertSpec spec, std::function<void(port::AlertResult)> done = {});
 
-  // A plain change to the named screen.
-  void gotoScene(const std::string& name);
+  // A plain change to the named screen; false, with the user kept on the
+  // current screen, when there is none of that name.
+  bool gotoScene(const std::string& name);
 
   // Lifecycle: start, suspend, resume, exit.
   void onSystemEvent(port::LifecycleEvent event);
@@ -127,7 +151,12 @@ class App {
   void resumeRouteGuard();
 
  private:
+  // The connection-error alert of a step of the resume chain.
+  void resumeStepFailed(std::function<void()> retry);
   void handleLaunchNotification();
+  // A move to a screen that does not exist: the curtain lifts, the wait
+  // overlay goes and the user stays where it was.
+  void onUnknownScene(const std::string& name);
 
   engine::Runtime& runtime_;
   port::Device& device_;

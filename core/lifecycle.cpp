@@ -37,6 +37,13 @@ void App::stopEventCoundown() {
   s.eTimer = {};
 }
 
+void App::resumeStepFailed(std::function<void()> retry) {
+  // Every step alike: the wait overlay stays on under the alert and through
+  // the retry. A suspend that takes the alert away leaves the overlay for
+  // the next resume, which starts the chain again from its first step.
+  connectionError(std::move(retry), [] {});
+}
+
 void App::loadNewConfig2() {
   backend_->queryObjects("orvikconfig", {}, lifetime_.guard([this](const backend::Result& result) {
                            onGetNewConfig2(result);
@@ -45,7 +52,7 @@ void App::loadNewConfig2() {
 
 void App::onGetNewConfig2(const backend::Result& result) {
   if (!result.ok()) {
-    connectionError([this] { loadNewConfig2(); });
+    resumeStepFailed([this] { loadNewConfig2(); });
     return;
   }
   readFeatureSwitches(session(), result);
@@ -58,7 +65,7 @@ void App::loadConfig2() {
 
 void App::readconfig2(const backend::Result& result) {
   if (!result.ok()) {
-    connectionError([this] { loadConfig2(); });
+    resumeStepFailed([this] { loadConfig2(); });
     return;
   }
   readConfigParams(session(), result);
@@ -78,7 +85,7 @@ void App::resumeFetchUser() {
   // Nobody has signed in since the app started (say on the password-reset
   // screen): there is no session to fetch the user with, so the refresh
   // ends here rather than offering a RETRY that cannot succeed.
-  if (!backend_->signedIn()) {
+  if (!signedIn()) {
     qx_->waitOff();
     return;
   }
@@ -87,8 +94,7 @@ void App::resumeFetchUser() {
 
 void App::onResumeUser(const backend::Result& result) {
   if (!result.ok()) {
-    qx_->waitOff();
-    connectionError([this] { resumeFetchUser(); });
+    resumeStepFailed([this] { resumeFetchUser(); });
     return;
   }
   session().myData = result.response.is_object() ? result.response : Record::object();

@@ -42,10 +42,7 @@ struct Session {
   int loadretry = 0;                        // retry counter of the new-event form
   std::shared_ptr<engine::VideoNode> splashvideo;  // the intro video player
   engine::TimerHandle eTimer;               // the running countdown timer
-  double list_offset = 0;                   // 280 while the side menu is open
-  engine::ContainerPtr main_container;      // the side-menu drawer
-  engine::TextPtr myname;                   // the drawer's name text
-  engine::GroupPtr myavatar;                // the drawer's picture
+  double list_offset = 0;                   // 280 while the side menu is open (the drawer: App::sideMenu)
   std::optional<port::AlertId> network_alert;  // the last alert shown through it
   std::optional<std::string> install_objectId;  // this device's push installation
 };

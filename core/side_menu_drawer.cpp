@@ -4,9 +4,8 @@
 
 #include "backend/encoding.hpp"
 #include "core/app.hpp"
-#include "core/drawer_screen.hpp"
+#include "core/sign_out.hpp"
 #include "core/record_fields.hpp"
-#include "qxlibs/login_settings.hpp"
 
 namespace core {
 namespace {
@@ -30,7 +29,6 @@ constexpr const char* kGuardScreens[] = {"showjobs", "accepted", "guardprofile",
                                          "support",  "about"};
 
 constexpr double kAvatarSize = 97;
-constexpr port::Millis kSignOutFade = 400;
 
 bool isClient(const std::string& userType) { return userType == "Client"; }
 
@@ -51,20 +49,33 @@ std::span<const SideMenuRow> sideMenuItems(const std::string& userType) {
 
 SideMenuDrawer::~SideMenuDrawer() {
   // The drawer's rows call back into this object; they go with it.
-  Session& s = app_.session();
-  if (s.main_container) s.main_container->removeSelf();
+  remove();
+}
+
+void SideMenuDrawer::setName(const std::string& name) {
+  if (myname_) myname_->setText(name);
+}
+
+void SideMenuDrawer::setShown(bool shown) {
+  if (main_container_) main_container_->setAlpha(shown ? 1 : 0);
+}
+
+void SideMenuDrawer::remove() {
+  if (main_container_) main_container_->removeSelf();
+  main_container_ = nullptr;
+  myname_ = nullptr;
+  myavatar_ = nullptr;
 }
 
 void SideMenuDrawer::setup_list(const std::string& userType) {
   const engine::Display& display = app_.display();
   qx::QX& kit = app_.qx();
-  Session& s = app_.session();
-  if (s.main_container) s.main_container->removeSelf();
+  remove();
 
   auto drawer = display.newContainer(kit.dCW, kit.dCH);
   drawer->setAnchor(0, 0);
   drawer->setPosition(0, 0);
-  s.main_container = drawer;
+  main_container_ = drawer;
 
   auto background = display.newImageRect("gfx/bg_sidemenu.png", 420, 610, drawer.get());
   background->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
@@ -78,8 +89,8 @@ void SideMenuDrawer::setup_list(const std::string& userType) {
   nameStyle.font = "Roboto-Thin";
   nameStyle.fontSize = 20;
   nameStyle.color = qx::kAccent;
-  s.myname = display.newText("", nameStyle, drawer.get());
-  s.myname->setPosition(kit.ScreenLeft + kDrawerOffset / 2, nameBoxTop + nameBox->height() / 2);
+  myname_ = display.newText("", nameStyle, drawer.get());
+  myname_->setPosition(kit.ScreenLeft + kDrawerOffset / 2, nameBoxTop + nameBox->height() / 2);
 
   const auto rows = sideMenuItems(userType);
   for (std::size_t index = 0; index < rows.size(); ++index) {
@@ -102,14 +113,14 @@ void SideMenuDrawer::setup_list(const std::string& userType) {
 void SideMenuDrawer::addAvatar(engine::Group& drawer, double nameBoxTop) {
   const engine::Display& display = app_.display();
   qx::QX& kit = app_.qx();
-  Session& s = app_.session();
+  const Session& s = app_.session();
 
   const double centerX = kit.ScreenLeft + kDrawerOffset / 2;
   const double centerY = nameBoxTop - kAvatarSize / 2 - 8;
-  s.myavatar = display.newGroup(&drawer);
-  s.myavatar->setPosition(centerX, centerY);
-  s.myavatar->setMask({.file = display.resource("gfx/avatar_mask_small.png").string(), .scaleX = 0.5, .scaleY = 0.5});
-  auto picture = display.newImageRect("gfx/avatar_default.png", kAvatarSize, kAvatarSize, s.myavatar.get());
+  myavatar_ = display.newGroup(&drawer);
+  myavatar_->setPosition(centerX, centerY);
+  myavatar_->setMask({.file = display.resource("gfx/avatar_mask_small.png").string(), .scaleX = 0.5, .scaleY = 0.5});
+  auto picture = display.newImageRect("gfx/avatar_default.png", kAvatarSize, kAvatarSize, myavatar_.get());
 
   const Record& photo = s.myData.is_object() && s.myData.contains("userPhoto") ? s.myData["userPhoto"] : Record{};
   if (backend::isFile(photo) && photo["url"].is_string()) {
@@ -138,23 +149,6 @@ void SideMenuDrawer::side_choice(engine::Button& row) {
   // A guard not yet approved is sent where its onboarding stands.
   if (!isClient(userType) && number <= 2 && !isBool(s.myData, "Approved", true)) screen = app_.routeHome(s.myData);
   app_.gotoScene(screen);
-}
-
-void signOut(App& app) {
-  Session& s = app.session();
-  if (s.main_container) s.main_container->removeSelf();
-  s.main_container = nullptr;
-  s.myname = nullptr;
-  s.myavatar = nullptr;
-  s.list_offset = 0;
-  app.scenes().removeHidden();
-
-  if (!s.login_info.is_object()) s.login_info = Record::object();
-  s.login_info["autologin"] = false;
-  if (!qx::saveLoginSettings(app.qx(), app.device().credentials(), s.loginfile, s.login_info)) {
-    app.print("the login settings could not be saved");
-  }
-  app.qx().FadeOut(kSignOutFade, "menu");
 }
 
 }  // namespace core

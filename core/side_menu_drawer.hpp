@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/side_menu.hpp"
+#include "platform/engine/group.hpp"
+#include "platform/engine/text.hpp"
 #include "platform/engine/widgets/button.hpp"
 
 namespace core {
@@ -21,8 +23,7 @@ struct SideMenuRow {
 std::span<const SideMenuRow> sideMenuItems(const std::string& userType);
 
 // The drawer beneath every screen: the user's picture and name and one row
-// per destination of the user's kind. It lives in the session
-// (main_container, myname, myavatar) from sign-in until sign-out.
+// per destination of the user's kind, from sign-in until sign-out.
 class SideMenuDrawer final : public SideMenu {
  public:
   explicit SideMenuDrawer(App& app) : app_(app) {}
@@ -31,21 +32,27 @@ class SideMenuDrawer final : public SideMenu {
   // Builds a new drawer for the user kind, replacing any earlier one, and
   // puts it beneath every screen.
   void setup_list(const std::string& userType) override;
+  void setName(const std::string& name) override;
+  void setShown(bool shown) override;
+  void remove() override;
 
   // A row released: ignored unless the drawer is open (list_offset 280);
   // else a plain change to the row's screen for the signed-in user's kind,
   // or the sign-out.
   void side_choice(engine::Button& row);
 
+  // The drawer's display objects, for tests.
+  const engine::ContainerPtr& drawer() const { return main_container_; }
+  const engine::TextPtr& nameText() const { return myname_; }
+  const engine::GroupPtr& avatar() const { return myavatar_; }
+
  private:
   void addAvatar(engine::Group& drawer, double nameBoxTop);
 
   App& app_;
+  engine::ContainerPtr main_container_;  // the drawer
+  engine::TextPtr myname_;               // its name text
+  engine::GroupPtr myavatar_;            // its picture
 };
-
-// Signs the user out: the drawer goes, every other screen is discarded, the
-// saved login stops signing in by itself, and the curtain fades to `menu`.
-// No backend call.
-void signOut(App& app);
 
 }  // namespace core

@@ -4,8 +4,19 @@
 #include "core/app.hpp"
 #include "core/home_route.hpp"
 #include "core/record_fields.hpp"
+#include "qxlibs/login_settings.hpp"
 
 namespace core {
+namespace {
+
+// The local document pictures of whoever used the device before; a guard's
+// sign-in removes them so that nobody sees another guard's papers.
+constexpr const char* kGuardPictures[] = {"guardcardimg.jpg", "driverimg.jpg", "cprimg.jpg", "lawimg.jpg",
+                                          "firearmimg.jpg"};
+// After the sign-out's fade, when the menu is up.
+constexpr port::Millis kLogOutDelay = 450;
+
+}  // namespace
 
 void App::gLoginUser(const std::string& username, const std::string& password, backend::Handler done) {
   diagnostics_.addSecret(password);
@@ -24,10 +35,45 @@ void App::setupUser(const backend::Result& result) {
   if (!result.ok()) return;
   Session& s = session();
   s.myData = result.response.is_object() ? result.response : Record::object();
-  if (sideMenu_) sideMenu_->setup_list(textOf(s.myData, "UserType"));
-  if (s.myname) {
-    s.myname->setText(textOf(s.myData, "firstName") + " " + textOf(s.myData, "lastName"));
+  if (sideMenu_) {
+    sideMenu_->setup_list(textOf(s.myData, "UserType"));
+    sideMenu_->setName(textOf(s.myData, "firstName") + " " + textOf(s.myData, "lastName"));
   }
+}
+
+LoginOutcome App::completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save) {
+  LoginOutcome outcome = gOnLoginUser(result);
+  if (!outcome.ok) return outcome;
+  gRegisterInstall();
+  Session& s = session();
+  if (save) saveLogin(*save);
+  if (textOf(s.myData, "UserType") != "Client") {
+    for (const char* picture : kGuardPictures) qx_->deleteFile(picture);
+  }
+  return outcome;
+}
+
+void App::saveLogin(const LoginToSave& login) {
+  Session& s = session();
+  s.login_info = {{"username", login.username}, {"password", login.password}, {"autologin", true}};
+  if (!qx::saveLoginSettings(*qx_, device_.credentials(), s.loginfile, s.login_info)) {
+    print("the login settings could not be saved");
+  }
+}
+
+bool App::signedIn() const { return session_ && !textOf(session_->myData, "objectId").empty(); }
+
+void App::endSession() {
+  const std::string token = backend_->sessionToken();
+  backend_->setSessionToken({});
+  if (token.empty()) return;
+  runtime_.timers().after(
+      kLogOutDelay,
+      [this, token] {
+        // LOGOUT-PENDING
+        backend_->signOut();
+      },
+      &lifetime_);
 }
 
 void App::gRegisterInstall() {

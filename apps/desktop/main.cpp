@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "platform/qt/desktop_device.hpp"
 #include "platform/qt/qt_environment.hpp"
 #include "qxlibs/content_area.hpp"
+#include "screens/screen_registry.hpp"
 
 namespace {
 
@@ -75,7 +77,10 @@ int main(int argc, char** argv) {
   device.setHost(&runtime);
   device.setStage(&runtime.stage());
   {
-    core::App app(runtime, {.settings = *settings});
+    core::AppOptions options;
+    options.settings = *settings;
+    core::App app(runtime, std::move(options));
+    screens::registerScreens(app);
     app.start();
     device.show();
 

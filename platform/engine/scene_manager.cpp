@@ -100,7 +100,7 @@ void SceneManager::request(std::function<void()> change) {
 void SceneManager::runGoto(const std::string& name, const SceneOptions& options) {
   Scene* next = load(name);
   if (!next) {
-    std::fprintf(stderr, "scenes: no screen named '%s'\n", name.c_str());
+    refuse(name);
     return;
   }
   closeOverlayNow();
@@ -137,7 +137,7 @@ void SceneManager::runShowOverlay(const std::string& name, const SceneOptions& o
   std::unique_ptr<Scene> scene;
   if (factory != factories_.end() && factory->second) scene = factory->second();
   if (!scene) {
-    std::fprintf(stderr, "scenes: no overlay named '%s'\n", name.c_str());
+    refuse(name);
     return;
   }
   closeOverlayNow();
@@ -213,6 +213,14 @@ void SceneManager::runRemoveScene(const std::string& name) {
   if (it == loaded_.end()) return;
   if (it->second.scene && it->second.scene->hasView()) destroyView(*it->second.scene, nullptr);
   loaded_.erase(it);
+}
+
+void SceneManager::refuse(const std::string& name) {
+  if (unknownSceneListener_) {
+    unknownSceneListener_(name);
+  } else {
+    std::fprintf(stderr, "scenes: no screen named '%s'\n", name.c_str());
+  }
 }
 
 Scene* SceneManager::load(const std::string& name) {

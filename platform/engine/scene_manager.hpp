@@ -48,6 +48,10 @@ struct SceneOptions {
 //
 // create and destroy events carry Phase::Will. Views stand at (0, 0).
 //
+// A change to a name that was never added changes nothing: the current
+// screen and overlay stay as they are and the unknown-scene listener hears
+// of it (without one, a line goes to the standard error).
+//
 // Changes asked for from inside a lifecycle handler (gotoScene, showOverlay,
 // hideOverlay, removeScene, removeHidden) wait until the change under way has
 // completed, then run in the order they were asked for.
@@ -64,6 +68,9 @@ class SceneManager {
   void gotoScene(const std::string& name, SceneOptions options = {});
   void showOverlay(const std::string& name, SceneOptions options = {});
   void hideOverlay(SceneEffect effect = SceneEffect::SlideDown, port::Millis time = 500);
+
+  using UnknownSceneListener = std::function<void(const std::string& name)>;
+  void setUnknownSceneListener(UnknownSceneListener listener) { unknownSceneListener_ = std::move(listener); }
 
   // Discard a screen's view whenever another full screen replaces it.
   void setDiscardOnChange(bool discard) { discardOnChange_ = discard; }
@@ -102,6 +109,7 @@ class SceneManager {
   void runRemoveScene(const std::string& name);
 
   Scene* load(const std::string& name);
+  void refuse(const std::string& name);
   void createView(Scene& scene, const nlohmann::json& params, Scene* parent);
   void destroyView(Scene& scene, Scene* parent);
   // Ends the overlay's entrance at once: stops the slide, sends show Did.
@@ -127,6 +135,7 @@ class SceneManager {
   DisplayPtr modalBlocker_;
   nlohmann::json overlayParams_;
   bool discardOnChange_ = false;
+  UnknownSceneListener unknownSceneListener_;
   bool busy_ = false;  // a change is under way (or the manager is going)
   std::deque<std::function<void()>> pending_;
 };

@@ -1,6 +1,6 @@
 #include "screens/common/screen_chrome.hpp"
 
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 
@@ -10,7 +10,7 @@ double addScreenChrome(core::App& app, engine::Group& group, const std::string& 
 
   auto background = display.newImageRect("gfx/bg_blur.png", 420, 610, &group);
   background->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
-  background->setTouchListener(core::onBgTouch);
+  background->setTouchListener(onBgTouch);
 
   auto header = group.insert(kit.qxImageRect(1, kit.ScreenCenterX, kit.ScreenTop, "header_keel@2x", 0.5, 0));
   auto titleBar =

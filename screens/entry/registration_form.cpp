@@ -134,7 +134,7 @@ void RegistrationForm::listen(const FieldPtr& field, bool lifts) {
     using Phase = port::TextEditEvent::Phase;
     if (event.phase == Phase::Began && lifts) {
       // The drawer beneath would show through the gap the lift opens.
-      if (const auto& drawer = app_.session().main_container) drawer->setAlpha(0);
+      if (core::SideMenu* menu = app_.sideMenu()) menu->setShown(false);
       slideView(-kLift);
     } else if (event.phase == Phase::Ended || event.phase == Phase::Submitted) {
       lowerView();

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "core/record_fields.hpp"
-#include "qxlibs/login_settings.hpp"
 #include "screens/entry/entry_chrome.hpp"
 #include "screens/entry/leave_scene.hpp"
 
@@ -74,11 +73,7 @@ void RegistrationScreen::accountCreated(const std::string& username, const std::
   form_->hideError();
   // Both kinds save the new login, so that the next start signs the new
   // user in without typing it again.
-  core::Session& s = app_.session();
-  s.login_info = {{"username", username}, {"password", password}, {"autologin", true}};
-  if (!qx::saveLoginSettings(app_.qx(), app_.device().credentials(), s.loginfile, s.login_info)) {
-    app_.print("the login settings could not be saved");
-  }
+  app_.saveLogin({username, password});
   signIn(username, password);
 }
 
@@ -90,16 +85,13 @@ void RegistrationScreen::signIn(const std::string& username, const std::string& 
 
 void RegistrationScreen::signedIn(const backend::Result& result, const std::string& username,
                                   const std::string& password) {
-  const core::LoginOutcome outcome = app_.gOnLoginUser(result);
+  const core::LoginOutcome outcome = app_.completeSignIn(result, std::nullopt);
   if (!outcome.ok) {
     // The account exists; the user must not be left under the overlay.
     app_.qx().waitOff();
     if (!result.code) {
       // No answer from the server: RETRY signs in again.
-      app_.connectionError(viewLifetime().guard([this, username, password] {
-        app_.qx().waitOn(kWaitText);
-        signIn(username, password);
-      }));
+      offerSignInRetry(username, password);
       return;
     }
     // The server refused: say why, and let the user sign in by hand.
@@ -109,7 +101,25 @@ void RegistrationScreen::signedIn(const backend::Result& result, const std::stri
   }
   const std::string email = core::textOf(app_.session().myData, "email");
   welcome(email.empty() ? username : email);
-  app_.gRegisterInstall();
+}
+
+void RegistrationScreen::offerSignInRetry(const std::string& username, const std::string& password) {
+  retryOnResume_ = {};
+  app_.connectionError(viewLifetime().guard([this, username, password] {
+                         app_.qx().waitOn(kWaitText);
+                         signIn(username, password);
+                       }),
+                       // A suspend took the alert away: the resume offers it again.
+                       viewLifetime().guard([this, username, password] {
+                         retryOnResume_ = [this, username, password] { offerSignInRetry(username, password); };
+                       }));
+}
+
+void RegistrationScreen::onResumeSettled() {
+  if (!retryOnResume_) return;
+  auto retry = std::move(retryOnResume_);
+  retryOnResume_ = {};
+  retry();
 }
 
 void RegistrationScreen::welcome(const std::string& email) {
@@ -122,6 +132,11 @@ void RegistrationScreen::welcome(const std::string& email) {
                               }));
 }
 
-void RegistrationScreen::leave(const std::string& name) { leaveScene(app_, *this, form_->fields(), name); }
+void RegistrationScreen::leave(const std::string& name) {
+  leaveScene(app_, *this, form_->fields(), name, [this] {
+    // The move was refused (no such screen): the form is back.
+    if (form_) form_->showForm(true);
+  });
+}
 
 }  // namespace screens

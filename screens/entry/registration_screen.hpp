@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "backend/result.hpp"
 #include "core/app.hpp"
+#include "core/resume_aware.hpp"
 #include "platform/engine/scene.hpp"
 #include "screens/entry/registration_checks.hpp"
 #include "screens/entry/registration_form.hpp"
@@ -24,13 +26,16 @@ struct RegistrationKind {
 // opens the consent box; OK there starts the screen's route to create the
 // account; once it is created the login is saved, the new user signed in,
 // welcomed by e-mail and sent on.
-class RegistrationScreen : public engine::Scene {
+class RegistrationScreen : public engine::Scene, public core::ResumeAware {
  public:
   static constexpr const char* kWaitText = "Creating Account...";
 
   void create(const engine::SceneEvent& event) override;
   void show(const engine::SceneEvent& event) override;
   void destroy(const engine::SceneEvent& event) override;
+
+  void onResumed() override {}
+  void onResumeSettled() override;
 
   // SUBMIT.
   void submit();
@@ -62,8 +67,12 @@ class RegistrationScreen : public engine::Scene {
   void signIn(const std::string& username, const std::string& password);
   void signedIn(const backend::Result& result, const std::string& username, const std::string& password);
   void welcome(const std::string& email);
+  // The connection-error alert whose RETRY signs the new account in again.
+  void offerSignInRetry(const std::string& username, const std::string& password);
 
   std::unique_ptr<RegistrationForm> form_;
+  // The sign-in RETRY that a suspend took away; the resume offers it again.
+  std::function<void()> retryOnResume_;
 };
 
 // A cloud function's error value read as a number: a number, or a text of

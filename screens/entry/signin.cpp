@@ -10,10 +10,6 @@ namespace screens {
 namespace {
 
 constexpr port::Millis kFade = 400;
-// The local document pictures of whoever used the device before; a guard's
-// sign-in removes them so that nobody sees another guard's papers.
-constexpr const char* kGuardPictures[] = {"guardcardimg.jpg", "driverimg.jpg", "cprimg.jpg", "lawimg.jpg",
-                                          "firearmimg.jpg"};
 
 }  // namespace
 
@@ -81,7 +77,7 @@ void Signin::signIn() {
 }
 
 void Signin::signedIn(const backend::Result& result, const std::string& username, const std::string& password) {
-  const core::LoginOutcome outcome = app_.gOnLoginUser(result);
+  const core::LoginOutcome outcome = app_.completeSignIn(result, core::LoginToSave{username, password});
   if (!outcome.ok) {
     // A refused password and a network failure alike: the backend's text
     // under the box, and the user corrects and tries again.
@@ -92,17 +88,9 @@ void Signin::signedIn(const backend::Result& result, const std::string& username
     app_.qx().waitOff();
     return;
   }
-  app_.gRegisterInstall();
-  core::Session& s = app_.session();
-  s.login_info = {{"username", username}, {"password", password}, {"autologin", true}};
-  if (!qx::saveLoginSettings(app_.qx(), app_.device().credentials(), s.loginfile, s.login_info)) {
-    app_.print("the login settings could not be saved");
-  }
   showError(false);
   // The wait overlay stays on; the next screen hides it.
-  if (core::textOf(s.myData, "UserType") == "Client") return leave("showevents");
-  for (const char* picture : kGuardPictures) app_.qx().deleteFile(picture);
-  leave(app_.routeHome(s.myData));
+  leave(app_.routeHome(app_.session().myData));
 }
 
 void Signin::showError(bool shown) {
@@ -110,6 +98,12 @@ void Signin::showError(bool shown) {
   errorText_->setVisible(shown);
 }
 
-void Signin::leave(const std::string& name) { leaveScene(app_, *this, {email_, password_}, name); }
+void Signin::leave(const std::string& name) {
+  leaveScene(app_, *this, {email_, password_}, name, [this] {
+    // The move was refused (no such screen): the form is back as it was.
+    email_->setVisible(true);
+    password_->setVisible(true);
+  });
+}
 
 }  // namespace screens

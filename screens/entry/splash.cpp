@@ -35,7 +35,7 @@ void Splash::create(const engine::SceneEvent& /*event*/) {
 
 void Splash::show(const engine::SceneEvent& event) {
   if (event.phase != engine::Phase::Did) return;
-  introState_ = app_.device().info().isSimulator ? kVideoOver : kPlaying;
+  introState_ = app_.device().info().isSimulator ? IntroState::VideoOver : IntroState::Playing;
   videoOver_ = false;
   leaving_ = false;
 
@@ -110,10 +110,10 @@ void Splash::checkSavedLogin() {
   s.login_info = qx::readLoginSettings(app_.qx(), app_.device().credentials(), s.loginfile);
   const bool none = !s.login_info.is_object() || core::isBool(s.login_info, "autologin", false);
   if (!none) return autoLogin();
-  if (introState_ > kPlaying) {
+  if (introState_ > IntroState::Playing) {
     leaveToMenu();
   } else {
-    introState_ = kToMenu;
+    introState_ = IntroState::ToMenu;
   }
 }
 
@@ -124,23 +124,22 @@ void Splash::autoLogin() {
 }
 
 void Splash::signinlogin(const backend::Result& result) {
-  const core::LoginOutcome outcome = app_.gOnLoginUser(result);
+  const core::LoginOutcome outcome = app_.completeSignIn(result, std::nullopt);
   if (outcome.ok) {
-    app_.gRegisterInstall();
-    if (introState_ > kPlaying) {
+    if (introState_ > IntroState::Playing) {
       leaveToHome();
     } else {
-      introState_ = kToHome;
+      introState_ = IntroState::ToHome;
     }
     return;
   }
   // A refused password or a network failure alike: the user signs in by hand
   // on the welcome menu, with no message.
   app_.print("automatic sign-in failed: " + result.errorText());
-  if (introState_ > kPlaying) {
+  if (introState_ > IntroState::Playing) {
     leaveToMenu();
   } else {
-    introState_ = kToMenu;
+    introState_ = IntroState::ToMenu;
   }
 }
 
@@ -164,13 +163,13 @@ void Splash::videoEnded() {
   if (videoOver_ || leaving_) return;
   videoOver_ = true;
   switch (introState_) {
-    case kPlaying:
-      introState_ = kVideoOver;
+    case IntroState::Playing:
+      introState_ = IntroState::VideoOver;
       break;
-    case kToMenu:
+    case IntroState::ToMenu:
       leaveToMenu();
       break;
-    case kToHome:
+    case IntroState::ToHome:
       leaveToHome();
       break;
     default:

@@ -15,11 +15,14 @@ namespace screens {
 // screen or the user's home screen.
 class Splash final : public engine::Scene, public core::ResumeAware {
  public:
-  // introState
-  static constexpr int kPlaying = 0;   // video playing, sign-in decision open
-  static constexpr int kToMenu = 1;    // no sign-in: the menu follows the video
-  static constexpr int kToHome = 2;    // signed in: the home screen follows the video
-  static constexpr int kVideoOver = 3; // video over (or not waited for): the decision acts at once
+  // introState, in the order the screen moves through them: anything above
+  // Playing means the video no longer holds the screen back.
+  enum class IntroState {
+    Playing = 0,    // video playing, sign-in decision open
+    ToMenu = 1,     // no sign-in: the menu follows the video
+    ToHome = 2,     // signed in: the home screen follows the video
+    VideoOver = 3,  // video over (or not waited for): the decision acts at once
+  };
 
   explicit Splash(core::App& app);
 
@@ -30,7 +33,7 @@ class Splash final : public engine::Scene, public core::ResumeAware {
   void onResumed() override;
   void onResumeSettled() override;
 
-  int introState() const { return introState_; }
+  IntroState introState() const { return introState_; }
 
   // The loading chain, each step started from the previous one's success.
   void loadQuestions();
@@ -56,7 +59,7 @@ class Splash final : public engine::Scene, public core::ResumeAware {
   void leaveToHome();
 
   core::App& app_;
-  int introState_ = kPlaying;
+  IntroState introState_ = IntroState::Playing;
   bool videoOver_ = false;
   bool leaving_ = false;
   // The step whose alert a suspend took away; the next resume runs it again.

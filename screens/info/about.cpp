@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
 #include "screens/info/policy_page.hpp"
 

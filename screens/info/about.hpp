@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen_base.hpp"
 
 namespace screens {
 
 // What the service is, reached from the drawer's ABOUT US, with buttons to
 // the three policy pages.
-class About final : public core::DrawerScreen {
+class About final : public DrawerScreen {
  public:
   static constexpr const char* kParagraphs[] = {
       "Orvik Security is a network of licensed security guards in areas across the USA.",

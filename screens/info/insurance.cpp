@@ -1,6 +1,6 @@
 #include "screens/info/insurance.hpp"
 
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {

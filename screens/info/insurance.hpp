@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen_base.hpp"
 #include "screens/info/page_stack.hpp"
 
 namespace screens {
 
 // The insurance notice, reached from the Client's drawer: one page image
 // in a scroll view.
-class Insurance final : public core::DrawerScreen {
+class Insurance final : public DrawerScreen {
  public:
   static constexpr PageSet kPages{"gfx/insurance", ".png", 1, 318, 412.5, false};
 

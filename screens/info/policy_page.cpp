@@ -1,6 +1,6 @@
 #include "screens/info/policy_page.hpp"
 
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -16,7 +16,7 @@ void showPolicyPage(core::App& app, const std::string& name) {
 
 void PolicyPage::create(const engine::SceneEvent& /*event*/) {
   qx::QX& kit = app_.qx();
-  container_ = core::newDrawerContainer(app_, view());
+  container_ = newDrawerContainer(app_, view());
   const double top = addScreenChrome(app_, *container_, policy_.title);
 
   auto done = kit.buttonWidget(1, container_.get(), 0, 0, "done_up@2x", "done_down@2x",
@@ -31,7 +31,7 @@ void PolicyPage::create(const engine::SceneEvent& /*event*/) {
 }
 
 void PolicyPage::show(const engine::SceneEvent& event) {
-  if (event.phase == engine::Phase::Will) core::drawerScreenWillShow(app_, *container_);
+  if (event.phase == engine::Phase::Will) drawerScreenWillShow(app_, *container_);
 }
 
 }  // namespace screens

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "core/app.hpp"
 #include "qxlibs/login_settings.hpp"
+#include "screens/screen_registry.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/scripted_backend.hpp"
 
@@ -33,7 +35,13 @@ inline core::BuildSettings testSettings(bool productionMode = false) {
 
 struct FakeSideMenu final : core::SideMenu {
   std::vector<std::string> built;  // the user kind of each setup_list
+  std::string name;
+  bool shown = true;
+  int removed = 0;
   void setup_list(const std::string& userType) override { built.push_back(userType); }
+  void setName(const std::string& text) override { name = text; }
+  void setShown(bool on) override { shown = on; }
+  void remove() override { ++removed; }
 };
 
 struct FakeNotifications final : core::NotificationHandler {
@@ -54,7 +62,11 @@ struct AppOptionsForTest {
   core::BuildSettings settings = testSettings();
   bool restBackend = false;  // the real REST client on the simulated network
   bool withParts = true;     // a side menu and a notification handler that record
+  std::vector<std::string> missingScreens;  // of kLaterScreens, left out
 };
+
+// Moves to a screen that does not exist are faults: a test fails on one
+// unless it says it expects it.
 
 class AppRun {
  public:
@@ -85,8 +97,22 @@ class AppRun {
       appOptions.sideMenu = nullptr;       // the app without its drawer
       appOptions.notifications = nullptr;  // and without notification handling
     }
+    appOptions.unknownScene = unknownSceneCheck();
     app = std::make_unique<core::App>(h.runtime(), std::move(appOptions));
+    screens::registerScreens(*app);
     for (const std::string& name : kLaterScreens) placeholder(name);
+    // A screen left out has no factory, whether or not the app has one.
+    for (const std::string& name : options.missingScreens) h.scenes().add(name, nullptr);
+    expectUnknownScenes = !options.missingScreens.empty();
+  }
+
+  // Fails the test on a move to a screen that does not exist, unless
+  // `expectUnknownScenes` is set; each such move is kept in unknownScenes.
+  std::function<void(const std::string&)> unknownSceneCheck() {
+    return [this](const std::string& name) {
+      unknownScenes.push_back(name);
+      if (!expectUnknownScenes) ADD_FAILURE() << "a move to the unknown screen \"" << name << "\"";
+    };
   }
   ~AppRun() { app.reset(); }
 
@@ -146,6 +172,8 @@ class AppRun {
   FakeNotifications* notifications = nullptr;
   std::unique_ptr<core::App> app;
   std::map<std::string, std::shared_ptr<std::vector<std::string>>> logs;
+  bool expectUnknownScenes = false;
+  std::vector<std::string> unknownScenes;
 };
 
 inline const json kClient = {{"objectId", "c1"},      {"username", "ann@example.test"}, {"UserType", "Client"},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/sign_out.hpp"
 #include "tests/core/app_fixture.hpp"
 
 namespace {
@@ -165,8 +166,8 @@ TEST_F(Resume, RetryRepeatsOnlyTheFailedStep) {
         EXPECT_EQ(alert->spec.message, "Network error, please check you Internet connection and Retry");
         EXPECT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY"}));
         EXPECT_EQ(fresh.session().network_alert, alert->id);
-        // The overlay stays through a failed refresh; a failed user fetch hides it.
-        EXPECT_EQ(fresh.app->qx().isWaiting(), name != "fetchCurrentUser");
+        // Every step alike: the overlay stays on under the alert and the retry.
+        EXPECT_TRUE(fresh.app->qx().isWaiting());
         ASSERT_TRUE(fresh.h.ui().pressAlertButton("RETRY"));
         fresh.step();
       }
@@ -248,6 +249,25 @@ TEST_F(Resume, SuspendTakesTheAlertAwayAndStopsTheCountdown) {
   EXPECT_EQ(run.fake().count("queryObjects:orvikconfig"), 2);
   resume();
   EXPECT_EQ(run.fake().count("queryObjects:orvikconfig"), 3);
+}
+
+TEST_F(Resume, AfterASignOutNobodyIsFetched) {
+  on("about", kClient);
+  core::signOut(*run.app);
+  EXPECT_EQ(run.fake().sessionToken(), "") << "the device forgets the session at once";
+  EXPECT_FALSE(run.app->signedIn());
+  run.h.settle();
+  ASSERT_EQ(run.scene(), "menu");
+
+  // A screen past the menu on which a signed-in user would be fetched.
+  run.h.scenes().gotoScene("forgot");
+  run.h.settle();
+  resume();
+  refresh({{"iosversion", 1.0}});
+  run.h.settle();
+  EXPECT_EQ(run.fake().count("fetchCurrentUser"), 0);
+  EXPECT_FALSE(run.app->qx().isWaiting()) << "the refresh ends with nobody to fetch";
+  EXPECT_EQ(run.scene(), "forgot");
 }
 
 }  // namespace

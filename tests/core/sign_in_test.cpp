@@ -29,15 +29,12 @@ struct SignIn : ::testing::Test {
 };
 
 TEST_F(SignIn, SuccessSetsUpTheUserAndAsksForPushRegistration) {
-  auto name = run.h.display().newText("", {});
-  run.session().myname = name;  // the drawer's name text, as the side menu builds it
-
   const core::LoginOutcome outcome = signIn([&] { run.fake().answer("signIn", kClient); });
   EXPECT_TRUE(outcome.ok);
   EXPECT_TRUE(outcome.error.is_null());
   EXPECT_EQ(run.session().myData, kClient);
   EXPECT_EQ(run.sideMenu->built, (std::vector<std::string>{"Client"}));
-  EXPECT_EQ(name->text(), "Ann Lee");
+  EXPECT_EQ(run.sideMenu->name, "Ann Lee") << "the drawer's name: first name, a blank, last name";
   EXPECT_EQ(run.h.device().push().registrationRequests(), 1);
 }
 
@@ -59,7 +56,6 @@ TEST(SetupUser, WithoutADrawerOnlyTheUserChanges) {
   run.startToMenu();
   run.app->setupUser(backend::Result::success({{"UserType", 7}, {"firstName", "Al"}}));
   EXPECT_EQ(run.session().myData, (json{{"UserType", 7}, {"firstName", "Al"}}));
-  EXPECT_EQ(run.session().myname, nullptr);
   run.app->gRegisterInstall();  // no handler yet: nothing to link
 }
 

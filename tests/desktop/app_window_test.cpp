@@ -17,6 +17,7 @@
 #include "platform/qt/qt_environment.hpp"
 #include "qxlibs/content_area.hpp"
 #include "tests/support/scripted_backend.hpp"
+#include "screens/screen_registry.hpp"
 
 namespace desktop::testing {
 namespace {
@@ -91,6 +92,7 @@ class AppWindow : public ::testing::Test {
       return fake;
     };
     app_ = std::make_unique<core::App>(*runtime_, std::move(options));
+    screens::registerScreens(*app_);
   }
 
   void TearDown() override {

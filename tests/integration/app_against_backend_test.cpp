@@ -18,8 +18,10 @@
 
 #include "core/app.hpp"
 #include "core/side_menu_drawer.hpp"
+#include "core/sign_out.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "screens/entry/signin.hpp"
+#include "screens/screen_registry.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
@@ -73,6 +75,7 @@ class AppAgainstBackend : public integration::IntegrationTest {
                                     backendSettings.get("PARSE_REST_KEY")};
     options.settings.pushSenderId = "123456789012";
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
+    screens::registerScreens(*app);
     for (const char* name : kLaterScreens) {
       // Stand-ins for screens not built yet; like every home screen, they
       // take the wait overlay away when shown.
@@ -103,6 +106,10 @@ class AppAgainstBackend : public integration::IntegrationTest {
   }
 
   std::string scene() { return h->driver().sceneName(); }
+  engine::ContainerPtr drawer() {
+    const auto* menu = dynamic_cast<const core::SideMenuDrawer*>(app->sideMenu());
+    return menu != nullptr ? menu->drawer() : nullptr;
+  }
   std::filesystem::path documents() { return h->device().directories().documents; }
   bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
   void pause(port::Millis ms) { h->device().runUntil([] { return false; }, ms); }
@@ -179,11 +186,11 @@ class AppAgainstBackend : public integration::IntegrationTest {
     EXPECT_EQ(me.value("username", ""), lowerCased(email));
     EXPECT_EQ(me.value("UserType", ""), userType);
     EXPECT_FALSE(me.value("objectId", "").empty());
-    EXPECT_NE(app->session().main_container, nullptr) << "the drawer is built at sign-up";
+    EXPECT_NE(drawer(), nullptr) << "the drawer is built at sign-up";
 
     core::signOut(*app);
     ASSERT_TRUE(reach("menu"));
-    EXPECT_EQ(app->session().main_container, nullptr) << "the drawer goes at sign-out";
+    EXPECT_EQ(drawer(), nullptr) << "the drawer goes at sign-out";
     expectSavedLogin(email, password, false);
 
     signIn(email, password);
@@ -219,7 +226,7 @@ TEST_F(AppAgainstBackend, WrongPasswordShowsTheBackendsTextUnderTheBox) {
   ASSERT_FALSE(refused.ok());
   const std::string answer = refused.errorText();
   ASSERT_FALSE(answer.empty());
-  ASSERT_NE(answer, screens::Signin::kFirstError) << "the check needs a text the screen does not show by itself";
+  ASSERT_NE(answer, "Invalid login credentials") << "the check needs a text the screen does not show by itself";
 
   signIn(client.email, client.password + "x");
   ASSERT_TRUE(waitFor([&] { return h->shows(answer); })) << "expected \"" << answer << "\"\n" << h->dump();

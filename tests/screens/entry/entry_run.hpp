@@ -28,7 +28,7 @@ inline constexpr const char* kGuardPictures[] = {"guardcardimg.jpg", "driverimg.
 
 class EntryRun {
  public:
-  EntryRun() {
+  explicit EntryRun(app_testing::AppOptionsForTest options = {}) : run({}, std::move(options)) {
     real<screens::Menu>("menu");
     real<screens::Signin>("signin");
     real<screens::Forgot>("forgot");

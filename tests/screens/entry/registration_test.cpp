@@ -56,7 +56,7 @@ struct Registration {
     ASSERT_TRUE(consentShown()) << entry.run.h.dump();
     ASSERT_TRUE(entry.run.h.tapId("consent-ok"));
     entry.run.step(999);
-    EXPECT_EQ(entry.waitText(), screens::RegistrationScreen::kWaitText);
+    EXPECT_EQ(entry.waitText(), "Creating Account...");
     EXPECT_TRUE(entry.run.fake().pending().empty()) << "the route waits a second";
     entry.run.step(1);
   }
@@ -86,25 +86,25 @@ TEST(RegistrationChecks, FirstFailingCheckShowsItsMessageAndOneMark) {
          f.first = "";
          f.last = "";
        }),
-       "First Name", screens::kFirstNameMissing},
+       "First Name", "Please enter a first name"},
       {"registerclient", "no last name", with([](Form& f) {
          f.last = "";
          f.email = "";
        }),
-       "Last Name", screens::kLastNameMissing},
+       "Last Name", "Please enter a last name"},
       {"registerclient", "e-mail of 3", with([](Form& f) {
          f.email = "a@b";
          f.password = "";
        }),
-       "Email Address", screens::kEmailNotValid},
+       "Email Address", "Please enter a valid Email Address"},
       {"registerclient", "e-mail of 4 without @", with([](Form& f) { f.email = "abcd"; }), nullptr, nullptr},
       {"registerclient", "password of 7", with([](Form& f) {
          f.password = "1234567";
          f.mobile = "";
        }),
-       "Password", screens::kPasswordTooShort},
+       "Password", "Password needs to be at least 8 characters in length"},
       {"registerclient", "mobile of 9", with([](Form& f) { f.mobile = "555123456"; }), "Mobile Number",
-       screens::kMobileTooShort},
+       "Enter a mobile number including area code"},
       {"registerclient", "mobile of 10 of anything", with([](Form& f) { f.mobile = "(55) 5-12 #"; }), nullptr, nullptr},
       {"registerguard", "empty names pass", with([](Form& f) {
          f.first = "";
@@ -114,15 +114,15 @@ TEST(RegistrationChecks, FirstFailingCheckShowsItsMessageAndOneMark) {
       {"registerguard", "words around an address", with([](Form& f) { f.email = "me: bo@ex.com please"; }), nullptr,
        nullptr},
       {"registerguard", "e-mail of 4 without @", with([](Form& f) { f.email = "abcd"; }), "Email Address",
-       screens::kEmailNotValid},
+       "Please enter a valid Email Address"},
       {"registerguard", "one letter after the dot", with([](Form& f) { f.email = "bo@ex.c"; }), "Email Address",
-       screens::kEmailNotValid},
+       "Please enter a valid Email Address"},
       {"registerguard", "nothing between @ and dot", with([](Form& f) { f.email = "bo@.com"; }), "Email Address",
-       screens::kEmailNotValid},
+       "Please enter a valid Email Address"},
       {"registerguard", "password of 7", with([](Form& f) { f.password = "1234567"; }), "Password",
-       screens::kPasswordTooShort},
+       "Password needs to be at least 8 characters in length"},
       {"registerguard", "mobile of 9", with([](Form& f) { f.mobile = "123456789"; }), "Mobile Number",
-       screens::kMobileTooShort},
+       "Enter a mobile number including area code"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.screen) + ": " + row.what);
@@ -181,8 +181,6 @@ TEST(RegistrationConsent, CancelKeepsTheTextAndTermsOpensTheOverlay) {
 TEST(RegistrationKeyboard, LowerFieldsLiftTheViewAndTheDrawerGoesTransparent) {
   Registration reg("registerclient");
   auto& run = reg.entry.run;
-  const engine::ContainerPtr drawer = run.app->display().newContainer(320, 568, &run.app->runtime().stage());
-  run.session().main_container = drawer;
   const auto viewY = [&] { return run.h.scenes().current()->view().y(); };
 
   struct Row {
@@ -192,11 +190,11 @@ TEST(RegistrationKeyboard, LowerFieldsLiftTheViewAndTheDrawerGoesTransparent) {
   for (const Row row : {Row{"First Name", 0}, Row{"Last Name", 0}, Row{"Email Address", -100}, Row{"Password", -100},
                         Row{"Mobile Number", -100}}) {
     SCOPED_TRACE(row.field);
-    drawer->setAlpha(1);
+    run.sideMenu->shown = true;
     ASSERT_TRUE(run.h.driver().focus(*reg.entry.field(row.field)));
     run.step(200);
     EXPECT_EQ(viewY(), row.lifted);
-    EXPECT_EQ(drawer->alpha(), row.lifted == 0 ? 1 : 0);
+    EXPECT_EQ(run.sideMenu->shown, row.lifted == 0) << "the drawer hides while the view is lifted";
     ASSERT_TRUE(run.h.driver().submit(*reg.entry.field(row.field)));
     run.step(200);
     EXPECT_EQ(viewY(), 0);
@@ -215,10 +213,10 @@ TEST(RegistrationRefusals, NewclientErrorValues) {
     const char* message;  // with the e-mail mark; null: an alert
   };
   const Row rows[] = {
-      {202, screens::kEmailTaken},
-      {"202", screens::kEmailTaken},
-      {200, screens::kEmailRefused},
-      {125, screens::kEmailRefused},
+      {202, "Email registered. Please Sign in or use alternative email"},
+      {"202", "Email registered. Please Sign in or use alternative email"},
+      {200, "Missing or Invalid Email address"},
+      {125, "Missing or Invalid Email address"},
       {141, nullptr},
       {"Stripe is down", nullptr},
   };
@@ -261,8 +259,8 @@ TEST(RegistrationRefusals, SignUpErrorCodes) {
     int code;
     const char* message;  // with the e-mail mark; null: an alert
   };
-  for (const Row row : {Row{202, screens::kEmailTaken}, Row{200, screens::kEmailRefused},
-                        Row{125, screens::kEmailRefused}, Row{142, nullptr}}) {
+  for (const Row row : {Row{202, "Email registered. Please Sign in or use alternative email"}, Row{200, "Missing or Invalid Email address"},
+                        Row{125, "Missing or Invalid Email address"}, Row{142, nullptr}}) {
     SCOPED_TRACE(row.code);
     Registration reg("registerguard");
     reg.create({});
@@ -394,6 +392,30 @@ TEST(RegistrationComplete, AfterTheAccountExistsNoFailureLeavesTheUserStuck) {
          ASSERT_TRUE(r.fake().answerFunction("clientwelcome", "sent"));
        },
        "showevents"},
+      {"registerguard", "sign-in offline, the alert taken away by a suspend",
+       [](AppRun& r) {
+         ASSERT_TRUE(r.fake().fail("signIn", "offline"));
+         r.step();
+         ASSERT_NE(r.h.ui().topAlert(), nullptr);
+         r.h.device().deliver(port::LifecycleEvent::Suspend);
+         r.step();
+         EXPECT_EQ(r.h.ui().topAlert(), nullptr);
+         r.h.device().deliver(port::LifecycleEvent::Resume);
+         r.step();
+         ASSERT_TRUE(r.fake().answerQuery("orvikconfig", json::array({json::object()})));
+         r.step();
+         ASSERT_TRUE(r.fake().answer("fetchConfig", {{"params", json::object()}}));
+         r.step();
+         // The resume leaves the screen alone and the RETRY is offered again.
+         ASSERT_NE(r.h.ui().topAlert(), nullptr);
+         EXPECT_EQ(r.h.ui().topAlert()->spec.title, "Connection Error");
+         ASSERT_TRUE(r.h.ui().pressAlertButton("RETRY"));
+         r.step();
+         ASSERT_TRUE(r.fake().answer("signIn", {{"UserType", "Guard"}}));
+         r.step();
+         ASSERT_TRUE(r.fake().answerFunction("guardwelcome", "sent"));
+       },
+       "thankyou"},
       {"registerguard", "sign-in refused",
        [](AppRun& r) {
          ASSERT_TRUE(r.fake().fail("signIn", "Invalid username/password.", 101));

@@ -134,8 +134,8 @@ struct SigninTest : ::testing::Test {
 };
 
 TEST_F(SigninTest, FailureShowsTheBackendsTextAndGivesTheFieldsBack) {
-  EXPECT_EQ(entry.run.h.driver().findText(screens::Signin::kFirstError), nullptr) << "hidden at first";
-  EXPECT_NE(entry.run.h.driver().findText(screens::Signin::kFirstError, {.includeHidden = true}), nullptr);
+  EXPECT_EQ(entry.run.h.driver().findText("Invalid login credentials"), nullptr) << "hidden at first";
+  EXPECT_NE(entry.run.h.driver().findText("Invalid login credentials", {.includeHidden = true}), nullptr);
   EXPECT_EQ(entry.run.h.driver().findImage("error@2x"), nullptr);
 
   for (const int attempt : {1, 2}) {
@@ -200,7 +200,7 @@ TEST(Forgot, ResetAnswersWithItsTwoAlerts) {
     const auto* alert = entry.run.h.ui().topAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->spec.title, "Reset Password");
-    EXPECT_EQ(alert->spec.message, sent ? screens::Forgot::kSent : screens::Forgot::kFailed);
+    EXPECT_EQ(alert->spec.message, sent ? "An Email has been sent to you with instructions to reset your password." : "An Error occurred, please check the email address and retry.");
     EXPECT_EQ(alert->spec.buttons, (std::vector<std::string>{"OK"}));
     ASSERT_TRUE(entry.run.h.ui().pressAlertButton("OK"));
     entry.run.h.settle();
@@ -209,6 +209,30 @@ TEST(Forgot, ResetAnswersWithItsTwoAlerts) {
       EXPECT_EQ(entry.text("Email Address"), "Ann@Example.TEST");
     }
   }
+}
+
+TEST(SigninWithoutAHomeScreen, LeavesTheUserOnAUsableSignIn) {
+  app_testing::AppOptionsForTest options;
+  options.missingScreens = {"showevents"};
+  EntryRun entry(options);
+  entry.openFromMenu("signin");
+  entry.fill("Email Address", "ann@example.test");
+  entry.fill("Password", "Pw 1 Secret");
+  entry.press("done");
+  ASSERT_TRUE(entry.run.fake().answer("signIn", kClient));
+  entry.run.h.settle();
+
+  EXPECT_EQ(entry.run.unknownScenes, (std::vector<std::string>{"showevents"}));
+  EXPECT_EQ(entry.run.scene(), "signin") << "the user stays where it was";
+  EXPECT_EQ(entry.run.app->qx().curtainAlpha(), 0) << "the curtain lifts";
+  EXPECT_FALSE(entry.run.app->qx().isWaiting()) << "the wait overlay goes";
+  EXPECT_TRUE(entry.fieldShown("Email Address"));
+  EXPECT_TRUE(entry.fieldShown("Password"));
+  EXPECT_TRUE(entry.run.h.ui().alerts().empty());
+
+  // And it goes on from there.
+  entry.press("cancel");
+  EXPECT_EQ(entry.run.scene(), "menu");
 }
 
 }  // namespace

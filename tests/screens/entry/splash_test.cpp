@@ -44,7 +44,7 @@ TEST_F(SplashTest, PlaysTheIntroVideoCentredAndFadesItIn) {
   EXPECT_LT(node->alpha(), 1);
   run.step(20);
   EXPECT_EQ(node->alpha(), 1);
-  EXPECT_EQ(splash()->introState(), screens::Splash::kPlaying);
+  EXPECT_EQ(splash()->introState(), screens::Splash::IntroState::Playing);
 }
 
 TEST_F(SplashTest, ChainStoresWhatItLoadsInOrder) {
@@ -76,7 +76,7 @@ TEST_F(SplashTest, SignInBeforeTheVideoEndsWaitsForTheVideo) {
   run.saveLogin(kSaved);
   run.app->start();
   loadThenSignIn([&] { run.fake().answer("signIn", kClient); });
-  EXPECT_EQ(splash()->introState(), screens::Splash::kToHome);
+  EXPECT_EQ(splash()->introState(), screens::Splash::IntroState::ToHome);
   EXPECT_EQ(run.session().myData, kClient);
   EXPECT_EQ(run.notifications->installsLinked, 1);
   run.step(5000);
@@ -97,7 +97,7 @@ TEST_F(SplashTest, VideoEndingFirstLetsTheSignInFinishAtOnce) {
   run.app->start();
   run.step();
   ASSERT_TRUE(run.h.driver().finishVideo());
-  EXPECT_EQ(splash()->introState(), screens::Splash::kVideoOver);
+  EXPECT_EQ(splash()->introState(), screens::Splash::IntroState::VideoOver);
   EXPECT_EQ(run.scene(), "splash");
   loadThenSignIn([&] { run.fake().answer("signIn", kClient); });
   run.h.settle();
@@ -252,7 +252,7 @@ TEST(SplashInSimulator, DoesNotWaitForTheVideo) {
   run.step();
   auto* splash = dynamic_cast<screens::Splash*>(run.h.scenes().find("splash"));
   ASSERT_NE(splash, nullptr);
-  EXPECT_EQ(splash->introState(), screens::Splash::kVideoOver);
+  EXPECT_EQ(splash->introState(), screens::Splash::IntroState::VideoOver);
   ASSERT_TRUE(run.h.driver().finishVideo());  // the video ending first finishes nothing
   run.h.settle();
   EXPECT_EQ(run.scene(), "splash");

@@ -18,8 +18,8 @@ TEST(VersionScreen, TellsOfTheNewVersionAndHasNoWayOut) {
   run.h.settle();
   EXPECT_EQ(run.app->qx().curtainAlpha(), 0);
 
-  EXPECT_TRUE(run.h.shows(screens::Version::kMessage));
-  const auto message = std::dynamic_pointer_cast<engine::Text>(run.h.find(screens::Version::kMessage));
+  EXPECT_TRUE(run.h.shows("There is a new version available. Please go to the App Store and download the latest version."));
+  const auto message = std::dynamic_pointer_cast<engine::Text>(run.h.find("There is a new version available. Please go to the App Store and download the latest version."));
   ASSERT_TRUE(message);
   EXPECT_EQ(message->style().fontSize, 16);
   EXPECT_EQ(message->style().wrapWidth, 230);

@@ -31,14 +31,24 @@ struct InfoPages : ::testing::Test {
   AppRun run;
 };
 
+const char* const kAboutParagraphs[] = {
+    "Orvik Security is a network of licensed security guards in areas across the USA.",
+    "Options include either armed or unarmed security professionals in smart (black button down shirt), casual "
+    "(Security Polo) or professional attire (A conservative suit & tie).",
+    "The members comprise of former military veterans, to current and retired law enforcement agents, as well as "
+    "licensed security professionals.",
+    "Because of the user friendly Orvik app, clients are able to request security coverage 24/7/365. A protector "
+    "within 25 miles of that requested zip code will be ready to provide exceptional service.",
+};
+
 TEST_F(InfoPages, AboutTellsWhatTheServiceIs) {
   run.app->gotoScene("about");
   run.h.settle();
   EXPECT_EQ(run.app->qx().curtainAlpha(), 0);
   const double top = run.app->qx().ScreenTop;
   const double tops[] = {80, 130, 214, 280};
-  for (std::size_t i = 0; i < std::size(screens::About::kParagraphs); ++i) {
-    const auto text = std::dynamic_pointer_cast<engine::Text>(run.h.find(screens::About::kParagraphs[i]));
+  for (std::size_t i = 0; i < std::size(kAboutParagraphs); ++i) {
+    const auto text = std::dynamic_pointer_cast<engine::Text>(run.h.find(kAboutParagraphs[i]));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->style().wrapWidth, 300);
     EXPECT_EQ(text->style().fontSize, 14);
@@ -62,7 +72,7 @@ TEST_F(InfoPages, AboutsButtonsOpenThePolicyPagesWhichCloseBackToIt) {
   };
   run.app->gotoScene("about");
   run.h.settle();
-  const auto aboutText = run.h.find(screens::About::kParagraphs[0]);
+  const auto aboutText = run.h.find(kAboutParagraphs[0]);
   for (const Row& row : table) {
     SCOPED_TRACE(row.button);
     ASSERT_TRUE(run.h.tapId(row.button));
@@ -94,7 +104,7 @@ TEST_F(InfoPages, AboutsButtonsOpenThePolicyPagesWhichCloseBackToIt) {
     run.h.settle();
     EXPECT_EQ(run.h.driver().overlayName(), "");
     EXPECT_EQ(run.scene(), "about");
-    EXPECT_EQ(run.h.find(screens::About::kParagraphs[0]), aboutText);  // not built again
+    EXPECT_EQ(run.h.find(kAboutParagraphs[0]), aboutText);  // not built again
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 #include "qxlibs/storage.hpp"
 #include "screens/info/about.hpp"
 #include "screens/info/insurance.hpp"
@@ -54,6 +54,10 @@ struct Drawer : ::testing::Test {
     return screen->view().children()[0];
   }
 
+  // The drawer itself, and its display objects.
+  const core::SideMenuDrawer* menu() { return dynamic_cast<const core::SideMenuDrawer*>(run.app->sideMenu()); }
+  engine::ContainerPtr drawer() { return menu() != nullptr ? menu()->drawer() : nullptr; }
+
   AppRun run;
 };
 
@@ -71,16 +75,16 @@ TEST_F(Drawer, ShowsTheRowsOfTheUsersKindBeneathEveryScreen) {
     EXPECT_EQ(drawerRows(run), row.rows);
     // One drawer, at the back of the stage under the screens.
     engine::Stage& stage = run.h.runtime().stage();
-    ASSERT_TRUE(run.session().main_container);
-    EXPECT_EQ(stage.indexOf(*run.session().main_container), 0);
-    EXPECT_LT(stage.indexOf(*run.session().main_container), stage.indexOf(run.h.runtime().sceneLayer()));
+    ASSERT_TRUE(drawer());
+    EXPECT_EQ(stage.indexOf(*drawer()), 0);
+    EXPECT_LT(stage.indexOf(*drawer()), stage.indexOf(run.h.runtime().sceneLayer()));
     EXPECT_EQ(run.h.driver()
                   .findAll([](const engine::DisplayObject& o) { return o.describe() == "bg_sidemenu.png"; },
                            {.includeHidden = true})
                   .size(),
               1u);
   }
-  EXPECT_EQ(run.session().myname->text(), "Ann Lee");
+  EXPECT_EQ(menu()->nameText()->text(), "Ann Lee");
 }
 
 TEST_F(Drawer, SlidesTheScreenOpenWithOvershootAndClosedAtConstantSpeed) {
@@ -92,10 +96,10 @@ TEST_F(Drawer, SlidesTheScreenOpenWithOvershootAndClosedAtConstantSpeed) {
   EXPECT_EQ(screen->x(), 0);
   EXPECT_EQ(run.app->qx().curtainAlpha(), 0);  // faded in, the drawer closed
 
-  run.session().main_container->setAlpha(0);  // as a screen lifting its content for the keyboard does
+  drawer()->setAlpha(0);  // as a screen lifting its content for the keyboard does
   ASSERT_TRUE(run.h.tapId("menu"));
   EXPECT_EQ(run.session().list_offset, 280);  // at once
-  EXPECT_EQ(run.session().main_container->alpha(), 1);
+  EXPECT_EQ(drawer()->alpha(), 1);
   double furthest = 0;
   for (int ms = 0; ms < 500; ms += 10) {
     run.step(10);
@@ -241,7 +245,7 @@ TEST_F(Drawer, SignOutKeepsTheUserNameStopsAutomaticSignInAndEndsOnTheMenu) {
   run.h.settle();
 
   EXPECT_EQ(run.scene(), "menu");
-  EXPECT_EQ(run.session().main_container, nullptr);
+  EXPECT_EQ(drawer(), nullptr);
   EXPECT_FALSE(run.h.shows("SIGN OUT"));
   EXPECT_EQ(run.session().list_offset, 0);
   EXPECT_EQ(run.h.scenes().find("showevents"), nullptr);  // discarded, built afresh next time
@@ -253,7 +257,7 @@ TEST_F(Drawer, SignOutKeepsTheUserNameStopsAutomaticSignInAndEndsOnTheMenu) {
   signInAs(run, kGuardApproved);
   EXPECT_EQ(run.scene(), "showjobs");
   EXPECT_EQ(drawerRows(run), kGuardRows);
-  EXPECT_EQ(run.session().myname->text(), "Bo Kim");
+  EXPECT_EQ(menu()->nameText()->text(), "Bo Kim");
 }
 
 TEST_F(Drawer, ShowsTheUsersPictureOrTheDefaultOne) {
@@ -280,7 +284,7 @@ TEST_F(Drawer, ShowsTheUsersPictureOrTheDefaultOne) {
     signInAs(run, user);
     run.h.settle();
 
-    const auto& avatar = run.session().myavatar;
+    const auto& avatar = menu()->avatar();
     ASSERT_TRUE(avatar);
     ASSERT_TRUE(avatar->mask().has_value());
     EXPECT_EQ(avatar->mask()->scaleX, 0.5);

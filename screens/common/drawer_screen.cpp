@@ -1,8 +1,8 @@
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 #include "core/app.hpp"
 
-namespace core {
+namespace screens {
 namespace {
 
 constexpr port::Millis kOpenTime = 500;
@@ -13,10 +13,10 @@ constexpr port::Millis kFade = 400;
 
 bool onBgTouch(const engine::TouchEvent& /*event*/) { return true; }
 
-void process_list(App& app, const engine::DisplayPtr& container) {
+void process_list(core::App& app, const engine::DisplayPtr& container) {
   if (!container) return;
-  Session& s = app.session();
-  if (s.main_container) s.main_container->setAlpha(1);
+  core::Session& s = app.session();
+  if (core::SideMenu* menu = app.sideMenu()) menu->setShown(true);
 
   // The slide is the only transition a screen's container has; a press
   // during a slide turns it round from where it stands.
@@ -32,7 +32,7 @@ void process_list(App& app, const engine::DisplayPtr& container) {
   }
 }
 
-engine::ContainerPtr newDrawerContainer(App& app, engine::Group& view) {
+engine::ContainerPtr newDrawerContainer(core::App& app, engine::Group& view) {
   const qx::QX& kit = app.qx();
   engine::ContainerPtr container = app.display().newContainer(kit.dCW, kit.dCH, &view);
   container->setAnchor(0, 0);
@@ -40,7 +40,7 @@ engine::ContainerPtr newDrawerContainer(App& app, engine::Group& view) {
   return container;
 }
 
-engine::ButtonPtr addMenuButton(App& app, engine::Group& group, const engine::DisplayPtr& container) {
+engine::ButtonPtr addMenuButton(core::App& app, engine::Group& group, const engine::DisplayPtr& container) {
   const qx::QX& kit = app.qx();
   std::weak_ptr<engine::DisplayObject> target = container;
   engine::ButtonPtr button = kit.buttonWidget(
@@ -52,11 +52,11 @@ engine::ButtonPtr addMenuButton(App& app, engine::Group& group, const engine::Di
   return button;
 }
 
-void drawerScreenWillShow(App& app, engine::DisplayObject& container) {
+void drawerScreenWillShow(core::App& app, engine::DisplayObject& container) {
   container.setX(app.session().list_offset);
 }
 
-void drawerScreenDidShow(App& app, const engine::DisplayPtr& container) {
+void drawerScreenDidShow(core::App& app, const engine::DisplayPtr& container) {
   if (app.session().list_offset == 0) {
     app.qx().FadeIn(kFade);
   } else {
@@ -64,4 +64,4 @@ void drawerScreenDidShow(App& app, const engine::DisplayPtr& container) {
   }
 }
 
-}  // namespace core
+}  // namespace screens

@@ -4,7 +4,7 @@
 #include "platform/engine/group.hpp"
 #include "platform/engine/scene.hpp"
 
-namespace core {
+namespace screens {
 
 // A screen reachable from the side-menu drawer: its content lives in one
 // container that slides off the drawer and back, and its show handling
@@ -14,7 +14,7 @@ namespace core {
 // override show.
 class DrawerScreen : public engine::Scene {
  public:
-  explicit DrawerScreen(App& app) : app_(app) {}
+  explicit DrawerScreen(core::App& app) : app_(app) {}
 
   void show(const engine::SceneEvent& event) override;
 
@@ -26,10 +26,10 @@ class DrawerScreen : public engine::Scene {
   void addMenuButton();
   engine::Container& container() const { return *container_; }
 
-  App& app_;
+  core::App& app_;
 
  private:
   engine::ContainerPtr container_;
 };
 
-}  // namespace core
+}  // namespace screens

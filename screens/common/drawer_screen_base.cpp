@@ -1,8 +1,8 @@
-#include "core/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen_base.hpp"
 
-#include "core/drawer_screen.hpp"
+#include "screens/common/drawer_screen.hpp"
 
-namespace core {
+namespace screens {
 
 void DrawerScreen::show(const engine::SceneEvent& event) {
   if (!container_) return;
@@ -18,6 +18,6 @@ engine::Container& DrawerScreen::makeContainer() {
   return *container_;
 }
 
-void DrawerScreen::addMenuButton() { core::addMenuButton(app_, *container_, container_); }
+void DrawerScreen::addMenuButton() { screens::addMenuButton(app_, *container_, container_); }
 
-}  // namespace core
+}  // namespace screens

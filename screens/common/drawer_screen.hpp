@@ -3,18 +3,17 @@
 // What every screen reachable from the side-menu drawer shares: its content
 // in one container that slides off the drawer and back, the menu button,
 // and the background touch sink. Screens usually derive from DrawerScreen
-// (core/drawer_screen_base.hpp), which applies these rules for them.
+// (screens/common/drawer_screen_base.hpp), which applies these rules for them.
 
+#include "core/app.hpp"
+#include "core/side_menu.hpp"
 #include "platform/engine/group.hpp"
 #include "platform/engine/touch_event.hpp"
 #include "platform/engine/widgets/button.hpp"
 
-namespace core {
+namespace screens {
 
-class App;
-
-// How far a screen slides to uncover the drawer.
-inline constexpr double kDrawerOffset = 280;
+using core::kDrawerOffset;
 
 // Swallows the touch: given to full-size backgrounds so that touches never
 // fall through to the drawer or the screen beneath.
@@ -23,20 +22,20 @@ bool onBgTouch(const engine::TouchEvent& event);
 // Opens the drawer when the screen's container stands at x 0 (slides it to
 // 280 in 500 ms, overshooting), closes it otherwise (back to 0 in 200 ms);
 // list_offset changes at once. The drawer is made opaque again.
-void process_list(App& app, const engine::DisplayPtr& container);
+void process_list(core::App& app, const engine::DisplayPtr& container);
 
 // A container of the content size, its top-left corner at (0, 0) of `view`.
-engine::ContainerPtr newDrawerContainer(App& app, engine::Group& view);
+engine::ContainerPtr newDrawerContainer(core::App& app, engine::Group& view);
 
 // The header's menu button at its left end, toggling the drawer under
 // `container`.
-engine::ButtonPtr addMenuButton(App& app, engine::Group& group, const engine::DisplayPtr& container);
+engine::ButtonPtr addMenuButton(core::App& app, engine::Group& group, const engine::DisplayPtr& container);
 
 // Show, "will": the container stands at list_offset (280 when the screen was
 // chosen from the open drawer).
-void drawerScreenWillShow(App& app, engine::DisplayObject& container);
+void drawerScreenWillShow(core::App& app, engine::DisplayObject& container);
 // Show, "did": a fade in when the drawer is closed; else the screen slides
 // over the drawer and closes it.
-void drawerScreenDidShow(App& app, const engine::DisplayPtr& container);
+void drawerScreenDidShow(core::App& app, const engine::DisplayPtr& container);
 
-}  // namespace core
+}  // namespace screens

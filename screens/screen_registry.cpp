@@ -1,0 +1,43 @@
+#include "screens/screen_registry.hpp"
+
+#include <memory>
+
+#include "core/app.hpp"
+#include "screens/entry/forgot.hpp"
+#include "screens/entry/menu.hpp"
+#include "screens/entry/registerclient.hpp"
+#include "screens/entry/registerguard.hpp"
+#include "screens/entry/signin.hpp"
+#include "screens/entry/splash.hpp"
+#include "screens/entry/version.hpp"
+#include "screens/info/about.hpp"
+#include "screens/info/insurance.hpp"
+#include "screens/info/policy_page.hpp"
+
+namespace screens {
+
+namespace {
+
+template <class Screen>
+void add(core::App& app, const char* name) {
+  app.scenes().add(name, [&app] { return std::make_unique<Screen>(app); });
+}
+
+}  // namespace
+
+void registerScreens(core::App& app) {
+  add<Splash>(app, "splash");
+  add<Version>(app, "version");
+  add<Menu>(app, "menu");
+  add<Signin>(app, "signin");
+  add<Forgot>(app, "forgot");
+  add<RegisterClient>(app, "registerclient");
+  add<RegisterGuard>(app, "registerguard");
+  add<About>(app, "about");
+  add<Insurance>(app, "insurance");
+  app.scenes().add("terms", [&app] { return std::make_unique<PolicyPage>(app, kTermsPolicy); });
+  app.scenes().add("privacy", [&app] { return std::make_unique<PolicyPage>(app, kPrivacyPolicy); });
+  app.scenes().add("cancel", [&app] { return std::make_unique<PolicyPage>(app, kCancelPolicy); });
+}
+
+}  // namespace screens
