@@ -20,7 +20,8 @@ struct DateFields {
   friend bool operator==(const DateFields&, const DateFields&) = default;
 };
 
-// The device's own calendar in its local time zone.
+// The device's own calendar in its local time zone. A seam so that tests fix
+// the zone and the moment (dates across zones, leap days, year ends).
 class Calendar {
  public:
   virtual ~Calendar() = default;

@@ -31,7 +31,8 @@ struct RawTouch {
   double pixelY = 0;
 };
 
-// What the device delivers to the app, always on the app thread.
+// What the device delivers to the app, always on the app thread. A seam so
+// that a device need not know the engine: the engine's runtime is the host.
 class DeviceHost {
  public:
   virtual ~DeviceHost() = default;
@@ -41,12 +42,18 @@ class DeviceHost {
   virtual void onPush(const PushEvent& event) = 0;
 };
 
+// Where diagnostic lines go (the console of a development build). A seam so
+// that tests read what the app printed and check that no secret is in it.
 class Printer {
  public:
   virtual ~Printer() = default;
   virtual void print(std::string_view line) = 0;
 };
 
+// Everything one device offers, handed to the engine and the app as a whole.
+// The seam between the app and a real machine: the simulated device puts
+// every service in memory on a virtual clock for the tests, the desktop
+// device puts them on Qt and the system; the app cannot tell them apart.
 class Device {
  public:
   virtual ~Device() = default;

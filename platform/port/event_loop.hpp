@@ -11,6 +11,8 @@ using TaskId = std::uint64_t;
 
 // The device's one app thread: every callback the app receives runs here, one
 // at a time. Tasks due at the same moment run in the order they were posted.
+// A seam so that tests run on a virtual clock (minutes of countdown in no
+// time, timers in a known order) while the desktop runs on real time.
 class EventLoop {
  public:
   virtual ~EventLoop() = default;

@@ -35,7 +35,9 @@ struct ReverseGeocodeResult {
   PostalAddress address;
 };
 
-// The device's address lookup. Completions run on the app thread.
+// The device's address lookup. Completions run on the app thread. A seam so
+// that tests answer lookups by hand and the desktop asks a geocoding service
+// (the local backend's offline one by default).
 class Geocoder {
  public:
   virtual ~Geocoder() = default;

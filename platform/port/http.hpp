@@ -48,7 +48,9 @@ struct HttpResponse {
 };
 
 // HTTP over the device's network. Every request ends in exactly one call of
-// its completion, on the app thread.
+// its completion, on the app thread. A seam so that tests script the
+// network (answers, failures, delays) while the real transport speaks to the
+// backend.
 class HttpClient {
  public:
   virtual ~HttpClient() = default;

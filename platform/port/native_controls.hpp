@@ -9,6 +9,8 @@
 // Controls that the device draws itself, above everything the engine draws.
 // The engine creates them through NativeUi and keeps their placement in step
 // with the display tree; the app talks to them through the engine's nodes.
+// A seam because the platform draws and edits these: tests type and focus
+// by hand, the desktop uses Qt widgets.
 
 namespace port {
 

@@ -40,7 +40,9 @@ struct CaptureResult {
 };
 
 // The device's own user interface: native controls, alerts, the keyboard,
-// the camera, screen capture and the browser.
+// the camera, screen capture and the browser. A seam because these are drawn
+// and run by the platform, not the engine: tests press alert buttons and type
+// into fields by hand, the desktop shows Qt widgets.
 class NativeUi {
  public:
   virtual ~NativeUi() = default;

@@ -16,6 +16,9 @@ struct PushEvent {
   std::string alertText;     // Remote: the text the system shows, if any
 };
 
+// The device's push service (a token, notifications, the icon's badge). A
+// seam so that tests deliver notifications by hand and the desktop takes
+// them from the backend's push relay instead of a platform's push service.
 class PushService {
  public:
   virtual ~PushService() = default;

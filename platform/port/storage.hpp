@@ -15,7 +15,9 @@ struct Directories {
 };
 
 // The device's protected store for secrets (keychain, keystore, secret
-// service), one secret per account name.
+// service), one secret per account name. A seam so that the saved password
+// never lies in the app's files: tests keep it in memory, the desktop in
+// the desktop's secret service.
 class CredentialStore {
  public:
   virtual ~CredentialStore() = default;
@@ -30,7 +32,9 @@ struct PixelSize {
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-// Reads what the app needs to know of an image file without drawing it.
+// Reads what the app needs to know of an image file without drawing it. A
+// seam because decoding images is the device's: tests read the simulated
+// device's own image files.
 class ImageInfo {
  public:
   virtual ~ImageInfo() = default;

@@ -7,7 +7,9 @@
 namespace port {
 
 // Measures text as the device will draw it. Sizes are in content units; a
-// font size is the height of a line's em box in content units.
+// font size is the height of a line's em box in content units. A seam
+// because only the device knows its fonts: the simulated device measures with
+// a fixed rule, the desktop with the fonts it draws.
 class TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
