@@ -61,10 +61,10 @@ const CLASSES = [
     className: '_Installation',
     // GCMSenderId, pushType and badge are Parse's own columns. Created by
     // any device; read, changed and removed by its user only (ACL, and the
-    // beforeSave trigger); never listed.
+    // beforeSave trigger); never listed; removed by the service only.
     fields: { user: ptr('_User'), deviceName: S, deviceModel: S },
     classLevelPermissions: {
-      find: NOBODY, count: NOBODY, get: SIGNED_IN, create: PUBLIC, update: PUBLIC, delete: SIGNED_IN,
+      find: NOBODY, count: NOBODY, get: SIGNED_IN, create: PUBLIC, update: PUBLIC, delete: NOBODY,
       addField: NOBODY, protectedFields: { '*': [] },
     },
   },

@@ -137,6 +137,11 @@ async function createEvent(client, overrides) {
   return event;
 }
 
+// Removes the event with the rest after the file.
+function trackEvent(id) {
+  if (!created.events.includes(id)) created.events.push(id);
+}
+
 // An event as stored, made with the master key (for times the rules refuse).
 async function storeEvent(client, { start, eventLength = 3, status = 'Pending', ...fields }) {
   const body = {
@@ -240,6 +245,6 @@ async function retireStaleTestGuards() {
 
 module.exports = {
   api, processApis, settings, TEST_CARD, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
-  uniqueEmail, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
+  uniqueEmail, trackEvent, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
   storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };

@@ -104,9 +104,3 @@ Parse.Cloud.beforeSave(Parse.Installation, async (request) => {
   installation.setACL(ownerAcl(next?.id));
 });
 
-Parse.Cloud.beforeDelete(Parse.Installation, (request) => {
-  if (request.master) return;
-  if (request.object.get('user')?.id !== request.user?.id || !request.user) {
-    throw forbidden('Only its user can remove an installation.');
-  }
-});
