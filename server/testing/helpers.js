@@ -137,6 +137,11 @@ async function createEvent(client, overrides) {
   return event;
 }
 
+// Removes the user with the rest after the file.
+function trackUser(id) {
+  if (!created.users.includes(id)) created.users.push(id);
+}
+
 // Removes the event with the rest after the file.
 function trackEvent(id) {
   if (!created.events.includes(id)) created.events.push(id);
@@ -245,6 +250,6 @@ async function retireStaleTestGuards() {
 
 module.exports = {
   api, processApis, settings, TEST_CARD, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
-  uniqueEmail, trackEvent, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
+  uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
   storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };
