@@ -1,7 +1,10 @@
 'use strict';
 // The local backend: Parse Server on PostgreSQL with the app's cloud code,
-// the push relay and the periodic completion of past events, on one port.
-// Started by scripts/start.sh; reads <repo>/.state/backend/settings.env.
+// the push relay and the periodic completion of past events. Started by
+// scripts/start.sh, once per server process (PARSE_PROCESS_INDEX); reads
+// <repo>/.state/backend/settings.env. With several processes each listens
+// on a port of its own behind the load balancer, and the first one also
+// hosts the push relay.
 const fs = require('fs');
 const path = require('path');
 const http = require('http');
@@ -9,6 +12,9 @@ const express = require('express');
 const { ParseServer } = require('parse-server');
 
 const paths = require('./lib/paths');
+const { RedactingLoggerAdapter, redactConsole } = require('./lib/redactingLogger');
+
+redactConsole();
 const settings = require('./lib/settings').read();
 const runtime = require('./lib/runtime').init(settings);
 const { databaseURI } = require('./lib/runtime');
@@ -18,10 +24,18 @@ const { StateFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
 const geocoder = require('./lib/geocoder');
+const { processPorts, processCount } = require('./lib/processes');
+const { RECORD_PATH } = require('./lib/pushRelay');
+const { passwordRuleMet, PASSWORD_RULE_TEXT } = require('./cloud/lib/passwordRule');
 
-const host = settings.PARSE_HOST;
-const port = Number(settings.PARSE_PORT);
-const serverURL = `http://${host}:${port}/parse`;
+const several = processCount(settings) > 1;
+// Behind the balancer a process listens on the loopback only.
+const host = several ? '127.0.0.1' : settings.PARSE_HOST;
+const port = processPorts(settings)[runtime.processIndex];
+// Cloud code reaches its own process; the app and e-mail links the public address.
+const serverURL = `http://127.0.0.1:${port}/parse`;
+const publicServerURL = settings.PARSE_SERVER_URL.replace(/\/$/, '');
+const publicHost = new URL(publicServerURL).hostname;
 
 function log(...args) {
   console.log(new Date().toISOString(), ...args);
@@ -30,7 +44,8 @@ function log(...args) {
 async function main() {
   fs.mkdirSync(paths.logsDir, { recursive: true });
   // The scripts find the server by this file (whoever started it).
-  fs.writeFileSync(paths.pidFile, `${process.pid}\n`);
+  fs.writeFileSync(paths.pidFileOf(runtime.processIndex), `${process.pid}\n`);
+  await runtime.rateLimits.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Guard Booking',
@@ -40,20 +55,37 @@ async function main() {
     databaseURI: databaseURI(settings),
     cloud: path.join(__dirname, 'cloud', 'main.js'),
     serverURL,
-    publicServerURL: serverURL,
+    publicServerURL,
     filesAdapter: new StateFilesAdapter(paths.filesDir),
     emailAdapter: new OutboxMailAdapter(runtime.mailer),
     push: { adapter: new RelayPushAdapter(runtime.relay) },
     verifyUserEmails: false,
     enforcePrivateUsers: true,
     allowClientClassCreation: false,
+    enableAnonymousUsers: false,
+    enableSanitizedErrorResponse: true,
     maxUploadSize: '20mb',
     fileUpload: {
       enableForPublic: false,
       enableForAnonymousUser: false,
       enableForAuthenticatedUser: true,
-      allowedFileUrlDomains: [...new Set([host, '127.0.0.1', 'localhost'])],
+      // Pictures only (the app's photos are JPEG); never anything a browser runs.
+      fileExtensions: ['^(jpe?g|png|JPE?G|PNG)$'],
+      allowedFileUrlDomains: [...new Set([publicHost, '127.0.0.1', 'localhost'])],
     },
+    // Who may download is decided per file by the beforeFind trigger.
+    fileDownload: { enableForPublic: true, enableForAnonymousUser: false, enableForAuthenticatedUser: true },
+    // The app's own rule, applied on every sign-up and password change.
+    passwordPolicy: {
+      validatorCallback: passwordRuleMet,
+      validationError: PASSWORD_RULE_TEXT,
+      resetPasswordSuccessOnInvalidEmail: true,
+    },
+    // Failed sign-ins of an account are counted in the database (so on all
+    // processes at once); the tenth in a row locks it for 15 minutes.
+    accountLockout: { duration: 15, threshold: 10, unlockOnPasswordReset: true },
+    // The balancer on the loopback forwards the caller's address.
+    trustProxy: several ? 'loopback' : [],
     // Options whose defaults are changing, set to the coming values.
     pages: { encodePageParamHeaders: true },
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
@@ -67,8 +99,11 @@ async function main() {
     protectedFieldsTriggerExempt: true,
     protectedFieldsSaveResponseExempt: false,
     installation: { duplicateDeviceTokenActionEnforceAuth: true },
-    logsFolder: path.join(paths.logsDir, 'parse'),
+    logsFolder: paths.parseLogsDirOf(runtime.processIndex),
     logLevel: 'warn',
+    loggerAdapter: RedactingLoggerAdapter,
+    // A function's input is never written to a log (it may carry a card).
+    logLevels: { cloudFunctionSuccess: 'silent', cloudFunctionError: 'silent' },
   });
   await parseServer.start();
 
@@ -78,7 +113,10 @@ async function main() {
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
   app.use('/parse', parseServer.app);
-  app.use('/relay', runtime.relay.router());
+  if (runtime.hostsRelay) {
+    app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
+    app.use('/relay', runtime.relay.router());
+  }
   app.use('/geocode', geocoder.router());
 
   const httpServer = http.createServer(app);
@@ -86,19 +124,22 @@ async function main() {
     httpServer.once('error', reject);
     httpServer.listen(port, host, resolve);
   });
-  log(`listening on http://${host}:${port} (Parse at /parse, push relay at /relay, geocoder at /geocode)`);
+  log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
+    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
-  await applySchema(new RestClient(settings), log);
+  // Asked of this process itself, one process at a time.
+  await runtime.locks.withLock('schema', () => applySchema(new RestClient({ ...settings, PARSE_SERVER_URL: serverURL }), log));
   ready = true;
   log('schema applied; ready');
 
-  // Events whose end has passed become Completed.
-  const { completePastEvents } = require('./cloud/lib/completion');
+  // Events whose end has passed become Completed. Every process sweeps; the
+  // sweep's lock lets one at a time through and the others skip that round.
+  const { completePastEventsOnce } = require('./cloud/lib/completion');
   const sweep = async () => {
     try {
-      const done = await completePastEvents();
-      if (done.length) log(`completed ${done.length} past event(s)`);
+      const done = await completePastEventsOnce();
+      if (done?.length) log(`completed ${done.length} past event(s)`);
     } catch (error) {
       log('completion sweep failed:', error.message || error);
     }
@@ -117,6 +158,8 @@ async function main() {
     await new Promise((resolve) => httpServer.close(resolve));
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
+    await runtime.rateLimits.end().catch(() => {});
+    await runtime.sql.end().catch(() => {});
     process.exit(0);
   };
   process.on('SIGTERM', () => shutdown('SIGTERM'));

@@ -1,10 +1,13 @@
 'use strict';
 // Cloud code of the guard booking backend: one module per concept.
+require('./lib/guarded').guardAllFunctions();
 
 // What users may write directly.
 require('./triggers/userRules');
 require('./triggers/eventRules');
 require('./triggers/installationRules');
+require('./triggers/fileRules');
+require('./triggers/passwordReset');
 
 // The app's functions.
 require('./functions/accounts');

@@ -13,13 +13,42 @@ class Locks {
     this.pool.on('error', () => {});
   }
 
+  // name: one lock's name, or several taken in the order given on one
+  // connection (callers that take more than one always name them in the
+  // same order, so two never wait for each other).
   async withLock(name, fn) {
     const connection = await this.pool.connect();
     let failed = false;
     try {
       await connection.query('BEGIN');
       await connection.query(`SET LOCAL lock_timeout = '${Number(this.waitSeconds) * 1000}ms'`);
-      await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [name]);
+      for (const each of Array.isArray(name) ? name : [name]) {
+        await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [each]);
+      }
+      const result = await fn();
+      await connection.query('COMMIT');
+      return result;
+    } catch (error) {
+      failed = true;
+      await connection.query('ROLLBACK').catch(() => {});
+      throw error;
+    } finally {
+      connection.release(failed ? true : undefined);
+    }
+  }
+
+  // Runs fn under the named lock when nobody holds it, else does nothing and
+  // answers undefined (for work that one holder at a time is enough for).
+  async ifFree(name, fn) {
+    const connection = await this.pool.connect();
+    let failed = false;
+    try {
+      await connection.query('BEGIN');
+      const { rows } = await connection.query('SELECT pg_try_advisory_xact_lock(hashtextextended($1, 0)) AS got', [name]);
+      if (!rows[0].got) {
+        await connection.query('ROLLBACK');
+        return undefined;
+      }
       const result = await fn();
       await connection.query('COMMIT');
       return result;

@@ -48,7 +48,8 @@ class Mailer {
     const date = new Date();
     const kind = String(message.kind || 'mail').replace(/[^A-Za-z0-9_-]/g, '') || 'mail';
     const record = {
-      id: `${stamp(date)}-${String(++sequence).padStart(4, '0')}-${kind}`,
+      // Several server processes write here: the random part keeps ids apart.
+      id: `${stamp(date)}-${String(++sequence).padStart(4, '0')}${crypto.randomBytes(3).toString('hex')}-${kind}`,
       kind,
       date: date.toISOString(),
       messageId: `<${crypto.randomUUID()}@guardbooking.localhost>`,

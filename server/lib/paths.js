@@ -19,5 +19,7 @@ module.exports = {
   logsDir: path.join(stateDir, 'logs'),
   cardsFile: path.join(stateDir, 'card-processor.json'),
   pgDir: path.join(stateDir, 'pg'),
-  pidFile: path.join(stateDir, 'parse-server.pid'),
+  // Of server process n (0 the first).
+  pidFileOf: (n) => path.join(stateDir, n ? `parse-server-${n}.pid` : 'parse-server.pid'),
+  parseLogsDirOf: (n) => path.join(stateDir, 'logs', n ? `parse-${n}` : 'parse'),
 };

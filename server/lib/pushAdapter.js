@@ -24,7 +24,7 @@ class RelayPushAdapter extends PushAdapter {
         // A badge of "Increment" has already been resolved per device here.
         badge: installation.badge,
       }));
-    if (devices.length) this.relay.record(body.data || {}, devices);
+    if (devices.length) await this.relay.record(body.data || {}, devices);
     return installations.map((installation) => ({
       device: { deviceToken: installation.deviceToken, deviceType: installation.deviceType },
       transmitted: Boolean(installation.deviceToken),

@@ -3,6 +3,7 @@
 // devices it was meant for, keyed by the installation's deviceToken. Devices
 // fetch their messages over HTTP (long-poll or server-sent events); see
 // server/README.md for the protocol.
+const crypto = require('crypto');
 const fs = require('fs');
 const express = require('express');
 
@@ -84,6 +85,20 @@ class PushRelay {
     };
   }
 
+  // With several server processes only the first hosts the relay; the
+  // others hand their pushes in here (see RemoteRelay), with the relay key.
+  recordRouter(key) {
+    const router = express.Router();
+    router.post('/', express.json({ limit: '1mb' }), (req, res) => {
+      if (!sameSecret(req.get('X-Relay-Key'), key)) return res.status(403).json({ error: 'forbidden' });
+      const { data, devices } = req.body || {};
+      if (!data || typeof data !== 'object' || !Array.isArray(devices)) return res.status(400).json({ error: 'data and devices are required' });
+      const entry = this.record(data, devices.filter((d) => d && typeof d.deviceToken === 'string'));
+      return res.json({ seq: entry.seq });
+    });
+    return router;
+  }
+
   router() {
     const router = express.Router();
     const cursor = (value) => {
@@ -152,4 +167,31 @@ class PushRelay {
   }
 }
 
-module.exports = { PushRelay };
+function sameSecret(given, expected) {
+  const a = Buffer.from(String(given ?? ''));
+  const b = Buffer.from(String(expected ?? ''));
+  return b.length > 0 && a.length === b.length && crypto.timingSafeEqual(a, b);
+}
+
+// The relay as seen from a server process that does not host it: pushes
+// are handed to the hosting process over the loopback.
+class RemoteRelay {
+  constructor({ url, key }) {
+    this.url = url;
+    this.key = key;
+  }
+
+  async record(data, devices) {
+    const response = await fetch(this.url, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'X-Relay-Key': this.key },
+      body: JSON.stringify({ data, devices }),
+    });
+    if (!response.ok) throw new Error(`push relay answered ${response.status}`);
+    return response.json();
+  }
+}
+
+const RECORD_PATH = '/_record';
+
+module.exports = { PushRelay, RemoteRelay, RECORD_PATH };

@@ -2,19 +2,29 @@
 // The services shared by the server and its cloud code, made once at start.
 const paths = require('./paths');
 const { Mailer } = require('./mailer');
-const { PushRelay } = require('./pushRelay');
+const { PushRelay, RemoteRelay, RECORD_PATH } = require('./pushRelay');
+const { processPorts, processIndex } = require('./processes');
 const { Locks } = require('./locks');
+const { RateLimits } = require('./rateLimits');
 const { createCardProcessor } = require('./cards');
+const { Pool } = require('pg');
 
 const runtime = {
   settings: null,
   mailer: null,
   relay: null,
+  processIndex: 0,
+  hostsRelay: true,
   locks: null,
+  rateLimits: null,
+  sql: null,
   cards: null,
 
+  // The relay itself in the first server process, a hand-over to it in the others.
   init(settings) {
     this.settings = settings;
+    this.processIndex = processIndex(settings);
+    this.hostsRelay = this.processIndex === 0;
     this.mailer = new Mailer({
       outboxDir: paths.outboxDir,
       from: settings.MAIL_FROM,
@@ -26,8 +36,14 @@ const runtime = {
         password: settings.SMTP_PASSWORD,
       },
     });
-    this.relay = new PushRelay({ file: paths.pushesFile });
+    this.relay = this.hostsRelay
+      ? new PushRelay({ file: paths.pushesFile })
+      : new RemoteRelay({ url: `http://127.0.0.1:${processPorts(settings)[0]}/relay${RECORD_PATH}`, key: settings.RELAY_KEY });
     this.locks = new Locks({ connectionString: databaseURI(settings) });
+    this.rateLimits = new RateLimits({ connectionString: databaseURI(settings) });
+    // For the few questions Parse's queries cannot ask (a File field's value).
+    this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
+    this.sql.on('error', () => {});
     this.cards = createCardProcessor({ secretKey: settings.STRIPE_SECRET_KEY, file: paths.cardsFile });
     return this;
   },

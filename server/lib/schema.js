@@ -50,17 +50,35 @@ const CLASSES = [
       // Server's own
       welcomedAt: D,
     },
-    // Parse's defaults (sign-up open, records private to their owner by
-    // ACL), except that only signed-in users may add fields.
+    // Sign-up open, records private to their owner by ACL; nobody but the
+    // service adds fields (an unknown key is refused, never a new column).
     classLevelPermissions: {
       find: PUBLIC, get: PUBLIC, count: PUBLIC, create: PUBLIC, update: PUBLIC, delete: PUBLIC,
-      addField: SIGNED_IN, protectedFields: { '*': [] },
+      addField: NOBODY, protectedFields: { '*': [] },
     },
   },
   {
     className: '_Installation',
-    // GCMSenderId, pushType and badge are Parse's own columns.
+    // GCMSenderId, pushType and badge are Parse's own columns. Created by
+    // any device; read, changed and removed by its user only (ACL, and the
+    // beforeSave trigger); never listed; removed by the service only.
     fields: { user: ptr('_User'), deviceName: S, deviceModel: S },
+    classLevelPermissions: {
+      find: NOBODY, count: NOBODY, get: SIGNED_IN, create: PUBLIC, update: PUBLIC, delete: NOBODY,
+      addField: NOBODY, protectedFields: { '*': [] },
+    },
+  },
+  {
+    // Roles are the service's own.
+    className: '_Role',
+    fields: {},
+    classLevelPermissions: MASTER_ONLY,
+  },
+  {
+    // Who uploaded which file (see cloud/lib/storedFiles.js).
+    className: 'StoredFile',
+    fields: { name: S, uploader: ptr('_User') },
+    classLevelPermissions: MASTER_ONLY,
   },
   {
     className: 'ClientEvent',
@@ -68,7 +86,7 @@ const CLASSES = [
       client: ptr('_User'), eventSeconds: N, eventDate: D, timeZone: N, timeZoneName: S,
       eventLength: N, numGuards: N, guardType: N, jobType: N, attire: N, gender: S,
       language: A, CPR: S, baseCost: N, clientNotes: S, status: S, location: G, ...ADDRESS,
-      cancelledAt: D, cancelNoticeSent: B, completedAt: D,
+      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D,
     },
     // Records are readable and writable by their Client only (ACL); the
     // allowed change is checked by the beforeSave trigger.
@@ -82,6 +100,7 @@ const CLASSES = [
     className: 'JobOffer',
     fields: {
       event: ptr('ClientEvent'), guard: ptr('_User'), answer: S, answeredAt: D, distanceMiles: N,
+      acceptanceMailedAt: D,
     },
     classLevelPermissions: MASTER_ONLY,
   },

@@ -6,6 +6,8 @@ settings_file=$state_dir/settings.env
 pg_data=$state_dir/pg
 logs_dir=$state_dir/logs
 parse_pid_file=$state_dir/parse-server.pid
+haproxy_pid_file=$state_dir/haproxy.pid
+haproxy_config=$state_dir/haproxy.cfg
 pg_bin=/usr/lib/postgresql/15/bin
 
 log() { printf '[backend] %s\n' "$*" >&2; }
@@ -29,14 +31,64 @@ load_settings() {
   done < "$settings_file"
 }
 
-# True when the pid file names a live process that is this server (a stale
-# pid reused by another program does not count).
-parse_running() {
-  [ -f "$parse_pid_file" ] || return 1
+# The ports of the server processes, one line (after load_settings).
+process_ports() { node "$server_dir/lib/processes.js" ports; }
+
+# The pid file of server process N (0 the first).
+pid_file_of() {
+  if [ "$1" = 0 ]; then echo "$parse_pid_file"; else echo "$state_dir/parse-server-$1.pid"; fi
+}
+
+# True when the pid file names a live process whose command line holds the
+# given text (a stale pid reused by another program does not count).
+pid_file_alive() {
+  [ -f "$1" ] || return 1
   local pid
-  pid=$(cat "$parse_pid_file")
+  pid=$(cat "$1")
   [ -n "$pid" ] && [ -r "/proc/$pid/cmdline" ] || return 1
-  tr '\0' ' ' < "/proc/$pid/cmdline" | grep -qF "$server_dir/index.js"
+  tr '\0' ' ' < "/proc/$pid/cmdline" | grep -qF "$2"
+}
+
+# True when every server process of the settings runs (and the balancer,
+# when there are several).
+parse_running() {
+  local ports i
+  read -r -a ports <<< "$(process_ports)"
+  for i in "${!ports[@]}"; do
+    pid_file_alive "$(pid_file_of "$i")" "$server_dir/index.js" || return 1
+  done
+  [ "${#ports[@]}" -le 1 ] || haproxy_running
+}
+
+haproxy_running() { pid_file_alive "$haproxy_pid_file" "$haproxy_config"; }
+
+# Health of one server process, asked on its own port.
+process_health_ok() {
+  curl -fsS --max-time 2 "http://127.0.0.1:$1/parse/health" 2>/dev/null | grep -q '"ok"'
+}
+
+# Stops the process of a pid file (TERM, then KILL after 10 s) when it is
+# the expected program, and removes the file.
+stop_pid_file() {
+  if pid_file_alive "$1" "$2"; then
+    local pid
+    pid=$(cat "$1")
+    kill -TERM "$pid" 2>/dev/null || true
+    for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+    kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null || true
+  fi
+  rm -f "$1"
+}
+
+# Stops the balancer and every server process, whatever their number.
+stop_parse() {
+  stop_pid_file "$haproxy_pid_file" "$haproxy_config"
+  local file
+  for file in "$state_dir"/parse-server*.pid; do
+    [ -e "$file" ] || continue
+    log "stopping Parse Server (pid $(cat "$file"))"
+    stop_pid_file "$file" "$server_dir/index.js"
+  done
 }
 
 pg_running() {

@@ -94,27 +94,109 @@ if [ -z "$(psql_admin -d postgres -c "SELECT 1 FROM pg_database WHERE datname = 
   psql_admin -d postgres -c "CREATE DATABASE \"$PG_DATABASE\" OWNER \"$PG_USER\" ENCODING 'UTF8'" >/dev/null
 fi
 psql_admin -d "$PG_DATABASE" -c 'CREATE EXTENSION IF NOT EXISTS postgis' >/dev/null
+# The server log never holds statement texts or their values (the Parse
+# adapter inlines values, among them tokens and hashes, into its SQL): no
+# statement logging, no statement with an error, messages without details.
+psql_admin -d postgres >/dev/null <<'SQL'
+ALTER SYSTEM SET log_statement = 'none';
+ALTER SYSTEM SET log_min_duration_statement = -1;
+ALTER SYSTEM SET log_min_error_statement = 'panic';
+ALTER SYSTEM SET log_error_verbosity = 'terse';
+ALTER SYSTEM SET log_parameter_max_length = 0;
+ALTER SYSTEM SET log_parameter_max_length_on_error = 0;
+ALTER SYSTEM SET log_duration = off;
+SELECT pg_reload_conf();
+SQL
 
-# --- Parse Server --------------------------------------------------------------
-if parse_running && health_ok; then
-  log "Parse Server already running (pid $(cat "$parse_pid_file"))"
+# --- Parse Server (one process, or several behind HAProxy) -----------------
+read -r -a ports <<< "$(process_ports)"
+if [ "${#ports[@]}" -gt 1 ] && ! command -v haproxy >/dev/null; then
+  log "installing haproxy (the load balancer of several server processes)"
+  sudo_cmd=(); is_root || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends haproxy >/dev/null
+fi
+
+all_healthy() {
+  local i
+  parse_running || return 1
+  for i in "${!ports[@]}"; do process_health_ok "${ports[$i]}" || return 1; done
+  health_ok
+}
+
+# The balancer: round robin over the processes that answer their health
+# check; the push relay lives in the first process only. It keeps no log
+# (a request line may carry a secret in its query).
+write_haproxy_config() {
+  local i owner=''
+  if is_root && id haproxy >/dev/null 2>&1; then owner=$'  user haproxy\n  group haproxy'; fi
+  {
+    printf 'global\n  maxconn 4096\n%s\n\n' "$owner"
+    cat <<CFG
+defaults
+  mode http
+  option forwardfor
+  option redispatch
+  retries 2
+  timeout connect 5s
+  timeout http-request 30s
+  timeout client 120s
+  timeout server 120s
+  timeout tunnel 1h
+
+frontend service
+  bind $PARSE_HOST:$PARSE_PORT
+  # The hand-over of pushes between the server processes stays inside.
+  http-request deny if { path_beg /relay/_record }
+  use_backend relay if { path_beg /relay }
+  default_backend parse
+
+backend relay
+  server p0 127.0.0.1:${ports[0]}
+
+backend parse
+  balance roundrobin
+  option httpchk
+  http-check send meth GET uri /parse/health
+  http-check expect status 200
+CFG
+    for i in "${!ports[@]}"; do
+      printf '  server p%s 127.0.0.1:%s check inter 1s fall 2 rise 1\n' "$i" "${ports[$i]}"
+    done
+  } > "$haproxy_config"
+  chmod 644 "$haproxy_config"
+}
+
+if all_healthy; then
+  log "Parse Server already running (${#ports[@]} process(es))"
 else
-  if parse_running; then
-    log "Parse Server (pid $(cat "$parse_pid_file")) does not answer; restarting it"
-    kill "$(cat "$parse_pid_file")" 2>/dev/null || true
-    sleep 2
-  fi
-  log "starting Parse Server on $PARSE_SERVER_URL"
+  stop_parse
+  # One after the other: a starting Parse Server sets up tables and
+  # indexes, which two at once on one database would trip over.
   cd "$state_dir"
-  setsid nohup node "$server_dir/index.js" >> "$logs_dir/parse-server.log" 2>&1 < /dev/null &
-  echo $! > "$parse_pid_file"
-  cd - >/dev/null
-  for _ in $(seq 1 120); do
-    health_ok && break
-    parse_running || { tail -n 30 "$logs_dir/parse-server.log" >&2; die "Parse Server exited"; }
-    sleep 0.5
+  for i in "${!ports[@]}"; do
+    log "starting Parse Server process $((i + 1)) of ${#ports[@]} on port ${ports[$i]}"
+    out=$logs_dir/parse-server.log
+    [ "$i" = 0 ] || out=$logs_dir/parse-server-$i.log
+    PARSE_PROCESS_INDEX=$i setsid nohup node "$server_dir/index.js" >> "$out" 2>&1 < /dev/null &
+    echo $! > "$(pid_file_of "$i")"
+    for _ in $(seq 1 120); do
+      process_health_ok "${ports[$i]}" && break
+      pid_file_alive "$(pid_file_of "$i")" "$server_dir/index.js" \
+        || { tail -n 30 "$out" >&2; die "Parse Server process $((i + 1)) exited"; }
+      sleep 0.25
+    done
+    process_health_ok "${ports[$i]}" || die "Parse Server process $((i + 1)) did not answer on port ${ports[$i]}"
   done
-  health_ok || { tail -n 30 "$logs_dir/parse-server.log" >&2; die "Parse Server did not answer $PARSE_SERVER_URL/health"; }
+  cd - >/dev/null
+  if [ "${#ports[@]}" -gt 1 ]; then
+    write_haproxy_config
+    haproxy -c -q -f "$haproxy_config" || die "the balancer's configuration $haproxy_config is not valid"
+    log "starting HAProxy on $PARSE_HOST:$PARSE_PORT"
+    haproxy -D -f "$haproxy_config" -p "$haproxy_pid_file"
+  fi
+  for _ in $(seq 1 60); do health_ok && break; sleep 0.25; done
+  health_ok || die "the service does not answer at $PARSE_SERVER_URL/health"
 fi
 
 # --- Seed data (first run) -------------------------------------------------------

@@ -10,10 +10,19 @@ fi
 load_settings
 up=0
 if pg_running; then echo "postgresql:   running on 127.0.0.1:$PG_PORT (data $pg_data)"; else echo "postgresql:   stopped"; up=1; fi
-if parse_running; then
-  if health_ok; then echo "parse-server: running, healthy, pid $(cat "$parse_pid_file") at $PARSE_SERVER_URL"
-  else echo "parse-server: running, not answering, pid $(cat "$parse_pid_file")"; up=1; fi
-else echo "parse-server: stopped"; up=1; fi
+read -r -a ports <<< "$(process_ports)"
+for i in "${!ports[@]}"; do
+  name="parse-server $((i + 1))/${#ports[@]}:"
+  if pid_file_alive "$(pid_file_of "$i")" "$server_dir/index.js"; then
+    if process_health_ok "${ports[$i]}"; then echo "$name running, healthy, pid $(cat "$(pid_file_of "$i")") on port ${ports[$i]}"
+    else echo "$name running, not answering, pid $(cat "$(pid_file_of "$i")")"; up=1; fi
+  else echo "$name stopped"; up=1; fi
+done
+if [ "${#ports[@]}" -gt 1 ]; then
+  if haproxy_running; then echo "balancer:     HAProxy, pid $(cat "$haproxy_pid_file"), at $PARSE_SERVER_URL"
+  else echo "balancer:     stopped"; up=1; fi
+fi
+if [ "$up" = 0 ] && ! health_ok; then echo "service:      not answering at $PARSE_SERVER_URL"; up=1; fi
 echo "push relay:   $PUSH_RELAY_URL/<deviceToken>?since=N"
 echo "settings:     $settings_file"
 echo "demo:         $state_dir/demo-accounts.txt"

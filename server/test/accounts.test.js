@@ -11,7 +11,7 @@ after(h.cleanup);
 
 describe('newclient', () => {
   it('registers a Client who can sign in, with the card fields at "none"', async () => {
-    const client = await h.makeClient();
+    const client = await h.makeClient('client', { card: false });
     const me = await h.api.request('GET', '/users/me', { sessionToken: client.sessionToken });
     assert.equal(me.username, client.email);
     assert.equal(me.email, client.email);
@@ -118,16 +118,17 @@ describe('account e-mails', () => {
     assert.equal((await h.outboxFor(guard.email, { kind: 'guardwelcome' })).length, 1);
   });
 
-  it('a welcome goes to a fresh account before its first sign-in, never to strangers', async () => {
+  it('a welcome goes to the signed-in account only, never to strangers', async () => {
     const client = await h.makeClient('welcome-unsigned');
-    assert.equal(await h.api.call('clientwelcome', { email: client.email }), 'sent');
     const cases = [
-      ['unknown address', 'clientwelcome', { email: h.uniqueEmail('nobody') }],
-      ['wrong kind', 'guardwelcome', { email: client.email }],
+      ['without a session', h.api.callRaw('clientwelcome', { email: client.email })],
+      ['unknown address', h.api.callRaw('clientwelcome', { email: h.uniqueEmail('nobody') })],
+      ['wrong kind', client.callRaw('guardwelcome', { email: client.email })],
     ];
-    for (const [label, fn, params] of cases) await h.refused(h.api.callRaw(fn, params)).catch((e) => assert.fail(`${label}: ${e}`));
+    for (const [label, call] of cases) await h.refused(call).catch((e) => assert.fail(`${label}: ${e}`));
     const other = await h.makeClient('welcome-other');
     await h.refused(other.callRaw('clientwelcome', { email: client.email }));
+    assert.equal((await h.outboxFor(client.email, { ms: 300 })).length, 0);
   });
 
   it('sends the password reset link through the outbox', async () => {

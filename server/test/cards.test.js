@@ -22,7 +22,7 @@ describe('updatecreditcard', () => {
   let client;
   let first;
   before(async () => {
-    client = await h.makeClient('card');
+    client = await h.makeClient('card', { card: false });
   });
 
   it('answers the processor\'s customer record and stores the card\'s shown fields', async () => {
@@ -61,7 +61,7 @@ describe('updatecreditcard', () => {
   });
 
   it('acts for the signed-in Client and its own customer only', async () => {
-    const other = await h.makeClient();
+    const other = await h.makeClient('card-other', { card: false });
     const guard = await h.makeGuard({ approved: false });
     const cases = [
       ['another client\'s id', other.callRaw('updatecreditcard', cardParams(client))],
@@ -75,7 +75,7 @@ describe('updatecreditcard', () => {
   });
 
   it('refuses cards the processor would not keep', async () => {
-    const fresh = await h.makeClient();
+    const fresh = await h.makeClient('card-fresh', { card: false });
     const cases = [
       ['Luhn check', { cardnum: '4242424242424241' }],
       ['too short', { cardnum: '4242' }],

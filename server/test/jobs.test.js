@@ -183,7 +183,8 @@ describe('the last places', () => {
     const client = await h.makeClient();
     const crowd = await Promise.all(Array.from({ length: 12 }, () => h.makeGuard({ at: NEAR, jobType: 1, Language: ['English', 'Tagalog'] })));
     for (const round of [1, 2, 3]) {
-      const event = await offerEvent(client, { guardType: 1, numGuards: 3, language: ['Tagalog'] });
+      // (A day apart: a guard takes one job a day.)
+      const event = await offerEvent(client, { guardType: 1, numGuards: 3, language: ['Tagalog'], start: h.startIn(24 * round) });
       assert.ok(event.result.offered >= crowd.length);
       const answers = await Promise.all(crowd.map((g) => answer(g, event.objectId, 'Accepted', 3)));
       const results = answers.map((a) => a.body.result);

@@ -15,7 +15,7 @@ describe('e-mails', () => {
   before(async () => {
     client = await h.makeClient('mails');
     guard = await h.makeGuard({ tag: 'mails-guard', approved: false });
-    event = await h.createEvent(client);
+    event = await h.createEvent(client, { clientNotes: 'Gate B' });
   });
 
   const order = (overrides = {}) => ({
@@ -35,8 +35,10 @@ describe('e-mails', () => {
 
   it('guardacceptemail and supportemail go where they should', async () => {
     const job = { eventdate: 'June 7', address: '200 N Spring St', hours: 4, attire: 'Suit', info: '', guardtype: 'GUARD', email: guard.email };
+    await h.storeAcceptedOffers(event.objectId, [guard]);
     assert.equal((await guard.callRaw('guardacceptemail', job)).status, 200);
-    assert.equal((await h.outboxFor(guard.email, { kind: 'acceptance' })).length, 1);
+    const [confirmation] = await h.outboxFor(guard.email, { kind: 'acceptance' });
+    for (const part of ['200 N Spring St', 'Hours: 4', 'Kind of agent: EXECUTIVE', 'Notes: Gate B']) assert.ok(confirmation.text.includes(part), part);
 
     assert.equal((await client.callRaw('supportemail', { message: 'My card fails', email: client.email, customer: 'Test Client' })).status, 200);
     const support = (await h.outboxFor(h.settings.SUPPORT_EMAIL, { kind: 'support', ms: 3000 })).filter((m) => m.replyTo === client.email);

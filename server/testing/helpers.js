@@ -7,8 +7,14 @@ const path = require('path');
 const paths = require('../lib/paths');
 const settings = require('../lib/settings').read();
 const { RestClient, pointer, geoPoint, date } = require('../lib/restClient');
+const { processPorts } = require('../lib/processes');
 
 const api = new RestClient(settings);
+// Each server process on its own port (with one process: the service's
+// address), for spreading a race over all of them.
+const processApis = processPorts(settings).length > 1
+  ? processPorts(settings).map((port) => new RestClient({ ...settings, PARSE_SERVER_URL: `http://127.0.0.1:${port}/parse` }))
+  : [api];
 const master = { master: true };
 const HOUR = 3600 * 1000;
 const DOWNTOWN_LA = { latitude: 34.0522, longitude: -118.2437 };
@@ -22,17 +28,22 @@ function uniqueEmail(tag) {
 }
 
 // A signed-in user: { id, email, password, sessionToken, call(name, params) }.
+// callOn(n, ...) asks server process n (of processApis, round the clock).
 function session(id, email, password, sessionToken) {
   return {
     id, email, password, sessionToken,
     pointer: pointer('_User', id),
     call: (name, params) => api.call(name, params, { sessionToken }),
     callRaw: (name, params) => api.callRaw(name, params, { sessionToken }),
+    callOn: (n, name, params) => processApis[n % processApis.length].callRaw(name, params, { sessionToken }),
     raw: (method, p, body) => api.raw(method, p, { sessionToken, body }),
   };
 }
 
-async function makeClient(tag = 'client') {
+const TEST_CARD = { cardnum: '4242424242424242', cardmonth: 12, cardcvc: '123', name: 'Test Client', cardzip: '90012' };
+
+// A Client, with a card on file unless card: false (orders need one).
+async function makeClient(tag = 'client', { card = true } = {}) {
   const email = uniqueEmail(tag);
   const password = crypto.randomBytes(9).toString('base64url');
   const { objectId } = await api.call('newclient', {
@@ -41,7 +52,13 @@ async function makeClient(tag = 'client') {
   });
   created.users.push(objectId);
   const { sessionToken } = await api.login(email, password);
-  return session(objectId, email, password, sessionToken);
+  const client = session(objectId, email, password, sessionToken);
+  if (card) {
+    await client.call('updatecreditcard', {
+      client: objectId, customer: 'none', cardyear: new Date().getUTCFullYear() + 2, ...TEST_CARD,
+    });
+  }
+  return client;
 }
 
 const GUARD_DEFAULTS = {
@@ -49,21 +66,27 @@ const GUARD_DEFAULTS = {
   haveGuardCard: 'Yes', LawEnforcement: 'No', haveDL: 'Yes', FireArm: 'No', Suit: 'Yes',
 };
 
-// A Guard signed up as the app does; approved (by the administrator's
-// function) unless approved: false. `at` is the home position.
+// A Guard signed up as the app does, then with its answers, home and
+// documents saved; approved (by the administrator's function) unless
+// approved: false. `at` is the home position.
 async function makeGuard({ tag = 'guard', approved = true, at = DOWNTOWN_LA, ...fields } = {}) {
   const email = uniqueEmail(tag);
   const password = crypto.randomBytes(9).toString('base64url');
   const signup = await api.request('POST', '/users', {
     body: {
       username: email, email, password, firstName: 'Test', lastName: 'Guard', mobile: '555-0200',
-      UserType: 'Guard', Approved: false, answeredQuestions: true, uploadedPics: true,
+      UserType: 'Guard', Approved: false, answeredQuestions: false, uploadedPics: false,
       guardRating: 0, totalstars: 0, totalratings: 0,
-      location: geoPoint(at.latitude, at.longitude),
-      ...GUARD_DEFAULTS, ...fields,
     },
   });
   created.users.push(signup.objectId);
+  await api.request('PUT', `/users/${signup.objectId}`, {
+    sessionToken: signup.sessionToken,
+    body: {
+      answeredQuestions: true, uploadedPics: true, location: geoPoint(at.latitude, at.longitude),
+      ...GUARD_DEFAULTS, ...fields,
+    },
+  });
   if (approved) await api.call('adminApproveGuard', { email }, master);
   return session(signup.objectId, email, password, signup.sessionToken);
 }
@@ -112,6 +135,16 @@ async function createEvent(client, overrides) {
   const event = await client.call('createEvent', eventParams(client, overrides));
   created.events.push(event.objectId);
   return event;
+}
+
+// Removes the user with the rest after the file.
+function trackUser(id) {
+  if (!created.users.includes(id)) created.users.push(id);
+}
+
+// Removes the event with the rest after the file.
+function trackEvent(id) {
+  if (!created.events.includes(id)) created.events.push(id);
 }
 
 // An event as stored, made with the master key (for times the rules refuse).
@@ -216,7 +249,7 @@ async function retireStaleTestGuards() {
 }
 
 module.exports = {
-  api, settings, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
-  uniqueEmail, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
+  api, processApis, settings, TEST_CARD, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
+  uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
   storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };

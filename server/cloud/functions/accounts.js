@@ -1,14 +1,14 @@
 'use strict';
 // Accounts: "newclient" registers a Client; "clientwelcome" and
-// "guardwelcome" send the welcome e-mail once per account.
+// "guardwelcome" send the signed-in account its welcome e-mail, once.
 const params = require('../lib/params');
 const { forbidden, invalid } = require('../lib/failure');
-const { emailOf, isClient } = require('../lib/caller');
+const runtime = require('../../lib/runtime');
+const { emailOf, isClient, requireUser } = require('../lib/caller');
 const records = require('../lib/records');
 const mails = require('../lib/mails');
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
-const WELCOME_WINDOW_MS = 60 * 60 * 1000; // unsigned welcome only this soon after sign-up
 
 // The failures the app tells apart, as bare numbers in `error`.
 const ALREADY_REGISTERED = 202;
@@ -23,7 +23,7 @@ Parse.Cloud.define('newclient', async (request) => {
   const fields = {
     username,
     email: username,
-    password: params.text(p, 'password', { nonEmpty: true, maxLength: 200 }),
+    password: params.text(p, 'password', { nonEmpty: true, maxLength: 1024 }),
     firstName: params.text(p, 'firstName', { optional: true, maxLength: 100 }).trim(),
     lastName: params.text(p, 'lastName', { optional: true, maxLength: 100 }).trim(),
     mobile: params.text(p, 'mobile', { optional: true, maxLength: 40 }).trim(),
@@ -43,31 +43,23 @@ Parse.Cloud.define('newclient', async (request) => {
   return { objectId: user.id };
 });
 
-// The account a welcome e-mail is for: the caller's own, or, before the
-// first sign-in, an account of that kind made within the last hour.
-async function welcomeTarget(request, wantClient) {
-  const email = params.text(request.params, 'email', { nonEmpty: true, maxLength: 254 }).trim().toLowerCase();
-  let user = request.user;
-  if (user) {
-    if (emailOf(user) !== email) throw forbidden('email must be the signed-in user\'s address');
-    user = await records.loadUser(user.id);
-  } else {
-    user = await new Parse.Query(Parse.User).equalTo('email', email).first(records.master)
-      || await new Parse.Query(Parse.User).equalTo('username', email).first(records.master);
-    if (!user || Date.now() - user.createdAt.getTime() > WELCOME_WINDOW_MS) {
-      throw forbidden('Sign in first.');
-    }
-  }
-  if (isClient(user) !== wantClient) throw invalid(`This is not a ${wantClient ? 'Client' : 'Guard'} account.`);
-  return { user, email };
-}
-
+// A welcome e-mail goes to the signed-in account only, and once ever: the
+// check and the mark are made under the account's lock, so that however
+// many calls arrive at once, in whichever server process, one mail goes.
 async function welcome(request, wantClient, send) {
-  const { user, email } = await welcomeTarget(request, wantClient);
-  if (user.get('welcomedAt')) return 'already sent';
-  user.set('welcomedAt', new Date());
-  await user.save(null, records.master);
-  await send(email, user.get('firstName'));
+  const caller = requireUser(request);
+  const email = params.text(request.params, 'email', { nonEmpty: true, maxLength: 254 }).trim().toLowerCase();
+  if (emailOf(caller) !== email) throw forbidden('email must be the signed-in user\'s address');
+  if (isClient(caller) !== wantClient) throw invalid(`This is not a ${wantClient ? 'Client' : 'Guard'} account.`);
+  const first = await runtime.locks.withLock(`user:${caller.id}`, async () => {
+    const user = await records.loadUser(caller.id);
+    if (user.get('welcomedAt')) return null;
+    user.set('welcomedAt', new Date());
+    await user.save(null, records.master);
+    return user;
+  });
+  if (!first) return 'already sent';
+  await send(email, first.get('firstName'));
   return 'sent';
 }
 

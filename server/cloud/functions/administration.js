@@ -1,7 +1,7 @@
 'use strict';
 // Administrator functions, callable with the master key only (scripts/admin.js).
 const { forbidden, invalid, notFound } = require('../lib/failure');
-const { completePastEvents } = require('../lib/completion');
+const { completePastEventsNow } = require('../lib/completion');
 const { notifyUsers } = require('../lib/notifications');
 const records = require('../lib/records');
 
@@ -38,10 +38,10 @@ Parse.Cloud.define('adminCompleteEvents', async (request) => {
     if (events.length) await Parse.Object.saveAll(events, records.master);
     return events.map((event) => event.id);
   }
-  return completePastEvents({ ids });
+  return completePastEventsNow({ ids });
 });
 
 Parse.Cloud.job('completeEvents', async () => {
-  const done = await completePastEvents();
+  const done = await completePastEventsNow();
   return `completed ${done.length} event(s)`;
 });

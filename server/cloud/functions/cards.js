@@ -8,10 +8,12 @@ const { forbidden, failed } = require('../lib/failure');
 const { requireSelfId, requireClient, emailOf } = require('../lib/caller');
 const { CardError } = require('../../lib/cards');
 const records = require('../lib/records');
+const { spend } = require('../lib/limits');
 
 Parse.Cloud.define('updatecreditcard', async (request) => {
   requireClient(request);
   const user = requireSelfId(request, 'client');
+  await spend('card', user.id);
   const p = request.params;
   const customer = params.text(p, 'customer', { optional: true, maxLength: 100 });
   const card = {

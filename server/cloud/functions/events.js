@@ -11,6 +11,10 @@ const booking = require('../lib/booking');
 const records = require('../lib/records');
 const { notifyUsers } = require('../lib/notifications');
 const mails = require('../lib/mails');
+const { spend, limited, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../lib/limits');
+
+const MAX_DAYS_AHEAD = 366;      // bookings reach a year ahead at most
+const DAY_MS = 24 * booking.HOUR_MS;
 
 const ADDRESS = ['streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode'];
 
@@ -37,6 +41,9 @@ Parse.Cloud.define('createEvent', async (request) => {
   if (!booking.leadTimeOk(eventDate.getTime())) {
     throw invalid(`An event must start at least ${booking.MIN_LEAD_HOURS} hours from now.`);
   }
+  if (eventDate.getTime() > Date.now() + MAX_DAYS_AHEAD * DAY_MS) {
+    throw invalid(`An event can be booked at most ${MAX_DAYS_AHEAD} days ahead.`);
+  }
   const fields = {
     eventSeconds,
     eventDate,
@@ -48,7 +55,7 @@ Parse.Cloud.define('createEvent', async (request) => {
     gender: params.oneOf(p, 'gender', ['Male', 'Female', 'either'], { optional: true, fallback: 'either' }),
     language: params.textList(p, 'language', { allowed: await offeredLanguages() }),
     CPR: params.oneOf(p, 'CPR', ['Yes', 'No']),
-    baseCost: params.number(p, 'baseCost', { min: 0 }),
+    baseCost: params.number(p, 'baseCost', { min: 0, max: 10000 }),
     clientNotes: params.text(p, 'clientNotes', { optional: true, maxLength: 2000 }),
     status: params.oneOf(p, 'status', ['Pending']),
     location: params.geoPoint(p, 'location'),
@@ -58,7 +65,15 @@ Parse.Cloud.define('createEvent', async (request) => {
   if (!(await insideServiceArea(fields.location))) throw invalid('The address lies outside the service area.');
   if (!(await booking.kindSwitches())[fields.guardType]) throw invalid('This kind of agent cannot be booked now.');
   const price = await booking.priceOf(fields.guardType);
-  if (price !== null && fields.baseCost !== price) throw invalid(`baseCost must be the current rate, ${price}`);
+  if (price === null || !(price > 0)) throw invalid('This kind of agent has no rate configured and cannot be booked now.');
+  if (fields.baseCost !== price) throw invalid(`baseCost must be the current rate, ${price}`);
+
+  // Paid orders only: a card must be on file (the stored record decides).
+  const stored = await records.loadUser(client.id);
+  const card = stored.get('stripecard');
+  if (!card || card === 'none' || !stored.get('stripecustomer') || stored.get('stripecustomer') === 'none') {
+    throw forbidden('Add a payment card before placing an order.');
+  }
 
   const zone = zoneAt(fields.location.latitude, fields.location.longitude, eventDate);
   const event = new records.ClientEvent();
@@ -67,7 +82,16 @@ Parse.Cloud.define('createEvent', async (request) => {
   acl.setReadAccess(client.id, true);
   acl.setWriteAccess(client.id, true);
   event.setACL(acl);
-  await event.save(null, records.master);
+  // Counted and saved under the Client's lock: the limits hold for orders
+  // placed at once, in any server process.
+  await runtime.locks.withLock(`orders:${client.id}`, async () => {
+    const open = await new Parse.Query(records.ClientEvent)
+      .equalTo('client', client).equalTo('status', 'Pending').greaterThan('eventDate', new Date())
+      .count(records.master);
+    if (open >= OPEN_ORDERS) throw limited(OPEN_ORDERS_TEXT);
+    await spend('order', client.id);
+    await event.save(null, records.master);
+  });
   return event;
 });
 

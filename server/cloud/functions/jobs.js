@@ -9,6 +9,7 @@ const { forbidden } = require('../lib/failure');
 const { requireSelfPointer, requireGuard } = require('../lib/caller');
 const booking = require('../lib/booking');
 const records = require('../lib/records');
+const { localDay } = require('../lib/timeZone');
 
 const LISTED_ANSWERS = ['Pending', 'Accepted', 'Cancelled'];   // a declined job is no longer shown
 const LISTED_STATUSES = ['Pending', 'Cancelled'];
@@ -38,10 +39,38 @@ Parse.Cloud.define('getJobs', async (request) => {
   ];
 });
 
+const ONE_JOB_A_DAY_TEXT = 'You already have a job on this day.';
+
+// The guard's other accepted jobs that are still to come or under way.
+async function otherAcceptedJobs(guardId, eventId) {
+  const offers = await new Parse.Query(records.JobOffer)
+    .equalTo('guard', records.userRef(guardId))
+    .equalTo('answer', 'Accepted')
+    .notEqualTo('event', records.eventRef(eventId))
+    .include('event')
+    .limit(1000)
+    .find(records.master);
+  return offers.map((offer) => offer.get('event'))
+    .filter((event) => event && event.get('status') !== 'Cancelled');
+}
+
+// One job a day: no two accepted jobs start on the same calendar day at
+// the event's place, and none overlap in time.
+function clashes(event, other) {
+  const zone = event.get('timeZoneName');
+  const sameDay = localDay(booking.startMs(event), zone, event.get('timeZone'))
+    === localDay(booking.startMs(other), zone, event.get('timeZone'));
+  const overlap = booking.startMs(event) < booking.endMs(other) && booking.startMs(other) < booking.endMs(event);
+  return sameDay || overlap;
+}
+
 async function accept(guard, event, offer) {
   if (offer.get('answer') === 'Accepted') return 'Accepted';
   if (guard.get('Approved') !== true) throw forbidden('Only an approved guard can accept jobs.');
   if (event.get('status') !== 'Pending' || booking.startMs(event) <= Date.now()) return 'Full';
+  if ((await otherAcceptedJobs(guard.id, event.id)).some((other) => clashes(event, other))) {
+    throw forbidden(ONE_JOB_A_DAY_TEXT);
+  }
   const taken = await new Parse.Query(records.JobOffer)
     .equalTo('event', records.eventRef(event.id))
     .equalTo('answer', 'Accepted')
@@ -69,6 +98,8 @@ async function cancel(event, offer) {
   return 'Cancelled';
 }
 
+module.exports = { ONE_JOB_A_DAY_TEXT };
+
 Parse.Cloud.define('acceptjob', async (request) => {
   requireGuard(request);
   const guard = requireSelfPointer(request, 'ownerId');
@@ -77,7 +108,8 @@ Parse.Cloud.define('acceptjob', async (request) => {
   const answer = params.oneOf(p, 'status', ['Accepted', 'Declined', 'Cancelled']);
   params.integer(p, 'numguards', 1, 20);
 
-  return runtime.locks.withLock(`event:${id}`, async () => {
+  // The guard's lock (one job a day), then the event's (its places).
+  return runtime.locks.withLock([`guard:${guard.id}`, `event:${id}`], async () => {
     const [event, offer, fresh] = await Promise.all([
       records.loadEvent(id),
       records.offerOf(id, guard.id),

@@ -2,51 +2,68 @@
 // E-mails the app asks for: the order confirmation ("ordercreated"), the
 // job confirmation ("guardacceptemail") and a message to support
 // ("supportemail"). Each goes only to the caller's own address (or, for
-// support, to the support address with the caller as reply-to).
+// support, to the support address with the caller as reply-to), and each
+// is written from the stored records: the figures and texts the app sends
+// along are not used.
 const runtime = require('../../lib/runtime');
 const params = require('../lib/params');
 const { forbidden } = require('../lib/failure');
 const { requireClient, requireGuard, requireOwnEmail, requireUser } = require('../lib/caller');
 const records = require('../lib/records');
 const mails = require('../lib/mails');
+const { spend } = require('../lib/limits');
 
-function shownAll(p, names) {
-  return Object.fromEntries(names.map((name) => [name, params.shown(p, name, 500)]));
-}
-
+// Sent once per event: a repeated call answers "already sent".
 Parse.Cloud.define('ordercreated', async (request) => {
   const client = requireClient(request);
   const email = requireOwnEmail(request);
-  const p = request.params;
-  const confirm = params.objectId(p, 'confirm');
-  await records.loadOwnEvent(client.id, confirm);
-  await mails.order(email, {
-    confirm,
-    ...shownAll(p, ['eventdate', 'address', 'numguards', 'rate', 'hours', 'cpr', 'armed',
-      'language', 'attire', 'totalcost', 'guardtype']),
-    info: params.shown(p, 'info', 2000),
+  const confirm = params.objectId(request.params, 'confirm');
+  params.unused(request.params, ['eventdate', 'address', 'numguards', 'rate', 'hours', 'cpr', 'armed',
+    'language', 'attire', 'info', 'totalcost', 'guardtype']);
+  return runtime.locks.withLock(`event:${confirm}`, async () => {
+    const event = await records.loadOwnEvent(client.id, confirm);
+    if (event.get('orderMailedAt')) return 'already sent';
+    event.set('orderMailedAt', new Date());
+    await event.save(null, records.master);
+    await mails.order(email, event);
+    return 'sent';
   });
-  return 'sent';
 });
 
+// Confirms the guard's latest accepted job that has not been confirmed yet.
 Parse.Cloud.define('guardacceptemail', async (request) => {
-  requireGuard(request);
+  const guard = requireGuard(request);
   const email = requireOwnEmail(request);
-  const p = request.params;
-  await mails.acceptance(email, {
-    ...shownAll(p, ['eventdate', 'address', 'hours', 'attire', 'guardtype']),
-    info: params.shown(p, 'info', 2000),
+  params.unused(request.params, ['eventdate', 'address', 'hours', 'attire', 'info', 'guardtype']);
+  return runtime.locks.withLock(`guard:${guard.id}`, async () => {
+    const accepted = await new Parse.Query(records.JobOffer)
+      .equalTo('guard', records.userRef(guard.id))
+      .equalTo('answer', 'Accepted')
+      .descending('answeredAt')
+      .include('event')
+      .limit(100)
+      .find(records.master);
+    const upcoming = accepted.filter((offer) => offer.get('event') && offer.get('event').get('status') === 'Pending');
+    if (!upcoming.length) throw forbidden('You have no accepted job to confirm.');
+    const offer = upcoming.find((o) => !o.get('acceptanceMailedAt'));
+    if (!offer) return 'already sent';
+    offer.set('acceptanceMailedAt', new Date());
+    await offer.save(null, records.master);
+    await mails.acceptance(email, offer.get('event'));
+    return 'sent';
   });
-  return 'sent';
 });
 
 Parse.Cloud.define('supportemail', async (request) => {
-  requireUser(request);
+  const user = requireUser(request);
   const from = requireOwnEmail(request);
   const p = request.params;
   const message = params.text(p, 'message', { optional: true, maxLength: 10000 });
-  const name = params.text(p, 'customer', { optional: true, maxLength: 200 }).trim();
+  params.text(p, 'customer', { optional: true, maxLength: 200 });
   if (!runtime.settings.SUPPORT_EMAIL) throw forbidden('No support address is configured.');
+  await spend('supportMail', user.id);
+  const stored = await records.loadUser(user.id);
+  const name = [stored.get('firstName'), stored.get('lastName')].filter(Boolean).join(' ');
   await mails.support(runtime.settings.SUPPORT_EMAIL, { from, name, message });
   return 'sent';
 });

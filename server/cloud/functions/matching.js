@@ -10,6 +10,7 @@ const { requireClient } = require('../lib/caller');
 const { OFFER_RADIUS_MILES } = require('../lib/booking');
 const records = require('../lib/records');
 const { notifyUsers } = require('../lib/notifications');
+const { spend } = require('../lib/limits');
 
 async function matchingGuards(event) {
   const query = new Parse.Query(Parse.User)
@@ -27,6 +28,7 @@ async function matchingGuards(event) {
 }
 
 Parse.Cloud.define('getClosestGuards', async (request) => {
+  await spend('offerRound', requireClient(request).id);
   const client = requireClient(request);
   const p = request.params;
   const id = params.pointerId(p, 'eventid', 'ClientEvent');

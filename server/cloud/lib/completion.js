@@ -1,5 +1,6 @@
 'use strict';
 // Pending events whose end has passed become "Completed".
+const runtime = require('../../lib/runtime');
 const booking = require('./booking');
 const records = require('./records');
 
@@ -29,4 +30,16 @@ async function completePastEvents({ now = Date.now(), ids } = {}) {
   return done;
 }
 
-module.exports = { completePastEvents };
+const SWEEP_LOCK = 'completion-sweep';
+
+// The sweep: one process at a time; the others skip (answer undefined).
+function completePastEventsOnce(options) {
+  return runtime.locks.ifFree(SWEEP_LOCK, () => completePastEvents(options));
+}
+
+// The administrator's run waits for a sweep under way instead.
+function completePastEventsNow(options) {
+  return runtime.locks.withLock(SWEEP_LOCK, () => completePastEvents(options));
+}
+
+module.exports = { completePastEvents, completePastEventsOnce, completePastEventsNow };

@@ -4,8 +4,13 @@
 // beforeSave trigger does (and that failure takes the process down). Every
 // beforeSave trigger therefore first gives such files, wherever they sit in
 // the object, the address the files adapter serves them at.
+const runtime = require('../../lib/runtime');
+
+// (At the public address: with several server processes, Parse.serverURL
+// is this process's own.)
 function fileUrl(name) {
-  return `${Parse.serverURL.replace(/\/$/, '')}/files/${Parse.applicationId}/${encodeURIComponent(name)}`;
+  const base = runtime.settings?.PARSE_SERVER_URL || Parse.serverURL;
+  return `${base.replace(/\/$/, '')}/files/${Parse.applicationId}/${encodeURIComponent(name)}`;
 }
 
 // Answers value with url-less files replaced, or value itself when it has none.

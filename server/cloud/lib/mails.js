@@ -38,25 +38,49 @@ function guardWelcome(to, firstName) {
   });
 }
 
-function order(to, p) {
+const KIND_NAMES = { 1: 'GUARD', 2: 'EXECUTIVE', 3: 'ARMED' };
+const ATTIRE_NAMES = { 1: 'Suit', 2: 'Shirt', 3: 'Polo', 4: 'Provided' };
+
+// The event's start at its place, as "Saturday, June 7, 2025, 6:00 PM".
+function whenOf(event) {
+  const date = event.get('eventDate');
+  if (!date) return '';
+  return new Intl.DateTimeFormat('en-US', {
+    timeZone: event.get('timeZoneName') || 'UTC', weekday: 'long', year: 'numeric', month: 'long',
+    day: 'numeric', hour: 'numeric', minute: '2-digit', timeZoneName: 'short',
+  }).format(date);
+}
+
+function addressOf(event) {
+  const street = [event.get('streetDetail'), event.get('street')].filter(Boolean).join(' ');
+  const city = [event.get('city'), [event.get('region'), event.get('postalCode')].filter(Boolean).join(' ')]
+    .filter(Boolean).join(', ');
+  return [street, city].filter(Boolean).join(', ');
+}
+
+// The order confirmation, from the stored event only.
+function order(to, event) {
+  const agents = event.get('numGuards');
+  const hours = event.get('eventLength');
+  const rate = event.get('baseCost');
   return send({
     kind: 'order',
     to,
-    subject: `Your ${APP} order ${p.confirm}`,
+    subject: `Your ${APP} order ${event.id}`,
     text: 'Thank you for your order. Here are its details:\n\n' + lines([
-      ['Confirmation', p.confirm],
-      ['Date', p.eventdate],
-      ['Address', p.address],
-      ['Agents', p.numguards],
-      ['Kind of agent', p.guardtype],
-      ['Armed', p.armed],
-      ['Hours', p.hours],
-      ['Rate per agent and hour', p.rate],
-      ['Total', p.totalcost],
-      ['CPR required', p.cpr],
-      ['Languages', p.language],
-      ['Attire', p.attire],
-      ['Comments', p.info],
+      ['Confirmation', event.id],
+      ['Date', whenOf(event)],
+      ['Address', addressOf(event)],
+      ['Agents', agents],
+      ['Kind of agent', KIND_NAMES[event.get('guardType')]],
+      ['Armed', event.get('guardType') === 3 ? 'YES' : 'NO'],
+      ['Hours', hours],
+      ['Rate per agent and hour', rate],
+      ['Total', agents * hours * rate],
+      ['CPR required', event.get('CPR')],
+      ['Languages', (event.get('language') || []).join(', ')],
+      ['Attire', ATTIRE_NAMES[event.get('attire')]],
+      ['Comments', event.get('clientNotes')],
     ]) + `\n\nYou can cancel a pending event up to 6 hours before it starts.\n\nThe ${APP} team\n`,
   });
 }
@@ -68,25 +92,27 @@ function cancellation(to, event) {
     subject: `Your ${APP} event has been cancelled`,
     text: 'Your event has been cancelled as you asked.\n\n' + lines([
       ['Confirmation', event.id],
-      ['Date', event.get('eventDate')?.toISOString()],
-      ['Address', [event.get('streetDetail'), event.get('street'), event.get('city')].filter(Boolean).join(' ')],
+      ['Date', whenOf(event)],
+      ['Address', addressOf(event)],
       ['Agents', event.get('numGuards')],
     ]) + `\n\nThe ${APP} team\n`,
   });
 }
 
-function acceptance(to, p) {
+// The job confirmation, from the stored event of the accepted offer only.
+function acceptance(to, event) {
   return send({
     kind: 'acceptance',
     to,
     subject: `You have accepted a ${APP} job`,
     text: 'You are scheduled for this job:\n\n' + lines([
-      ['Date', p.eventdate],
-      ['Address', p.address],
-      ['Hours', p.hours],
-      ['Kind of agent', p.guardtype],
-      ['Attire', p.attire],
-      ['Notes', p.info],
+      ['Confirmation', event.id],
+      ['Date', whenOf(event)],
+      ['Address', addressOf(event)],
+      ['Hours', event.get('eventLength')],
+      ['Kind of agent', KIND_NAMES[event.get('guardType')]],
+      ['Attire', ATTIRE_NAMES[event.get('attire')]],
+      ['Notes', event.get('clientNotes')],
     ]) + `\n\nPlease arrive 15 minutes early.\n\nThe ${APP} team\n`,
   });
 }

@@ -58,6 +58,19 @@ function shown(params, name, maxLength = 2000) {
   return String(value).slice(0, maxLength);
 }
 
+// Parameters the app sends along that the function does not use: each may
+// be absent, a text, a number or a short list of texts, of a bounded size.
+function unused(params, names, maxLength = 2000) {
+  for (const name of names) {
+    const value = params[name];
+    if (value === undefined || value === null || (typeof value === 'number' && Number.isFinite(value))) continue;
+    const ok = typeof value === 'string'
+      ? Buffer.byteLength(value, 'utf8') <= maxLength
+      : Array.isArray(value) && value.length <= 20 && value.every((e) => typeof e === 'string' && e.length <= 100);
+    if (!ok) throw invalid(`${name} must be a text or a number of at most ${maxLength} characters`);
+  }
+}
+
 function oneOf(params, name, values, { optional = false, fallback } = {}) {
   const value = params[name];
   if ((value === undefined || value === null) && optional) return fallback;
@@ -117,4 +130,4 @@ function date(params, name) {
   return result;
 }
 
-module.exports = { present, integer, integerLike, number, text, shown, oneOf, textList, pointerId, objectId, geoPoint, date };
+module.exports = { present, integer, integerLike, number, text, shown, unused, oneOf, textList, pointerId, objectId, geoPoint, date };

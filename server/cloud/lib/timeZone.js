@@ -24,4 +24,16 @@ function zoneAt(latitude, longitude, date) {
   return { name, offset: offsetSeconds(name, date) };
 }
 
-module.exports = { zoneName, offsetSeconds, zoneAt };
+// The calendar day (YYYY-MM-DD) of an instant in a zone; without a zone's
+// name, at a fixed offset of seconds east of UTC.
+function localDay(ms, zone, offset = 0) {
+  if (zone) {
+    const parts = new Intl.DateTimeFormat('en-CA', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit' })
+      .formatToParts(new Date(ms));
+    const get = (type) => parts.find((p) => p.type === type).value;
+    return `${get('year')}-${get('month')}-${get('day')}`;
+  }
+  return new Date(ms + (Number(offset) || 0) * 1000).toISOString().slice(0, 10);
+}
+
+module.exports = { zoneName, offsetSeconds, zoneAt, localDay };

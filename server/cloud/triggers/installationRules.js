@@ -1,17 +1,106 @@
 'use strict';
-// A device installation may be linked only to the user signed in on it, so
-// nobody can have another user's notifications relayed to a device.
-const { forbidden } = require('../lib/failure');
+// Device installations. One linked to a user belongs to that user: only
+// that user's session reads, changes or removes it (its ACL), so nobody can
+// have another user's notifications relayed to a device of their own. An
+// installation may be created before sign-in without a user; the first
+// signed-in user to link it owns it from then on. A device token already
+// held by another user's installation can be claimed only by that device
+// itself (the same installationId); everyone else is refused, and the other
+// installation stays as it was.
+const { forbidden, invalid } = require('../lib/failure');
 const { giveFilesUrls } = require('../lib/files');
 
-Parse.Cloud.beforeSave(Parse.Installation, (request) => {
+const FIELD_RULES = {
+  deviceType: (value) => value === 'ios' || value === 'android',
+  deviceToken: (value) => typeof value === 'string' && value.length >= 1 && value.length <= 512,
+  installationId: (value) => typeof value === 'string' && value.length <= 64,
+  badge: (value) => Number.isInteger(value) && value >= 0 && value <= 100000,
+  pushType: (value) => value === 'gcm' || value === 'fcm',
+  GCMSenderId: (value) => typeof value === 'string' && value.length <= 40,
+  deviceName: (value) => typeof value === 'string' && value.length <= 200,
+  deviceModel: (value) => typeof value === 'string' && value.length <= 200,
+  appIdentifier: (value) => typeof value === 'string' && value.length <= 200,
+  appName: (value) => typeof value === 'string' && value.length <= 200,
+  appVersion: (value) => typeof value === 'string' && value.length <= 40,
+  parseVersion: (value) => typeof value === 'string' && value.length <= 40,
+  localeIdentifier: (value) => typeof value === 'string' && value.length <= 40,
+  timeZone: (value) => typeof value === 'string' && value.length <= 60,
+  channels: (value) => Array.isArray(value) && value.length === 0,
+  user: () => true,
+  ACL: () => true,
+};
+
+// Linked: its user only. Unlinked: nobody reads it, and writing is left to
+// the rules above (only linking it); its objectId is known to its device only.
+function ownerAcl(userId) {
+  const acl = new Parse.ACL();
+  if (userId) {
+    acl.setReadAccess(userId, true);
+    acl.setWriteAccess(userId, true);
+  } else {
+    acl.setPublicWriteAccess(true);
+  }
+  return acl;
+}
+
+function same(a, b) {
+  const plain = (v) => (v && typeof v.toJSON === 'function' ? v.toJSON() : v);
+  return JSON.stringify(plain(a)) === JSON.stringify(plain(b));
+}
+
+async function tokenHolders(deviceToken, exceptId) {
+  const query = new Parse.Query(Parse.Installation).equalTo('deviceToken', deviceToken).limit(100);
+  if (exceptId) query.notEqualTo('objectId', exceptId);
+  return query.find({ useMasterKey: true });
+}
+
+Parse.Cloud.beforeSave(Parse.Installation, async (request) => {
   giveFilesUrls(request.object);
   if (request.master) return;
   const installation = request.object;
-  if (!installation.dirty('user')) return;
-  const next = installation.get('user');
-  const previous = request.original?.get('user');
+  const original = request.original;
   const me = request.user?.id;
-  if (next && next.id !== me) throw forbidden('An installation can only be linked to the signed-in user.');
-  if (!next && previous && previous.id !== me) throw forbidden('Only its user can unlink an installation.');
+
+  for (const field of installation.dirtyKeys()) {
+    const value = installation.get(field);
+    if (value === undefined || value === null) continue;
+    const rule = FIELD_RULES[field];
+    if (!rule) throw invalid(`${field} is not a field of an installation`);
+    if (!rule(value)) throw invalid(`${field} has the wrong type or is too long`);
+  }
+
+  const changedKeys = installation.dirtyKeys()
+    .filter((key) => !original || !same(installation.get(key), original.get(key)));
+  const owner = original?.get('user')?.id;
+  // Another user's installation: the same device (installationId) may take
+  // it over for the user now signed in on it; nobody else touches it.
+  const sameDevice = Boolean(original && request.installationId
+    && original.get('installationId') === String(request.installationId).toLowerCase());
+  if (owner && owner !== me && !sameDevice) throw forbidden('This installation belongs to another user.');
+  if (original && !owner) {
+    // Before it is linked, the only change is linking it to the caller.
+    const others = changedKeys.filter((key) => !['user', 'ACL', 'badge'].includes(key));
+    if (others.length && !sameDevice) throw forbidden('Only linking to the signed-in user may change this installation.');
+  }
+
+  const next = installation.dirty('user') ? installation.get('user') : original?.get('user');
+  if (installation.dirty('user')) {
+    if (next && next.id !== me) throw forbidden('An installation can only be linked to the signed-in user.');
+    if (!next && owner && owner !== me) throw forbidden('Only its user can unlink an installation.');
+  }
+
+  const token = installation.get('deviceToken');
+  if (token && (!original || changedKeys.includes('deviceToken'))) {
+    for (const holder of await tokenHolders(token, original?.id)) {
+      const holderUser = holder.get('user')?.id;
+      const holderDevice = request.installationId
+        && holder.get('installationId') === String(request.installationId).toLowerCase();
+      if (holderUser && holderUser !== me && !holderDevice) {
+        throw forbidden('This device token belongs to another user\'s installation.');
+      }
+    }
+  }
+  // The owner alone may see and change it; unlinked, only the service.
+  installation.setACL(ownerAcl(next?.id));
 });
+

@@ -1,24 +1,62 @@
 'use strict';
 // What a user may write on its own _User record. The service's own figures
-// (approval, ratings) and the card processor's ids are written by cloud
-// code with the master key only; a Guard's change of answers or
-// credentials withdraws the approval.
-const { forbidden } = require('../lib/failure');
+// (approval, ratings), the card fields and the card processor's ids are
+// written by cloud code with the master key only; a Guard's change of
+// answers, credentials or home address withdraws the approval. Every field
+// has a type and a size; the sign-in name and the e-mail address never
+// change after sign-up, and a record links only files its user uploaded.
+const { forbidden, invalid } = require('../lib/failure');
 const { TEXT_ANSWER_STORES } = require('../../seed/questions');
 const { giveFilesUrls } = require('../lib/files');
+const { uploaderOf } = require('../lib/storedFiles');
 
-const SERVER_ONLY = ['welcomedAt'];
+const SERVER_ONLY = ['welcomedAt', 'stripename', 'last4', 'cardmonth', 'cardyear', 'cardzip'];
 const FIGURES = ['guardRating', 'totalstars', 'totalratings']; // 0 at sign-up, then the service's
 const PROCESSOR_IDS = ['stripecustomer', 'stripecard'];         // "none" at sign-up, then the service's
-const ANSWERS = [...TEXT_ANSWER_STORES, 'Language', 'jobType', 'medstext',
-  'GuardCard', 'Driver', 'CPRCard', 'Shield', 'GunLicense'];
+const SIGN_UP_FALSE = ['answeredQuestions', 'uploadedPics'];    // false at sign-up, then the app's
+const ADDRESS = ['streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode'];
+const CREDENTIALS = ['GuardCard', 'Driver', 'CPRCard', 'Shield', 'GunLicense'];
+const FILES = ['userPhoto', ...CREDENTIALS];
+const ANSWERS = [...TEXT_ANSWER_STORES, 'Language', 'jobType', 'medstext', ...CREDENTIALS, 'location', ...ADDRESS];
+const USER_TYPES = ['Client', 'Guard'];
+
+const bytes = (value) => Buffer.byteLength(value, 'utf8');
+const text = (max) => (value) => typeof value === 'string' && bytes(value) <= max;
+const isFile = (value) => value instanceof Parse.File;
+
+// The type and size of every field a user may write; any other is refused.
+const FIELD_RULES = {
+  username: text(254),
+  email: text(254),
+  password: text(1024),
+  firstName: text(100),
+  lastName: text(100),
+  mobile: text(40),
+  UserType: (value) => USER_TYPES.includes(value),
+  Approved: (value) => typeof value === 'boolean',
+  answeredQuestions: (value) => typeof value === 'boolean',
+  uploadedPics: (value) => typeof value === 'boolean',
+  guardRating: (value) => typeof value === 'number',
+  totalstars: (value) => typeof value === 'number',
+  totalratings: (value) => typeof value === 'number',
+  stripecustomer: text(100),
+  stripecard: text(100),
+  Language: (value) => Array.isArray(value) && value.length <= 20 && value.every(text(100)),
+  jobType: (value) => [1, 2, 3].includes(value),
+  medstext: text(2000),
+  location: (value) => value instanceof Parse.GeoPoint,
+  ...Object.fromEntries(TEXT_ANSWER_STORES.map((store) => [store, text(200)])),
+  ...Object.fromEntries(ADDRESS.map((name) => [name, text(200)])),
+  ...Object.fromEntries(FILES.map((name) => [name, isFile])),
+  ACL: () => true,
+};
 
 function same(a, b) {
   const plain = (v) => (v && typeof v.toJSON === 'function' ? v.toJSON() : v);
   return JSON.stringify(plain(a)) === JSON.stringify(plain(b));
 }
 
-Parse.Cloud.beforeSave(Parse.User, (request) => {
+Parse.Cloud.beforeSave(Parse.User, async (request) => {
   giveFilesUrls(request.object);
   if (request.master) return;
   const user = request.object;
@@ -43,7 +81,28 @@ Parse.Cloud.beforeSave(Parse.User, (request) => {
       throw forbidden(`${field} is set by the card processor only`);
     }
   }
-  if (!creating && changed('UserType')) throw forbidden('UserType cannot be changed');
+  if (creating) {
+    for (const field of SIGN_UP_FALSE) {
+      if (changed(field) && user.get(field) !== false) throw forbidden(`${field} is false at sign-up`);
+    }
+  } else {
+    if (changed('UserType')) throw forbidden('UserType cannot be changed');
+    if (changed('email') || changed('username')) {
+      throw forbidden('The e-mail address of an account cannot be changed.');
+    }
+  }
+  for (const field of user.dirtyKeys()) {
+    const value = user.get(field);
+    if (value === undefined || (value === null && !creating)) continue;
+    const rule = FIELD_RULES[field];
+    if (!rule) throw invalid(`${field} is not a field of an account`);
+    if (!rule(value)) throw invalid(`${field} has the wrong type or is too long`);
+  }
+  for (const field of FILES) {
+    if (!changed(field) || !user.get(field)) continue;
+    const uploader = await uploaderOf(user.get(field).name());
+    if (!uploader || uploader !== request.user?.id) throw forbidden(`${field} must be a file you uploaded`);
+  }
 
   const isGuard = user.get('UserType') !== 'Client';
   if (creating) {
@@ -57,3 +116,5 @@ Parse.Cloud.beforeSave(Parse.User, (request) => {
     user.set('Approved', false);
   }
 });
+
+module.exports = { CREDENTIALS, FILES };

@@ -1,0 +1,48 @@
+'use strict';
+// Uploaded files: pictures only, recorded with their uploader. A download
+// is open to anyone only for the public pictures (a profile picture, a
+// promotion's picture); any other file, a guard's credentials above all,
+// only to the user who uploaded it (with its session) and to the
+// administration. Files go out as attachments the browser does not sniff.
+const runtime = require('../../lib/runtime');
+const { forbidden } = require('../lib/failure');
+const { recordUpload, uploaderOf } = require('../lib/storedFiles');
+
+const PICTURE = /\.(jpe?g|png)$/i;
+
+Parse.Cloud.beforeSave(Parse.File, (request) => {
+  if (request.master) return;
+  if (!request.user) throw forbidden('Sign in first.');
+  if (!PICTURE.test(request.file.name())) throw forbidden('Only JPEG and PNG pictures can be uploaded.');
+});
+
+Parse.Cloud.afterSave(Parse.File, async (request) => {
+  if (request.user) await recordUpload(request.file.name(), request.user.id);
+});
+
+// A file column holds the stored file's name.
+async function isPublicPicture(name) {
+  const { rows } = await runtime.sql.query(
+    'SELECT EXISTS (SELECT 1 FROM "_User" WHERE "userPhoto" = $1) OR EXISTS (SELECT 1 FROM "promotions" WHERE "promoimage" = $1) AS public',
+    [name]);
+  return rows[0].public;
+}
+
+Parse.Cloud.beforeFind(Parse.File, async (request) => {
+  if (request.master) return;
+  const name = request.file.name();
+  if (!PICTURE.test(name)) throw forbidden('This file is not available.');
+  if (await isPublicPicture(name)) return;
+  const uploader = await uploaderOf(name);
+  if (!uploader || uploader !== request.user?.id) throw forbidden('This file is private.');
+});
+
+Parse.Cloud.afterFind(Parse.File, (request) => {
+  request.forceDownload = true;
+  request.responseHeaders = {
+    ...request.responseHeaders,
+    'X-Content-Type-Options': 'nosniff',
+    'Content-Security-Policy': "default-src 'none'; sandbox",
+    'Cache-Control': 'private, no-store',
+  };
+});

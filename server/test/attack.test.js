@@ -1,0 +1,416 @@
+'use strict';
+// The backend tried as a malicious app user would: ordinary signed-in
+// accounts and the app's public keys only (the master key only sets the
+// stage and checks the outcome). Every attempt must be refused with a clear
+// error and change nothing. Races are spread over all server processes.
+const { describe, it, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const crypto = require('crypto');
+const h = require('../testing/helpers');
+const paths = require('../lib/paths');
+const { gradientPng } = require('../lib/png');
+
+before(h.retireStaleTestGuards);
+after(h.cleanup);
+
+const NEAR = { latitude: 34.10, longitude: -118.33 };
+
+function offerParams(event) {
+  return {
+    eventid: h.pointer('ClientEvent', event.objectId),
+    eventLocation: h.geoPoint(h.DOWNTOWN_LA.latitude, h.DOWNTOWN_LA.longitude),
+    eventCPR: '', eventJobType: event.guardType ?? 2, eventLang: ['English'], eventGender: 'either',
+  };
+}
+
+async function offeredEvent(client, overrides = {}) {
+  const event = { ...h.eventParams(client, overrides), ...(await h.createEvent(client, overrides)) };
+  await client.call('getClosestGuards', offerParams(event));
+  return event;
+}
+
+function accept(guard, eventId, n = 0, numguards = 2) {
+  return guard.callOn(n, 'acceptjob', { ownerId: guard.pointer, jobId: h.pointer('ClientEvent', eventId), status: 'Accepted', numguards });
+}
+
+// Expects a refusal with an error code and a text; answers the body.
+async function refusedClearly(call, label, code) {
+  const answer = await call;
+  assert.notEqual(answer.status, 200, `${label}: accepted ${JSON.stringify(answer.body)}`);
+  assert.equal(typeof answer.body?.error, 'string', `${label}: no error text`);
+  assert.ok(answer.body.error.length > 0, label);
+  if (code !== undefined) assert.equal(answer.body.code, code, `${label}: ${answer.body.error}`);
+  return answer.body;
+}
+
+async function upload(user, name, contentType, body = gradientPng(8, 8)) {
+  const response = await fetch(`${h.api.serverURL}/files/${name}`, {
+    method: 'POST', headers: h.api.headers({ sessionToken: user?.sessionToken, contentType }), body,
+  });
+  return { status: response.status, body: await response.json().catch(() => null) };
+}
+
+describe('installations', () => {
+  let owner;
+  let attacker;
+  let installation;
+  let token;
+  before(async () => {
+    owner = await h.makeGuard({ approved: false });
+    attacker = await h.makeGuard({ approved: false });
+    token = await h.makeDevice(owner, 'android');
+    [installation] = await h.findMaster('_Installation', { user: owner.pointer });
+  });
+
+  it('cannot be read, listed, changed, relinked or removed by anyone but its user', async () => {
+    const path = `/installations/${installation.objectId}`;
+    const cases = [
+      ['read without a session', h.api.raw('GET', path)],
+      ['read by another user', attacker.raw('GET', path)],
+      ['listed by its own user', owner.raw('GET', '/installations')],
+      ['token redirected by another user', attacker.raw('PUT', path, { deviceToken: 'test-stolen' })],
+      ['relinked by another user', attacker.raw('PUT', path, { user: attacker.pointer })],
+      ['unlinked by another user', attacker.raw('PUT', path, { user: null })],
+      ['removed by another user', attacker.raw('DELETE', path)],
+      ['token redirected without a session', h.api.raw('PUT', path, { body: { deviceToken: 'test-stolen' } })],
+    ];
+    for (const [label, call] of cases) await refusedClearly(call, label);
+    assert.equal((await owner.raw('GET', path)).status, 200, 'its user reads it');
+    const stored = await h.getMaster('_Installation', installation.objectId);
+    assert.deepEqual([stored.deviceToken, stored.user.objectId], [token, owner.id]);
+  });
+
+  it('a POST with another user\'s device token neither takes over nor deletes theirs', async () => {
+    const body = { deviceType: 'android', deviceToken: token, pushType: 'gcm', GCMSenderId: '123456789012', user: attacker.pointer };
+    await refusedClearly(attacker.raw('POST', '/installations', body), 'linked to the attacker');
+    await refusedClearly(h.api.raw('POST', '/installations', { body: { ...body, user: undefined } }), 'without a session');
+    await refusedClearly(attacker.raw('POST', '/installations', { ...body, user: undefined }), 'unlinked, by another user');
+    const holders = await h.findMaster('_Installation', { deviceToken: token });
+    assert.deepEqual(holders.map((i) => [i.objectId, i.user?.objectId]), [[installation.objectId, owner.id]]);
+  });
+
+  it('its user still links and updates its own', async () => {
+    const mine = await h.makeClient('installer', { card: false });
+    const unlinked = { deviceType: 'ios', deviceToken: `test-${crypto.randomBytes(6).toString('hex')}`, badge: 0 };
+    const created = await h.api.request('POST', '/installations', { body: unlinked });
+    assert.equal((await mine.raw('PUT', `/installations/${created.objectId}`, { user: mine.pointer })).status, 200);
+    await refusedClearly(attacker.raw('PUT', `/installations/${created.objectId}`, { user: attacker.pointer }), 'relinked once linked');
+    assert.equal((await mine.raw('PUT', `/installations/${created.objectId}`, { badge: 0 })).status, 200);
+  });
+});
+
+describe('accounts', () => {
+  let client;
+  let guard;
+  before(async () => {
+    client = await h.makeClient('acct');
+    guard = await h.makeGuard({ approved: false });
+  });
+
+  it('an e-mail address or sign-in name never changes from the app', async () => {
+    for (const body of [{ email: h.uniqueEmail('stranger') }, { username: h.uniqueEmail('stranger') }]) {
+      const refusal = await refusedClearly(client.raw('PUT', `/users/${client.id}`, body), JSON.stringify(body), 119);
+      assert.equal(refusal.error, 'The e-mail address of an account cannot be changed.');
+    }
+    const stored = await h.getMaster('_User', client.id);
+    assert.deepEqual([stored.email, stored.username], [client.email, client.email]);
+  });
+
+  it('unknown keys, wrong types and oversized fields are refused; no column appears', async () => {
+    const cases = [
+      ['unknown key', { pwned: 'x' }, 142],
+      ['firstName of 1 MiB', { firstName: 'x'.repeat(1 << 20) }, undefined],
+      ['firstName a number', { firstName: 5 }, 142],
+      ['Language too long', { Language: Array.from({ length: 50 }, (_, i) => `L${i}`) }, 142],
+      ['jobType 9', { jobType: 9 }, 142],
+      ['card display fields', { last4: '0000' }, 119],
+      ['a sign-in name', { username: 'x' }, 119],
+    ];
+    for (const [label, body, code] of cases) await refusedClearly(guard.raw('PUT', `/users/${guard.id}`, body), label, code);
+    const { fields } = await h.api.request('GET', '/schemas/_User', h.master);
+    assert.equal(fields.pwned, undefined, 'no new column');
+    assert.equal((await h.getMaster('_User', guard.id)).firstName, 'Test');
+  });
+
+  it('classes, fields and roles are the service\'s own', async () => {
+    const cases = [
+      ['a new class', client.raw('POST', '/classes/Pollution', { a: 1 })],
+      ['a new class through the schema', client.raw('POST', '/schemas/Pollution', { className: 'Pollution' })],
+      ['a field through the schema', client.raw('PUT', '/schemas/_User', { fields: { pwned: { type: 'String' } } })],
+      ['a field on an event', client.raw('POST', '/classes/ClientEvent', { pwned: 1 })],
+      ['a role with a session', client.raw('POST', '/roles', { name: 'Admins', ACL: {} })],
+      ['a role without a session', h.api.raw('POST', '/roles', { body: { name: 'Admins', ACL: {} } })],
+      ['the roles listed', client.raw('GET', '/roles')],
+    ];
+    for (const [label, call] of cases) await refusedClearly(call, label);
+    const { results } = await h.api.request('GET', '/roles', h.master);
+    assert.deepEqual(results, []);
+  });
+
+  it('a sign-up sets no kind, answers or documents of its own', async () => {
+    const cases = [
+      ['UserType Admin', { UserType: 'Admin' }],
+      ['answeredQuestions true', { UserType: 'Guard', answeredQuestions: true }],
+      ['uploadedPics true', { UserType: 'Guard', uploadedPics: true }],
+      ['a one-letter password', { UserType: 'Guard', password: 'x' }],
+      ['a 7-byte password', { UserType: 'Guard', password: 'abcdefg' }],
+    ];
+    for (const [label, extra] of cases) {
+      const email = h.uniqueEmail('cheat');
+      await refusedClearly(h.api.raw('POST', '/users', { body: { username: email, email, password: 'pw-123456', ...extra } }), label);
+      assert.deepEqual(await h.findMaster('_User', { email }), [], `${label}: no account`);
+    }
+    const short = await refusedClearly(h.api.callRaw('newclient', { username: h.uniqueEmail('short'), password: 'abcdefg' }), 'newclient, 7 bytes');
+    assert.equal(short.error, 'Password needs to be at least 8 characters in length');
+    const email = h.uniqueEmail('eight');
+    const made = await h.api.call('newclient', { username: email, password: 'abcdefgh' });
+    await h.api.raw('DELETE', `/users/${made.objectId}`, h.master);
+  });
+
+  it('an approved guard who moves home loses the approval', async () => {
+    const approved = await h.makeGuard();
+    assert.equal((await approved.raw('PUT', `/users/${approved.id}`, { location: h.geoPoint(34.42, -119.70), city: 'Santa Barbara' })).status, 200);
+    assert.equal((await h.getMaster('_User', approved.id)).Approved, false);
+  });
+
+  it('20 concurrent welcomes send one e-mail; none goes without a session', async () => {
+    const fresh = await h.makeClient('welcome-race', { card: false });
+    const anonymous = await Promise.all(Array.from({ length: 20 }, () => h.api.callRaw('clientwelcome', { email: fresh.email })));
+    assert.ok(anonymous.every((a) => a.status !== 200), 'without a session');
+    const answers = await Promise.all(Array.from({ length: 20 }, (_, i) => fresh.callOn(i, 'clientwelcome', { email: fresh.email })));
+    assert.ok(answers.every((a) => a.status === 200), JSON.stringify(answers.find((a) => a.status !== 200)));
+    assert.equal(answers.filter((a) => a.body.result === 'sent').length, 1);
+    assert.equal((await h.outboxFor(fresh.email, { kind: 'clientwelcome', count: 2, ms: 500 })).length, 1);
+  });
+
+  it('guardwelcome tells nothing about an address', async () => {
+    const a = await h.api.callRaw('guardwelcome', { email: client.email });
+    const b = await h.api.callRaw('guardwelcome', { email: guard.email });
+    assert.deepEqual([a.status, a.body], [b.status, b.body]);
+    assert.notEqual(a.status, 200);
+  });
+});
+
+describe('orders', () => {
+  let client;
+  before(async () => {
+    client = await h.makeClient('orders');
+  });
+
+  it('an order needs a card on file, a configured rate and a date within a year', async () => {
+    const nocard = await h.makeClient('nocard', { card: false });
+    const card = await refusedClearly(nocard.callRaw('createEvent', h.eventParams(nocard)), 'no card', 119);
+    assert.equal(card.error, 'Add a payment card before placing an order.');
+    const y9999 = Date.UTC(9999, 5, 1, 18);
+    await refusedClearly(client.callRaw('createEvent', h.eventParams(client, { start: y9999 })), 'year 9999', 142);
+    await refusedClearly(client.callRaw('createEvent', h.eventParams(client, { start: h.startIn(24 * 400) })), '400 days ahead', 142);
+    await h.api.request('PUT', '/config', { ...h.master, body: { params: { guardPrice: { __op: 'Delete' } } } });
+    try {
+      await refusedClearly(client.callRaw('createEvent', h.eventParams(client, { guardType: 1, baseCost: 0 })), 'no rate, cost 0', 142);
+    } finally {
+      await h.api.request('PUT', '/config', { ...h.master, body: { params: { guardPrice: 35 } } });
+    }
+    assert.deepEqual(await h.findMaster('ClientEvent', { client: nocard.pointer }), []);
+    assert.deepEqual(await h.findMaster('ClientEvent', { client: client.pointer }), []);
+  });
+
+  it('a Client places 10 orders an hour at most', async () => {
+    const spree = await h.makeClient('spree');
+    const answers = [];
+    for (let i = 0; i < 11; i++) answers.push(await spree.callOn(i, 'createEvent', h.eventParams(spree, { start: h.startIn(24 + i) })));
+    assert.equal(answers.filter((a) => a.status === 200).length, 10);
+    const last = answers[10];
+    assert.equal(last.body.code, 155);
+    assert.equal(last.body.error, 'You have placed too many orders in a short time; please try again in an hour.');
+    const stored = await h.findMaster('ClientEvent', { client: spree.pointer });
+    for (const event of stored) h.trackEvent(event.objectId);
+    assert.equal(stored.length, 10);
+  });
+
+  it('ordercreated mails the stored event\'s figures, never the caller\'s', async () => {
+    const event = await h.createEvent(client, { clientNotes: 'Side door' });
+    const forged = {
+      confirm: event.objectId, email: client.email, totalcost: 1, rate: 1, numguards: 99, hours: 1,
+      info: 'Call +1-900-SCAM now', address: 'Attacker Street', eventdate: 'never', guardtype: 'NONE',
+    };
+    assert.equal((await client.callRaw('ordercreated', forged)).status, 200);
+    const [mail] = await h.outboxFor(client.email, { kind: 'order' });
+    for (const part of ['Total: 440', 'Agents: 2', 'Hours: 4', 'Comments: Side door', '200 N Spring St']) assert.ok(mail.text.includes(part), part);
+    for (const part of ['SCAM', 'Attacker Street', 'never', 'NONE', 'Total: 1\n']) assert.ok(!mail.text.includes(part), part);
+  });
+});
+
+describe('mails', () => {
+  it('no header is injected through any mail parameter', async () => {
+    const client = await h.makeClient('inject');
+    const guard = await h.makeGuard({ tag: 'inject-guard', at: NEAR });
+    const event = await offeredEvent(client);
+    assert.equal((await accept(guard, event.objectId)).body.result, 'Accepted');
+    const evil = '\r\nBcc: victim@example.test\r\nSubject: pwned';
+    const since = Date.now();
+    const order = { confirm: event.objectId, email: client.email };
+    for (const name of ['eventdate', 'address', 'numguards', 'rate', 'hours', 'cpr', 'armed', 'language', 'attire', 'info', 'totalcost', 'guardtype']) {
+      await client.callRaw('ordercreated', { ...order, [name]: `x${evil}` });
+    }
+    for (const name of ['eventdate', 'address', 'hours', 'attire', 'info', 'guardtype']) {
+      await guard.callRaw('guardacceptemail', { email: guard.email, [name]: `x${evil}` });
+    }
+    await client.callRaw('supportemail', { message: `hi${evil}`, email: client.email, customer: `Me${evil}` });
+    const refusals = [
+      client.callRaw('ordercreated', { ...order, email: `${client.email}${evil}` }),
+      guard.callRaw('guardacceptemail', { email: `${guard.email}${evil}` }),
+      client.callRaw('supportemail', { message: 'x', email: `${client.email}${evil}` }),
+      client.callRaw('clientwelcome', { email: `${client.email}${evil}` }),
+      client.callRaw('clientcancel', { eventID: h.pointer('ClientEvent', event.objectId), email: `${client.email}${evil}` }),
+    ];
+    for (const call of refusals) await refusedClearly(call, 'an address with a header in it');
+    await h.api.raw('POST', '/requestPasswordReset', { body: { email: `${client.email}${evil}` } });
+    const written = fs.readdirSync(paths.outboxDir).filter((f) => f.endsWith('.txt'))
+      .filter((f) => fs.statSync(`${paths.outboxDir}/${f}`).mtimeMs >= since - 1000);
+    assert.ok(written.length >= 2);
+    for (const file of written) {
+      const headers = fs.readFileSync(`${paths.outboxDir}/${file}`, 'utf8').split('\n\n')[0];
+      assert.doesNotMatch(headers, /^(Bcc|Cc):/im, file);
+      assert.equal(headers.match(/^Subject:/gim).length, 1, file);
+      assert.doesNotMatch(headers, /victim@example/, file);
+    }
+  });
+
+  it('guardacceptemail needs an accepted job', async () => {
+    const guard = await h.makeGuard({ approved: false });
+    const refusal = await refusedClearly(guard.callRaw('guardacceptemail', { email: guard.email }), 'no job', 119);
+    assert.equal(refusal.error, 'You have no accepted job to confirm.');
+    assert.equal((await h.outboxFor(guard.email, { ms: 300 })).length, 0);
+  });
+
+  it('support mail and password resets are throttled per account', async () => {
+    const client = await h.makeClient('throttle', { card: false });
+    const support = [];
+    for (let i = 0; i < 6; i++) support.push(await client.callOn(i, 'supportemail', { message: `m${i}`, email: client.email, customer: 'x' }));
+    assert.deepEqual(support.map((a) => a.status), [200, 200, 200, 200, 200, 400]);
+    assert.equal(support[5].body.code, 155);
+    for (let i = 0; i < 4; i++) await h.processApis[i % h.processApis.length].raw('POST', '/requestPasswordReset', { body: { email: client.email } });
+    assert.equal((await h.outboxFor(client.email, { kind: 'passwordreset', count: 4, ms: 1000 })).length, 3);
+  });
+
+  it('failed sign-ins lock the account, on every process', async () => {
+    const client = await h.makeClient('lockout', { card: false });
+    for (let i = 0; i < 10; i++) {
+      await h.processApis[i % h.processApis.length].raw('POST', '/login', { body: { username: client.email, password: `wrong-${i}` } });
+    }
+    const locked = await refusedClearly(h.api.raw('POST', '/login', { body: { username: client.email, password: client.password } }), 'the right password, locked');
+    assert.match(locked.error, /locked/);
+  });
+});
+
+describe('jobs', () => {
+  it('one job a day: a second job that day or overlapping hours is refused', async () => {
+    const client = await h.makeClient('day');
+    const guard = await h.makeGuard({ at: NEAR });
+    // In Los Angeles (UTC-7 or -8; 7 hours off keeps every start on its day):
+    // 10:00 and 18:00 on one day, 22:00 the next day for 8 hours, 03:00 after it.
+    const day = new Date(h.startIn(72));
+    const la = (hour, dayOffset = 0) => Date.UTC(day.getUTCFullYear(), day.getUTCMonth(), day.getUTCDate() + dayOffset, hour + 7);
+    const morning = await offeredEvent(client, { start: la(10) });
+    const evening = await offeredEvent(client, { start: la(18) });
+    const lateNight = await offeredEvent(client, { start: la(22, 1), eventLength: 8 });
+    const smallHours = await offeredEvent(client, { start: la(3, 2) });
+    assert.equal((await accept(guard, morning.objectId)).body.result, 'Accepted');
+    assert.equal((await accept(guard, lateNight.objectId)).body.result, 'Accepted');
+    for (const [label, event] of [['same day', evening], ['overlapping hours, next day', smallHours]]) {
+      const refusal = await refusedClearly(accept(guard, event.objectId), label, 119);
+      assert.equal(refusal.error, 'You already have a job on this day.');
+    }
+    const accepted = await h.findMaster('JobOffer', { guard: guard.pointer, answer: 'Accepted' });
+    assert.deepEqual(accepted.map((o) => o.event.objectId).sort(), [morning.objectId, lateNight.objectId].sort());
+  });
+
+  it('10 concurrent accepts by one guard of two jobs on one day take one job', async () => {
+    const client = await h.makeClient('day-race');
+    const guard = await h.makeGuard({ at: NEAR });
+    const first = await offeredEvent(client, { start: h.startIn(30) });
+    const second = await offeredEvent(client, { start: h.startIn(33) });
+    const answers = await Promise.all(Array.from({ length: 10 }, (_, i) => accept(guard, (i % 2 ? first : second).objectId, i >> 1)));
+    const accepted = await h.findMaster('JobOffer', { guard: guard.pointer, answer: 'Accepted' });
+    assert.equal(accepted.length, 1, JSON.stringify(answers.map((a) => a.body)));
+    assert.ok(answers.every((a) => a.body.result === 'Accepted' || a.body.code === 119));
+  });
+
+  it('50 concurrent accepts of the last place give it to exactly one guard', async () => {
+    const client = await h.makeClient('last-place');
+    const crowd = [];
+    for (let i = 0; i < 5; i++) {
+      crowd.push(...await Promise.all(Array.from({ length: 10 }, () => h.makeGuard({ at: NEAR, jobType: 3, Language: ['English', 'Armenian'] }))));
+    }
+    const event = await offeredEvent(client, { guardType: 3, numGuards: 1, language: ['Armenian'], start: h.startIn(24 * 9) });
+    const answers = await Promise.all(crowd.map((guard, i) => accept(guard, event.objectId, i, 1)));
+    const results = answers.map((a) => a.body.result);
+    assert.equal(results.filter((r) => r === 'Accepted').length, 1, results.join());
+    assert.equal(results.filter((r) => r === 'Full').length, 49);
+    assert.equal((await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId), answer: 'Accepted' })).length, 1);
+  });
+});
+
+describe('files', () => {
+  let guard;
+  let stranger;
+  let card;
+  before(async () => {
+    guard = await h.makeGuard({ approved: false });
+    stranger = await h.makeClient('peeker', { card: false });
+    card = (await upload(guard, 'guardcard.jpg', 'image/jpeg')).body;
+    assert.equal((await guard.raw('PUT', `/users/${guard.id}`, { GuardCard: { __type: 'File', name: card.name, url: card.url } })).status, 200);
+  });
+
+  const download = (url, user, master = false) => fetch(url, {
+    headers: master ? { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-Master-Key': h.settings.PARSE_MASTER_KEY }
+      : user ? { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-Session-Token': user.sessionToken } : {},
+  });
+
+  it('a guard\'s credentials are read by the guard and the administration only', async () => {
+    assert.equal((await download(card.url)).status, 403, 'by URL alone');
+    assert.equal((await download(card.url, stranger)).status, 403, 'by another user');
+    const own = await download(card.url, guard);
+    assert.equal(own.status, 200);
+    assert.match(own.headers.get('content-disposition') || '', /^attachment/);
+    assert.equal(own.headers.get('x-content-type-options'), 'nosniff');
+    assert.equal((await download(card.url, null, true)).status, 200, 'the administration');
+  });
+
+  it('uploads need a session and are pictures only; nobody links another\'s upload', async () => {
+    assert.notEqual((await upload(null, 'anon.jpg', 'image/jpeg')).status, 201, 'without a session');
+    for (const [name, type] of [['evil.js', 'text/javascript'], ['page.html', 'text/html'], ['x.svg', 'image/svg+xml'], ['noext', 'text/javascript']]) {
+      assert.notEqual((await upload(guard, name, type, Buffer.from('alert(1)'))).status, 201, name);
+    }
+    await refusedClearly(stranger.raw('PUT', `/users/${stranger.id}`, { userPhoto: { __type: 'File', name: card.name, url: card.url } }), 'linking another\'s credential');
+    assert.equal((await download(card.url)).status, 403, 'still private');
+  });
+});
+
+describe('parameters', () => {
+  it('oversized and wrongly typed parameters are refused', async () => {
+    const client = await h.makeClient('params');
+    const guard = await h.makeGuard({ approved: false });
+    const event = await h.createEvent(client);
+    const huge = 'x'.repeat(1 << 20);
+    const cases = [
+      ['createEvent notes of 1 MiB', client, 'createEvent', h.eventParams(client, { clientNotes: huge })],
+      ['createEvent street of 1 MiB', client, 'createEvent', h.eventParams(client, { street: huge })],
+      ['createEvent language list of 1000', client, 'createEvent', h.eventParams(client, { language: Array(1000).fill('English') })],
+      ['createEvent location a text', client, 'createEvent', h.eventParams(client, { location: 'LA' })],
+      ['getClosestGuards eventLang of 1000', client, 'getClosestGuards', { ...offerParams(event), eventLang: Array(1000).fill('English') }],
+      ['ordercreated info of 1 MiB', client, 'ordercreated', { confirm: event.objectId, email: client.email, info: huge }],
+      ['ordercreated total an object', client, 'ordercreated', { confirm: event.objectId, email: client.email, totalcost: { $gt: 1 } }],
+      ['supportemail message of 1 MiB', client, 'supportemail', { message: huge, email: client.email }],
+      ['updatecreditcard number an object', client, 'updatecreditcard', { client: client.id, cardnum: { a: 1 }, cardmonth: 1, cardyear: 2031, cardcvc: '1', name: 'x' }],
+      ['acceptjob status a list', guard, 'acceptjob', { ownerId: guard.pointer, jobId: h.pointer('ClientEvent', event.objectId), status: ['Accepted'], numguards: 2 }],
+      ['sendratings rating a text', client, 'sendratings', { jobId: h.pointer('ClientEvent', event.objectId), guard: guard.pointer, rating: '5' }],
+      ['testgeo position a text', client, 'testgeo', { eventLocation: '34,-118' }],
+      ['getEvents owner an id', client, 'getEvents', { ownerId: client.id }],
+      ['clientwelcome email of 1 MiB', client, 'clientwelcome', { email: huge }],
+    ];
+    for (const [label, caller, name, params] of cases) await refusedClearly(caller.callRaw(name, params), label);
+    assert.equal((await h.findMaster('ClientEvent', { client: client.pointer })).length, 1);
+  });
+});

@@ -1,0 +1,107 @@
+'use strict';
+// No card number, security code, password or token in anything the
+// backend writes: its logs (Parse Server's, the processes' own,
+// PostgreSQL's), the outbox, the pushes, the card stand-in's file and the
+// database (the session token only in the session table).
+const { describe, it, after } = require('node:test');
+const assert = require('node:assert/strict');
+const crypto = require('crypto');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const h = require('../testing/helpers');
+const paths = require('../lib/paths');
+const { luhnValid } = require('../lib/cards/cardRules');
+const { RedactingLoggerAdapter } = require('../lib/redactingLogger');
+
+after(h.cleanup);
+
+// A Visa-like number that passes the Luhn check, unlike any other here.
+function recognisableCardNumber() {
+  for (;;) {
+    const digits = `4${crypto.randomInt(10 ** 14).toString().padStart(14, '0')}`;
+    for (let check = 0; check < 10; check++) if (luhnValid(digits + check)) return digits + check;
+  }
+}
+
+function filesUnder(dir) {
+  if (!fs.existsSync(dir)) return [];
+  return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
+    const full = path.join(dir, entry.name);
+    return entry.isDirectory() ? filesUnder(full) : [full];
+  });
+}
+
+function databaseDump({ withSessions }) {
+  const s = h.settings;
+  const args = ['-h', '127.0.0.1', '-p', s.PG_PORT, '-U', s.PG_USER, '-d', s.PG_DATABASE, '--data-only'];
+  if (!withSessions) args.push('--exclude-table-data=public."_Session"');
+  return execFileSync('/usr/lib/postgresql/15/bin/pg_dump', args, {
+    env: { ...process.env, PGPASSWORD: s.PG_PASSWORD }, maxBuffer: 512 * 1024 * 1024,
+  }).toString('utf8');
+}
+
+describe('secrets', () => {
+  it('a failing card and the sign-ins leave no secret in logs, mails, pushes or the database', async () => {
+    const password = `Pw-${crypto.randomBytes(8).toString('hex')}`;
+    const wrongPassword = `Wrong-${crypto.randomBytes(8).toString('hex')}`;
+    const email = h.uniqueEmail('secrets');
+    const { objectId } = await h.api.call('newclient', { username: email, password, firstName: 'Sec', lastName: 'Ret' });
+    h.trackUser(objectId);
+    await h.api.raw('POST', '/login', { body: { username: email, password: wrongPassword } });
+    await h.api.raw('GET', `/login?username=${encodeURIComponent(email)}&password=${encodeURIComponent(wrongPassword)}`);
+    const { sessionToken } = await h.api.login(email, password);
+
+    const number = recognisableCardNumber();
+    const spaced = number.replace(/(\d{4})(?=\d)/g, '$1 ');
+    const cvc = String(crypto.randomInt(10 ** 7, 10 ** 8));   // 8 digits: refused, so the call fails
+    for (const [n, cardnum] of [[0, number], [1, spaced]]) {
+      const failing = await h.processApis[n % h.processApis.length].callRaw('updatecreditcard', {
+        client: objectId, customer: 'none', cardnum, cardmonth: 12, cardyear: new Date().getUTCFullYear() + 1,
+        cardcvc: cvc, name: 'Sec Ret', cardzip: '90012',
+      }, { sessionToken });
+      assert.notEqual(failing.status, 200, 'the card is refused');
+      assert.ok(!JSON.stringify(failing.body).includes(number), 'nor echoed');
+    }
+    await new Promise((resolve) => setTimeout(resolve, 1000));   // log files are written behind
+
+    const secrets = { 'card number': number, 'spaced card number': spaced, 'security code': cvc, password, 'wrong password': wrongPassword, 'session token': sessionToken };
+    const files = [
+      ...filesUnder(paths.logsDir), ...filesUnder(paths.outboxDir), paths.pushesFile, paths.cardsFile,
+    ].filter((file) => fs.existsSync(file));
+    assert.ok(files.some((f) => f.includes(`${path.sep}parse${path.sep}`)), 'Parse Server\'s own logs are searched');
+    assert.ok(files.some((f) => f.endsWith('postgres.log')), 'PostgreSQL\'s log is searched');
+    for (const file of files) {
+      const text = fs.readFileSync(file, 'utf8');
+      for (const [what, secret] of Object.entries(secrets)) assert.ok(!text.includes(secret), `${what} in ${file}`);
+    }
+    const dump = databaseDump({ withSessions: false });
+    for (const [what, secret] of Object.entries(secrets)) assert.ok(!dump.includes(secret), `${what} in the database`);
+    assert.ok(databaseDump({ withSessions: true }).includes(sessionToken), 'the session table holds the token');
+  });
+
+  it('the logger takes secrets out at every level', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'logs-'));
+    try {
+      const logger = new RedactingLoggerAdapter({ logsFolder: dir, logLevel: 'silly', silent: true });
+      const number = recognisableCardNumber();
+      const messages = [
+        `Failed running cloud function updatecreditcard for user x with:\n  Input: {"cardnum":"${number}","cardcvc":"8642"}`,
+        `REQUEST for [GET] /parse/login?username=a%40b.c&password=Hunter22x: {}`,
+        `card ${number.replace(/(\d{4})(?=\d)/g, '$1-')} typed into a name`,
+      ];
+      for (const level of ['error', 'warn', 'info', 'verbose', 'debug', 'silly']) {
+        for (const message of messages) {
+          logger.log(level, message, { body: { password: 'Hunter22x', cardnum: number }, headers: { 'X-Parse-Session-Token': 'r:tokentoken' } });
+        }
+      }
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const written = filesUnder(dir).map((f) => fs.readFileSync(f, 'utf8')).join('\n');
+      assert.ok(written.includes('updatecreditcard'), 'the messages were written');
+      for (const secret of [number, '8642', 'Hunter22x', 'r:tokentoken']) assert.ok(!written.includes(secret), secret);
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
