@@ -96,8 +96,10 @@ async function seedAccount(account, password) {
   const username = account.username;
   let user = await findOne('_User', { username });
   if (!user) {
+    // The administration makes the demo accounts as they stand, onboarding
+    // done (an app's own sign-up cannot say so).
     const created = await api.request('POST', '/users', {
-      body: { username, email: username, password, ...account.fields },
+      ...master, body: { username, email: username, password, ...account.fields },
     });
     user = { objectId: created.objectId, ...account.fields };
   } else {

@@ -52,7 +52,7 @@ TEST_F(AccountsTest, SignUpSignInTheCurrentUserAndAnInvalidSession) {
 }
 
 TEST_F(AccountsTest, NewClientMakesAClientAndTellsItsFailuresByNumber) {
-  Account& client = live().client();
+  Account client = live().makeClient(false);
   const auto me = live().await([&](const backend::Handler& done) { client.app->fetchCurrentUser(done); });
   ASSERT_TRUE(me.ok()) << me.errorText();
   EXPECT_EQ(me.response.value("UserType", ""), "Client");

@@ -167,7 +167,7 @@ TEST_F(EventsTest, GuardsRacingForTheLastPlaceGetExactlyOneOfIt) {
 }
 
 TEST_F(EventsTest, ACardIsKeptForTheClientAndSupportMailGoesOut) {
-  Account client = live().makeClient();
+  Account client = live().makeClient(false);
   const auto card = live().call(client, "updatecreditcard",
                                 {{"client", client.id}, {"customer", "none"}, {"cardnum", "4242424242424242"},
                                  {"cardmonth", 11}, {"cardyear", 2031}, {"cardcvc", "123"}, {"name", "Ida Client"},

@@ -129,7 +129,7 @@ void LiveBackend::signIn(Account& account) {
   EXPECT_TRUE(signedIn.ok()) << "signing in " << account.email << ": " << signedIn.errorText();
 }
 
-Account LiveBackend::makeClient() {
+Account LiveBackend::makeClient(bool withCard) {
   Account account;
   account.email = uniqueEmail("client");
   account.password = "pw-" + randomHex(16);
@@ -145,6 +145,15 @@ Account LiveBackend::makeClient() {
   account.id = made.response["result"].value("objectId", "");
   if (!account.id.empty()) keepTrackOf("_User", account.id);
   signIn(account);
+  if (!withCard) return account;
+  // Orders need a card on file (the card processor's stand-in keeps it).
+  const auto year = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()))
+                        .year();
+  const auto card = call(account, "updatecreditcard",
+                         {{"client", account.id}, {"customer", "none"}, {"cardnum", "4242424242424242"},
+                          {"cardmonth", 12}, {"cardyear", static_cast<int>(year) + 2}, {"cardcvc", "123"},
+                          {"name", "Ida Client"}, {"cardzip", "90012"}});
+  EXPECT_TRUE(card.ok()) << "updatecreditcard: " << card.errorText();
   return account;
 }
 
@@ -156,7 +165,7 @@ Account LiveBackend::makeGuard(bool approved, const json& answers) {
   json fields = {
       {"username", account.email}, {"email", account.email}, {"password", account.password},
       {"firstName", "Gus"}, {"lastName", "Guard"}, {"mobile", "555-0200"}, {"UserType", "Guard"},
-      {"Approved", false}, {"answeredQuestions", true}, {"uploadedPics", true}, {"guardRating", 0},
+      {"Approved", false}, {"answeredQuestions", false}, {"uploadedPics", false}, {"guardRating", 0},
       {"totalstars", 0}, {"totalratings", 0}, {"location", backend::geoPoint(kHomeLatitude, kHomeLongitude)},
       {"jobType", kGuardType}, {"CPR", "Yes"}, {"Language", {"English"}}, {"Gender", "Male"},
       {"haveGuardCard", "Yes"}, {"LawEnforcement", "No"}, {"haveDL", "Yes"}, {"FireArm", "Yes"}, {"Suit", "Yes"}};
@@ -165,6 +174,12 @@ Account LiveBackend::makeGuard(bool approved, const json& answers) {
   EXPECT_TRUE(made.ok()) << "signing up a guard: " << made.errorText();
   account.id = made.response.value("objectId", "");
   if (!account.id.empty()) keepTrackOf("_User", account.id);
+  // A sign-up cannot say its onboarding is done: the guard saves that after.
+  signIn(account);
+  const auto onboarded = await([&](const backend::Handler& done) {
+    account.app->saveUser(account.id, {{"answeredQuestions", true}, {"uploadedPics", true}}, done);
+  });
+  EXPECT_TRUE(onboarded.ok()) << "saving the guard's onboarding: " << onboarded.errorText();
   if (approved) {
     EXPECT_FALSE(admin("adminApproveGuard", {{"email", account.email}}).is_null());
   }

@@ -67,7 +67,8 @@ class LiveBackend {
   Account& guard(int which = 0);
   // A fresh Client made through "newclient", or a fresh guard signed up as
   // the app does (`fields` replacing the shared guards' answers).
-  Account makeClient();
+  // A new Client, with a card on file unless `withCard` is false.
+  Account makeClient(bool withCard = true);
   Account makeGuard(bool approved, const json& fields = json::object());
   static std::string uniqueEmail(const std::string& tag);
 

@@ -67,8 +67,15 @@ TEST_F(RecordsTest, AStoredFileServesTheSameBytes) {
   EXPECT_FALSE(stored.response.value("name", "").empty());
   EXPECT_EQ(sent, static_cast<std::int64_t>(bytes.size()));
 
+  // A guard's own pictures are private: only its session reads them.
   port::HttpRequest get;
   get.url = url;
+  const auto anonymous = live().fetch(get);
+  ASSERT_TRUE(anonymous.completed()) << anonymous.transportError;
+  EXPECT_EQ(anonymous.status, 403);
+  EXPECT_NE(anonymous.body, bytes);
+  get.headers = {{"X-Parse-Application-Id", live().settings().get("PARSE_APP_ID")},
+                 {"X-Parse-Session-Token", guard.app->sessionToken()}};
   const auto served = live().fetch(get);
   ASSERT_TRUE(served.completed()) << served.transportError;
   EXPECT_EQ(served.status, 200);
