@@ -1,6 +1,8 @@
 #include "core/app.hpp"
 
 #include "backend/parse_rest_client.hpp"
+#include "core/session_expiry.hpp"
+#include "core/sign_out.hpp"
 
 namespace core {
 namespace {
@@ -46,8 +48,12 @@ void App::start() {
   qx_ = std::make_unique<qx::QX>(runtime_, [this](std::string_view line) { print(line); });
 
   // 4. The backend of the mode, logging through the gated print.
-  backend_ = options_.backendFactory(
-      device_, backendConfigFor(options_.settings, [this](std::string_view line) { print(line); }));
+  //    An expired session of a signed-in user signs the user out wherever
+  //    it is met.
+  backend_ = std::make_unique<SessionExpiryGuard>(
+      options_.backendFactory(device_,
+                              backendConfigFor(options_.settings, [this](std::string_view line) { print(line); })),
+      [this] { return signedIn(); }, [this] { sessionExpired(); });
 
   // 5. The app's sound mixes with other audio.
   device_.nativeUi().setAmbientAudio();
@@ -82,6 +88,14 @@ void App::handleLaunchNotification() {
   event.type = port::PushEvent::Type::Remote;
   event.payload = *payload;
   notifications_->onNotification(event);
+}
+
+void App::sessionExpired() {
+  if (!signedIn()) return;  // several calls may meet the same expiry
+  print("the session is no longer valid: signing out");
+  qx_->waitOff();
+  signOut(*this);
+  showAlert({"Session Expired", "Your session has expired. Please sign in again.", {"OK"}});
 }
 
 void App::setMydebug(bool on) {

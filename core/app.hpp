@@ -154,6 +154,10 @@ class App {
   // The connection-error alert of a step of the resume chain.
   void resumeStepFailed(std::function<void()> retry);
   void handleLaunchNotification();
+  // The backend no longer knows the signed-in user's session: the user is
+  // signed out (the user name kept, automatic sign-in off) and told to sign
+  // in again on the welcome menu.
+  void sessionExpired();
   // A move to a screen that does not exist: the curtain lifts, the wait
   // overlay goes and the user stays where it was.
   void onUnknownScene(const std::string& name);
