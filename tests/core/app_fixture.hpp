@@ -62,6 +62,7 @@ struct AppOptionsForTest {
   core::BuildSettings settings = testSettings();
   bool restBackend = false;  // the real REST client on the simulated network
   bool withParts = true;     // a side menu and a notification handler that record
+  bool realParts = false;    // the app's own drawer and notification handling instead
   std::vector<std::string> missingScreens;  // of kLaterScreens, left out
 };
 
@@ -82,7 +83,10 @@ class AppRun {
         return fake;
       };
     }
-    if (options.withParts) {
+    if (options.realParts) {
+      appOptions.sideMenu = core::makeSideMenu;
+      appOptions.notifications = core::makeNotificationHandler;
+    } else if (options.withParts) {
       appOptions.sideMenu = [this](core::App&) {
         auto menu = std::make_unique<FakeSideMenu>();
         sideMenu = menu.get();

@@ -1,0 +1,325 @@
+// The failure walk: every backend call the app makes, by screen and step,
+// failed in each way the transport can fail, on the real REST client over
+// the simulated network. For each the user must be left with a way on (an
+// alert with a button, or the screen usable with a message), no wait
+// overlay with nothing to press, a RETRY that repeats only that call, and
+// what was typed still there. A new screen adds its rows to kSteps.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/core/real_parts.hpp"
+#include "tests/screens/entry/entry_run.hpp"
+
+namespace {
+
+using app_testing::AppRun;
+using entry_testing::EntryRun;
+using nlohmann::json;
+
+// The ways a call can fail on the way to the backend and back.
+enum class Fault { Offline, Timeout, ServerError, ParseError, Undecodable, InvalidSession };
+
+struct FaultKind {
+  Fault fault;
+  const char* name;
+};
+const FaultKind kFaults[] = {
+    {Fault::Offline, "no connection"},       {Fault::Timeout, "timeout"},
+    {Fault::ServerError, "HTTP 500"},        {Fault::ParseError, "a Parse error body"},
+    {Fault::Undecodable, "undecodable body"}, {Fault::InvalidSession, "invalid session"},
+};
+
+sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault) {
+  sim::SimHttp::Route route;
+  route.method = method;
+  route.path = path;
+  route.times = 1;
+  if (fault == Fault::Timeout) return route;  // hangs until the request's timeout
+  route.answer = [fault](const port::HttpRequest&) {
+    port::HttpResponse response;
+    const port::Headers jsonType = {{"Content-Type", "application/json"}};
+    switch (fault) {
+      case Fault::Offline:
+        response.transportError = "The Internet connection appears to be offline.";
+        break;
+      case Fault::ServerError:
+        response.status = 500;
+        response.body = "<html><body>Internal Server Error</body></html>";
+        break;
+      case Fault::ParseError:
+        response.status = 400;
+        response.headers = jsonType;
+        response.body = R"({"code":141,"error":"The service could not do this just now; please try again."})";
+        break;
+      case Fault::Undecodable:
+        response.status = 200;
+        response.headers = jsonType;
+        response.body = "{\"results\": [";
+        break;
+      case Fault::InvalidSession:
+        response.status = 400;
+        response.headers = jsonType;
+        response.body = R"({"code":209,"error":"Invalid session token"})";
+        break;
+      case Fault::Timeout:
+        break;
+    }
+    return response;
+  };
+  return route;
+}
+
+// A backend that answers every call the entry screens and the core make.
+void serveEverything(sim::SimHttp& http) {
+  const json none = {{"results", json::array()}};
+  http.respondJson("GET", "/parse/classes/questions", 200, {{"results", json::array({{{"questionNum", 1}}})}});
+  http.respondJson("GET", "/parse/classes/catchment", 200, none);
+  http.respondJson("GET", "/parse/classes/promotions", 200, none);
+  http.respondJson("GET", "/parse/classes/orvikconfig", 200,
+                   {{"results", json::array({{{"guard", true}, {"exec", true}, {"armed", true}}})}});
+  http.respondJson("GET", "/parse/config", 200, {{"params", {{"iosversion", 1.0}}}});
+  http.respondJson("POST", "/parse/login", 200,
+                   {{"objectId", "c1"}, {"UserType", "Client"}, {"username", "ann@example.test"},
+                    {"email", "ann@example.test"}, {"sessionToken", "r:ann"}});
+  http.respondJson("GET", "/parse/users/me", 200,
+                   {{"objectId", "c1"}, {"UserType", "Client"}, {"username", "ann@example.test"}});
+  http.respondJson("POST", "/parse/requestPasswordReset", 200, json::object());
+  http.respondJson("POST", "/parse/functions/newclient", 200, {{"result", {{"objectId", "c1"}}}});
+  http.respondJson("POST", "/parse/functions/clientwelcome", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/functions/guardwelcome", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/users", 201, {{"objectId", "g1"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
+  http.respondJson("POST", "/parse/installations", 201, {{"objectId", "i1"}});
+  http.respondJson("PUT", "/parse/installations/i1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+}
+
+struct Walk {
+  Walk() : entry(options()) {
+    serveEverything(http());
+    // Home screens hide the wait overlay when they are shown, as the real
+    // ones do.
+    for (const char* home : {"showevents", "showjobs", "thankyou", "approval"}) {
+      testing_support::SceneScript standIn;
+      standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { entry.run.app->qx().waitOff(); };
+      entry.run.h.addScene(home, standIn);
+    }
+  }
+  static app_testing::AppOptionsForTest options() {
+    app_testing::AppOptionsForTest o;
+    o.restBackend = true;
+    o.realParts = true;
+    return o;
+  }
+  sim::SimHttp& http() { return entry.run.h.http(); }
+  int sent(const std::string& method, const std::string& path) {
+    int n = 0;
+    for (const auto& record : http().requests()) n += record.request.method == method && record.path == path ? 1 : 0;
+    return n;
+  }
+  AppRun& run() { return entry.run; }
+  void settle() { entry.run.h.settle(120'000); }
+
+  EntryRun entry;
+};
+
+// What a step's failure must leave.
+enum class Outcome {
+  Retry,     // the connection-error alert; RETRY repeats that call alone
+  Shown,     // the screen stays usable and says what went wrong (a text or an OK alert)
+  GoesOn,    // the failure is not the user's concern: the flow goes on to `then`
+};
+
+struct Step {
+  const char* where;
+  const char* method;
+  const char* path;
+  // Drives a fresh app until the call has been made, or, with `trigger`,
+  // to just before the action that makes it (the fault is set in between).
+  std::function<void(Walk&)> reach;
+  Outcome outcome;
+  const char* then = nullptr;  // GoesOn: where the user lands; Retry: where the flow ends after RETRY
+  bool signedIn = false;       // the call is made for a signed-in user
+  // What was typed before the call, as placeholder and text, still there.
+  std::vector<std::pair<const char*, const char*>> typed = {};
+  std::function<void(Walk&)> trigger = {};
+};
+
+void startApp(Walk& w) {
+  w.run().h.ui().setVideoAutoEnd(50);
+  w.run().app->start();
+}
+void toScreen(Walk& w, const char* screen) {
+  startApp(w);
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "menu");
+  ASSERT_TRUE(w.run().h.tapId(std::string(screen) == "forgot" ? "signin" : screen));
+  w.settle();
+  if (std::string(screen) == "forgot") {
+    ASSERT_TRUE(w.run().h.tapId("forgot"));
+    w.settle();
+  }
+  ASSERT_EQ(w.run().scene(), screen);
+}
+void signInThrough(Walk& w) {
+  toScreen(w, "signin");
+  w.entry.fill("Email Address", "ann@example.test");
+  w.entry.fill("Password", "Pw 1 Secret");
+  ASSERT_TRUE(w.run().h.tapId("done"));
+}
+void registerThrough(Walk& w, const char* screen) {
+  toScreen(w, screen);
+  const char* values[] = {"Ann", "Lee", "ann@example.test", "12345678", "5551234567"};
+  const char* fields[] = {"First Name", "Last Name", "Email Address", "Password", "Mobile Number"};
+  for (int i = 0; i < 5; ++i) w.entry.fill(fields[i], values[i]);
+  w.entry.press("submit");
+  ASSERT_TRUE(w.run().h.tapId("consent-ok"));
+}
+void signedInOnAbout(Walk& w) {
+  signInThrough(w);
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "showevents");
+  w.run().h.scenes().gotoScene("about");
+  w.settle();
+}
+void resume(Walk& w) { w.run().h.device().deliver(port::LifecycleEvent::Resume); }
+
+const std::vector<Step>& steps() {
+  static const std::vector<Step> kSteps = {
+      {"splash: questions", "GET", "/parse/classes/questions", startApp, Outcome::Retry, "menu"},
+      {"splash: service area", "GET", "/parse/classes/catchment", startApp, Outcome::Retry, "menu"},
+      {"splash: promotions", "GET", "/parse/classes/promotions", startApp, Outcome::Retry, "menu"},
+      {"splash: feature switches", "GET", "/parse/classes/orvikconfig", startApp, Outcome::Retry, "menu"},
+      {"splash: configuration", "GET", "/parse/config", startApp, Outcome::Retry, "menu"},
+      {"splash: automatic sign-in", "POST", "/parse/login",
+       [](Walk& w) {
+         w.run().saveLogin({{"username", "ann@example.test"}, {"password", "pw 1"}, {"autologin", true}});
+         startApp(w);
+       },
+       Outcome::GoesOn, "menu"},
+      {"signin: sign-in", "POST", "/parse/login", signInThrough, Outcome::Shown, nullptr, false,
+       {{"Email Address", "ann@example.test"}, {"Password", "Pw 1 Secret"}}},
+      {"forgot: reset", "POST", "/parse/requestPasswordReset",
+       [](Walk& w) {
+         toScreen(w, "forgot");
+         w.entry.fill("Email Address", "ann@example.test");
+         ASSERT_TRUE(w.run().h.tapId("done"));
+       },
+       Outcome::Shown, nullptr, false, {{"Email Address", "ann@example.test"}}},
+      {"registerclient: account", "POST", "/parse/functions/newclient",
+       [](Walk& w) { registerThrough(w, "registerclient"); }, Outcome::Shown, nullptr, false,
+       {{"Email Address", "ann@example.test"}, {"Mobile Number", "5551234567"}}},
+      {"registerclient: welcome e-mail", "POST", "/parse/functions/clientwelcome",
+       [](Walk& w) { registerThrough(w, "registerclient"); }, Outcome::GoesOn, "showevents", true},
+      {"registerguard: account", "POST", "/parse/users", [](Walk& w) { registerThrough(w, "registerguard"); },
+       Outcome::Shown, nullptr, false, {{"Email Address", "ann@example.test"}, {"Mobile Number", "5551234567"}}},
+      {"device installation", "POST", "/parse/installations",
+       [](Walk& w) {
+         signInThrough(w);
+         w.settle();
+       },
+       Outcome::GoesOn, "showevents", true, {},
+       [](Walk& w) { ASSERT_TRUE(w.run().h.device().push().answerRegistration("token-1")); }},
+      {"resume: feature switches", "GET", "/parse/classes/orvikconfig", signedInOnAbout, Outcome::Retry,
+       "showevents", true, {}, resume},
+      {"resume: configuration", "GET", "/parse/config", signedInOnAbout, Outcome::Retry, "showevents", true, {},
+       resume},
+      {"resume: the user", "GET", "/parse/users/me", signedInOnAbout, Outcome::Retry, "showevents", true, {},
+       resume},
+  };
+  return kSteps;
+}
+
+// A fresh app at the step with its call failing in one way.
+void walk(const Step& step, const FaultKind& kind) {
+  SCOPED_TRACE(std::string(step.where) + ", " + kind.name);
+  Walk w;
+  // The step's own call fails once; every other call succeeds. A step
+  // whose call repeats one made on the way there sets its fault just
+  // before its trigger.
+  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault));
+  step.reach(w);
+  if (step.trigger) {
+    w.http().addRoute(faultRoute(step.method, step.path, kind.fault));
+    step.trigger(w);
+  }
+  w.settle();
+  const int afterFailure = w.sent(step.method, step.path);
+  ASSERT_GE(afterFailure, 1) << "the call was made";
+
+  auto& ui = w.run().h.ui();
+  const auto* alert = ui.topAlert();
+
+  // An expired session of a signed-in user: signed out, told why.
+  if (kind.fault == Fault::InvalidSession && step.signedIn) {
+    if (step.outcome == Outcome::GoesOn) return;  // nothing the user waits on
+    EXPECT_EQ(w.run().scene(), "menu");
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->spec.title, "Session Expired");
+    EXPECT_FALSE(w.run().app->qx().isWaiting());
+    return;
+  }
+
+  switch (step.outcome) {
+    case Outcome::Retry: {
+      ASSERT_NE(alert, nullptr) << w.run().h.dump();
+      EXPECT_EQ(alert->spec.title, "Connection Error");
+      ASSERT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY"}));
+      // Every other call so far, to compare after the RETRY.
+      std::map<std::string, int> others;
+      for (const auto& record : w.http().requests()) {
+        if (record.path != step.path) ++others[record.request.method + " " + record.path];
+      }
+      ASSERT_TRUE(ui.pressAlertButton("RETRY"));
+      w.run().step(1);
+      EXPECT_EQ(w.sent(step.method, step.path), afterFailure + 1) << "RETRY sends that call once more";
+      std::map<std::string, int> othersNow;
+      for (const auto& record : w.http().requests()) {
+        if (record.path != step.path) ++othersNow[record.request.method + " " + record.path];
+      }
+      for (const auto& [call, count] : others) EXPECT_EQ(othersNow[call], count) << call << " was not repeated";
+      w.settle();
+      EXPECT_EQ(ui.topAlert(), nullptr) << "the retried call succeeded";
+      EXPECT_EQ(w.run().scene(), step.then);
+      EXPECT_FALSE(w.run().app->qx().isWaiting());
+      break;
+    }
+    case Outcome::Shown: {
+      const bool alertWithButton = alert != nullptr && !alert->spec.buttons.empty();
+      EXPECT_TRUE(alertWithButton || !w.run().app->qx().isWaiting()) << "a way on";
+      if (alert != nullptr) {
+        EXPECT_NE(alert->spec.title, "Connection Error") << "this step says what went wrong instead";
+        ASSERT_TRUE(ui.pressAlertButton(alert->spec.buttons.front()));
+        w.settle();
+      }
+      EXPECT_FALSE(w.run().app->qx().isWaiting()) << "nothing left under the wait overlay";
+      for (const auto& [placeholder, text] : step.typed) {
+        EXPECT_TRUE(w.entry.fieldShown(placeholder)) << placeholder;
+        EXPECT_EQ(w.entry.text(placeholder), text) << "what was typed stays";
+      }
+      break;
+    }
+    case Outcome::GoesOn:
+      if (alert != nullptr) {
+        ASSERT_FALSE(alert->spec.buttons.empty());
+        ASSERT_TRUE(ui.pressAlertButton(alert->spec.buttons.front()));
+        w.settle();
+      }
+      EXPECT_EQ(w.run().scene(), step.then) << w.run().h.dump();
+      break;
+  }
+}
+
+TEST(FailureWalk, EveryCallFailedEveryWayLeavesAWayOn) {
+  for (const Step& step : steps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind);
+  }
+  // The size of the walk, for the record.
+  RecordProperty("calls", static_cast<int>(steps().size()));
+  RecordProperty("faults", static_cast<int>(std::size(kFaults)));
+}
+
+}  // namespace
