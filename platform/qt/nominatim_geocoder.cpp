@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "platform/port/json_reader.hpp"
+
 namespace desktop {
 namespace {
 
@@ -89,7 +91,7 @@ port::ForwardGeocodeResult parseSearchAnswer(const port::HttpResponse& response)
   port::ForwardGeocodeResult result;
   result.error = failure(response);
   if (!result.error.empty()) return result;
-  const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+  const auto answer = port::readJson(response.body);
   if (!answer.is_array()) {
     result.error = "geocoder answer is not a list";
   } else if (answer.empty()) {
@@ -110,7 +112,7 @@ port::ReverseGeocodeResult parseReverseAnswer(const port::HttpResponse& response
   port::ReverseGeocodeResult result;
   result.error = failure(response);
   if (!result.error.empty()) return result;
-  const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+  const auto answer = port::readJson(response.body);
   if (!answer.is_object()) {
     result.error = "geocoder answer is not an object";
   } else if (auto error = text(answer, "error")) {

@@ -262,6 +262,11 @@ TEST_F(ParseRestClientTest, EndsEveryKindOfFailureInOneErrorResult) {
       {"proxy error page", function,
        [](auto& h, auto id) { h.answer(id, plain(502, "<h1>Bad Gateway</h1>")); },
        std::nullopt, nullptr, "HTTP 502"},
+      {"answer nested too deep", function,
+       [](auto& h, auto id) {
+         h.answer(id, plain(200, "{\"result\":" + std::string(200000, '[') + std::string(200000, ']') + "}"));
+       },
+       std::nullopt, nullptr, "could not be read"},
       {"query without records", [](auto& b, auto d) { b.queryObjects("questions", {}, d); },
        [](auto& h, auto id) { h.answerJson(id, 200, json::object()); }, std::nullopt, nullptr, "no records"},
   };
