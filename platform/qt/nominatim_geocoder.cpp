@@ -1,5 +1,6 @@
 #include "platform/qt/nominatim_geocoder.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <QUrl>
@@ -61,6 +62,13 @@ std::optional<double> number(const nlohmann::json& object, const char* key) {
   return std::nullopt;
 }
 
+// A latitude and longitude that name a place ("1705", "nan" and "inf" read as
+// numbers but do not).
+bool isOnTheGlobe(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
+         std::fabs(longitude) <= 180;
+}
+
 }  // namespace
 
 port::PostalAddress addressFromNominatim(const nlohmann::json& place) {
@@ -99,7 +107,7 @@ port::ForwardGeocodeResult parseSearchAnswer(const port::HttpResponse& response)
   } else {
     const auto lat = number(answer.front(), "lat");
     const auto lon = number(answer.front(), "lon");
-    if (lat && lon) {
+    if (lat && lon && isOnTheGlobe(*lat, *lon)) {
       result.position = {*lat, *lon};
     } else {
       result.error = "geocoder answer has no position";
