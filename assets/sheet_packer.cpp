@@ -64,6 +64,23 @@ class FreeSpace {
   std::vector<Box> boxes_;
 };
 
+// Sizes and corners are refused beyond this many units (far above any
+// image), so that no sum of them below can overflow.
+constexpr int kMaxExtent = 1 << 20;
+
+bool inRange(int value, int lowest) { return value >= lowest && value <= kMaxExtent; }
+
+bool measurable(std::span<const PackItem> items, int contentWidth, int contentHeight, PackRules rules) {
+  if (!inRange(contentWidth, 0) || !inRange(contentHeight, 0) || !inRange(rules.margin, 0) ||
+      !inRange(rules.spacing, 0)) {
+    return false;
+  }
+  return std::all_of(items.begin(), items.end(), [](const PackItem& item) {
+    return inRange(item.width, 0) && inRange(item.height, 0) &&
+           (!item.pinned || (inRange(item.pinned->x, -kMaxExtent) && inRange(item.pinned->y, -kMaxExtent)));
+  });
+}
+
 }  // namespace
 
 // Max-rects packing: the frames go in by falling area (ties by number), each
@@ -73,6 +90,7 @@ class FreeSpace {
 // losing it at the edges.
 std::optional<std::vector<Position>> packSheet(std::span<const PackItem> items, int contentWidth,
                                                int contentHeight, PackRules rules) {
+  if (!measurable(items, contentWidth, contentHeight, rules)) return std::nullopt;
   const int s = rules.spacing;
   FreeSpace space({rules.margin, rules.margin, contentWidth - rules.margin + s,
                    contentHeight - rules.margin + s});
@@ -87,7 +105,7 @@ std::optional<std::vector<Position>> packSheet(std::span<const PackItem> items, 
       open.push_back(i);
     }
   }
-  const auto area = [&](std::size_t i) { return items[i].width * items[i].height; };
+  const auto area = [&](std::size_t i) { return static_cast<long long>(items[i].width) * items[i].height; };
   std::stable_sort(open.begin(), open.end(),
                    [&](std::size_t a, std::size_t b) { return area(a) > area(b); });
 

@@ -28,9 +28,11 @@ struct PackItem {
 };
 
 // The top left corner of every item, in item order, inside a sheet of the
-// given size; nothing when the items do not fit. Pinned items stay where
-// they are; the others go around them, `spacing` apart from every frame.
-// Pure integer work: the same input always gives the same layout.
+// given size; nothing when the items do not fit, or when a size, the margin
+// or the spacing is negative or a size or corner lies beyond 2^20 units.
+// Pinned items stay where they are; the others go around them, `spacing`
+// apart from every frame. Pure integer work: the same input always gives the
+// same layout.
 std::optional<std::vector<Position>> packSheet(std::span<const PackItem> items, int contentWidth,
                                                int contentHeight, PackRules rules);
 

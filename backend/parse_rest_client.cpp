@@ -299,7 +299,10 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
                      describeJson(result.response));
         } else {
           const std::string detail = response.completed() ? std::string() : " [" + response.transportError + "]";
-          alive->log("< " + label + took + " failed: " + result.errorText() +
+          // A cloud function's error may be a record that echoes its input.
+          const std::string error =
+              result.error->is_string() ? result.errorText() : describeJson(*result.error);
+          alive->log("< " + label + took + " failed: " + error +
                      (result.code ? " [code " + std::to_string(*result.code) + "]" : detail));
         }
         if (done) done(result);

@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/port/json_reader.hpp"
+
 namespace backend {
 
 namespace {
@@ -26,7 +28,7 @@ Result resultOf(const port::HttpResponse& response) {
     return Result::failure("Could not reach the server (" + kind + ").");
   }
   const std::string status = std::to_string(response.status);
-  nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
+  nlohmann::json body = port::readJson(response.body);
   const bool decoded = !body.is_discarded() && body.is_object();
   if (response.status >= 200 && response.status < 300) {
     if (!decoded) return Result::failure("The server's answer could not be read (HTTP " + status + ").");

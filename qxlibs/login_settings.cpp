@@ -28,7 +28,12 @@ nlohmann::json readLoginSettings(const port::Directories& dirs, port::Credential
   nlohmann::json info = loadTable(dirs, loginfile);
   if (!info.is_object()) return nullptr;
   const std::string account = accountOf(info);
-  if (account.empty()) return info;
+  if (account.empty()) {
+    // A password with no user name to keep it under signs nobody in: it
+    // leaves the file rather than stay there in the clear.
+    if (info.erase(kPassword) > 0) saveTable(dirs, info, loginfile);
+    return info;
+  }
 
   if (const auto it = info.find(kPassword); it != info.end()) {
     // Written by an earlier version: move the password out of the file.

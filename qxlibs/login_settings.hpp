@@ -19,7 +19,8 @@ class QX;
 // when there is no file or it does not hold an object. A file written by an
 // earlier version that still carries `password` is migrated: the password
 // goes to the credential store and the file is written again without it
-// (kept as it is while the store refuses, so the password is not lost).
+// (kept as it is while the store refuses, so the password is not lost); a
+// password in a file without a user name is dropped from it.
 nlohmann::json readLoginSettings(const port::Directories& dirs, port::CredentialStore& store,
                                  const std::string& loginfile);
 nlohmann::json readLoginSettings(const QX& kit, port::CredentialStore& store,

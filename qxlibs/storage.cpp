@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/port/json_reader.hpp"
+
 namespace qx {
 
 std::filesystem::path pathOf(const port::Directories& dirs, const std::string& file, Dir dir) {
@@ -34,7 +36,8 @@ nlohmann::json loadTable(const port::Directories& dirs, const std::string& file)
   if (path.empty()) return nullptr;
   std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
-  nlohmann::json table = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  nlohmann::json table = port::readJson(text);
   if (table.is_discarded()) return nullptr;
   return table;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, starts the local backend and
-# runs every test: the C++ tests (unit, screen, desktop, integration) and the
-# backend's own tests. The backend is left as it was found.
+# runs every test: the C++ tests (unit, screen, desktop, integration), the
+# backend's own tests and each fuzz target for a few seconds. The backend is
+# left as it was found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -23,3 +24,6 @@ fi
 
 server/scripts/test.sh
 ctest --preset test -j "$jobs"
+
+# Each fuzz target briefly, from its seeds and what earlier runs learnt.
+FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --time=5

@@ -1,9 +1,12 @@
 #include "platform/qt/nominatim_geocoder.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <QUrl>
 #include <QUrlQuery>
+
+#include "platform/port/json_reader.hpp"
 
 namespace desktop {
 namespace {
@@ -59,6 +62,13 @@ std::optional<double> number(const nlohmann::json& object, const char* key) {
   return std::nullopt;
 }
 
+// A latitude and longitude that name a place ("1705", "nan" and "inf" read as
+// numbers but do not).
+bool isOnTheGlobe(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
+         std::fabs(longitude) <= 180;
+}
+
 }  // namespace
 
 port::PostalAddress addressFromNominatim(const nlohmann::json& place) {
@@ -89,7 +99,7 @@ port::ForwardGeocodeResult parseSearchAnswer(const port::HttpResponse& response)
   port::ForwardGeocodeResult result;
   result.error = failure(response);
   if (!result.error.empty()) return result;
-  const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+  const auto answer = port::readJson(response.body);
   if (!answer.is_array()) {
     result.error = "geocoder answer is not a list";
   } else if (answer.empty()) {
@@ -97,7 +107,7 @@ port::ForwardGeocodeResult parseSearchAnswer(const port::HttpResponse& response)
   } else {
     const auto lat = number(answer.front(), "lat");
     const auto lon = number(answer.front(), "lon");
-    if (lat && lon) {
+    if (lat && lon && isOnTheGlobe(*lat, *lon)) {
       result.position = {*lat, *lon};
     } else {
       result.error = "geocoder answer has no position";
@@ -110,7 +120,7 @@ port::ReverseGeocodeResult parseReverseAnswer(const port::HttpResponse& response
   port::ReverseGeocodeResult result;
   result.error = failure(response);
   if (!result.error.empty()) return result;
-  const auto answer = nlohmann::json::parse(response.body, nullptr, false);
+  const auto answer = port::readJson(response.body);
   if (!answer.is_object()) {
     result.error = "geocoder answer is not an object";
   } else if (auto error = text(answer, "error")) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/port/json_reader.hpp"
+
 namespace relay {
 namespace {
 
@@ -16,7 +18,7 @@ std::optional<std::uint64_t> sequenceOf(const nlohmann::json& value) {
 }  // namespace
 
 std::optional<RelayAnswer> parseRelayAnswer(std::string_view body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
+  const auto json = port::readJson(body);
   if (!json.is_object()) return std::nullopt;
   const auto next = json.find("next");
   const auto messages = json.find("messages");

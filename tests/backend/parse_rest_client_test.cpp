@@ -262,6 +262,11 @@ TEST_F(ParseRestClientTest, EndsEveryKindOfFailureInOneErrorResult) {
       {"proxy error page", function,
        [](auto& h, auto id) { h.answer(id, plain(502, "<h1>Bad Gateway</h1>")); },
        std::nullopt, nullptr, "HTTP 502"},
+      {"answer nested too deep", function,
+       [](auto& h, auto id) {
+         h.answer(id, plain(200, "{\"result\":" + std::string(200000, '[') + std::string(200000, ']') + "}"));
+       },
+       std::nullopt, nullptr, "could not be read"},
       {"query without records", [](auto& b, auto d) { b.queryObjects("questions", {}, d); },
        [](auto& h, auto id) { h.answerJson(id, 200, json::object()); }, std::nullopt, nullptr, "no records"},
   };
@@ -370,11 +375,20 @@ TEST_F(ParseRestClientTest, LogsReadablyWithoutSecrets) {
       200, {{"result", {{"default_source", "card_1"}}}});
   run([](auto& b, auto d) { b.queryObjects("ClientEvent", {.where = {{"status", "Pending"}}}, d); }, 200,
       {{"results", json::array()}});
+  // Found by fuzzing: a cloud function's error record was logged as it came,
+  // and one that echoes its input carries the card.
+  const Result declined = run([](auto& b, auto d) { b.callFunction("updatecreditcard", {}, d); }, 400,
+                              {{"code", 141},
+                               {"error", {{"message", "card declined"}, {"cardnum", "4000000000000002"},
+                                          {"cardcvc", "8642"}, {"password", "pw-echo"}}}});
+  EXPECT_EQ((*declined.error)["cardnum"], "4000000000000002") << "the caller still gets the error as sent";
   const std::string log = wholeLog();
-  for (const char* secret : {"hunter2", "r:old-token", "r:new-token", "4242424242424242", "987", "rest-key"}) {
+  for (const char* secret : {"hunter2", "r:old-token", "r:new-token", "4242424242424242", "987", "rest-key",
+                             "4000000000000002", "8642", "pw-echo"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
   }
   for (const char* readable : {"POST /login", "ann@x.com", "/functions/updatecreditcard", "90210", "card_1",
+                               "card declined", "[code 141]",
                                "where={\"status\":\"Pending\"}", "X-Parse-Application-Id: app-id"}) {
     EXPECT_NE(log.find(readable), std::string::npos) << readable << " not in\n" << log;
   }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -222,12 +223,22 @@ struct SearchCase {
 
 class SearchAnswer : public ::testing::TestWithParam<SearchCase> {};
 
+// A place whose name nests 200000 deep.
+const std::string kDeepAnswer = R"([{"lat":"34.05","lon":"-118.24","name":)" + std::string(200000, '[') +
+                                std::string(200000, ']') + "}]";
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, SearchAnswer,
     ::testing::Values(SearchCase{"found", 200, R"([{"lat":"34.05","lon":"-118.24"}])", true},
                       SearchCase{"nothing", 200, "[]", false},
                       SearchCase{"garbage", 200, "<html>", false},
-                      SearchCase{"serverError", 503, "[]", false}),
+                      SearchCase{"serverError", 503, "[]", false},
+                      // Found by fuzzing: positions that are no place were handed on.
+                      SearchCase{"latitudeOffTheGlobe", 200, R"([{"lat":"1705.22","lon":"-118.2437"}])", false},
+                      SearchCase{"longitudeOffTheGlobe", 200, R"([{"lat":34.05,"lon":-181}])", false},
+                      SearchCase{"notANumber", 200, R"([{"lat":"nan","lon":"-118.24"}])", false},
+                      SearchCase{"infinite", 200, R"([{"lat":"34.05","lon":"-inf"}])", false},
+                      SearchCase{"nestedTooDeep", 200, kDeepAnswer.c_str(), false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_P(SearchAnswer, IsReadOrRefused) {

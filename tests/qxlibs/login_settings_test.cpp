@@ -74,6 +74,26 @@ TEST_F(LoginSettingsTest, OldFileStaysWhileTheStoreRefuses) {
   EXPECT_EQ(fileText(), old);
 }
 
+// Found by fuzzing: a password in a file without a usable user name had no
+// account to go to in the store, so it stayed in the file in the clear.
+TEST_F(LoginSettingsTest, OldFileWithAPasswordButNoUserNameLosesThePassword) {
+  const char* const files[] = {
+      R"({"autologin":true,"password":")ld bob@example.test"})",  // the fuzzer's input
+      R"({"username":"","password":"old pw","autologin":true})",
+      R"({"username":7,"password":"old pw"})",
+      R"({"password":["old pw"]})",
+  };
+  for (const char* text : files) {
+    SCOPED_TRACE(text);
+    json expected = json::parse(text);
+    expected.erase("password");
+    writeFile(text);
+    EXPECT_EQ(qx::readLoginSettings(dirs, store, "settings.dat"), expected);
+    EXPECT_EQ(json::parse(fileText()), expected);
+    EXPECT_TRUE(store.all().empty());
+  }
+}
+
 TEST_F(LoginSettingsTest, RefusedPasswordFailsTheSaveButKeepsTheFile) {
   store.setRefusing(true);
   EXPECT_FALSE(qx::saveLoginSettings(dirs, store, "settings.dat", kSignedIn));

@@ -39,7 +39,9 @@ TEST_F(StorageTest, SavedTableReadsBackAndASecondSaveReplacesIt) {
 TEST_F(StorageTest, WhatCannotBeReadIsNull) {
   write("broken.dat", "{\"username\": ");
   write("empty.dat", "");
-  for (const char* file : {"missing.dat", "broken.dat", "empty.dat", ""}) {
+  // Nested deep enough to overflow the stack wherever the table is copied.
+  write("deep.dat", "{\"username\":\"ann\",\"x\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  for (const char* file : {"missing.dat", "broken.dat", "empty.dat", "deep.dat", ""}) {
     EXPECT_TRUE(qx::loadTable(dirs, file).is_null()) << file;
   }
 }

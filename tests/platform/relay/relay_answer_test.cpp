@@ -39,6 +39,10 @@ TEST(RelayAnswerTest, RefusesWhatIsNotARelayAnswer) {
                                  R"({"next":"4","messages":[]})", R"({"error":"unauthorized"})"}) {
     EXPECT_FALSE(relay::parseRelayAnswer(body)) << body;
   }
+  // A message whose data nests 200000 deep (it overflowed the stack once
+  // copied into the event).
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  EXPECT_FALSE(relay::parseRelayAnswer(R"({"next":1,"messages":[{"seq":1,"data":{"x":)" + deep + "}}]}"));
 }
 
 }  // namespace
