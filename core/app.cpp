@@ -39,9 +39,12 @@ void App::start() {
   // 3. The UI kit, with its nine image sheets.
   qx_ = std::make_unique<qx::QX>(runtime_, [this](std::string_view line) { print(line); });
 
-  // 4. The backend of the mode, logging through the gated print.
-  backend_ = options_.backendFactory(
-      device_, backendConfigFor(options_.settings, [this](std::string_view line) { print(line); }));
+  // 4. The backend of the mode, logging through the gated print; in
+  //    production the gate is shut, so the backend gets no logger and
+  //    builds no log lines.
+  backend::Logger backendLog;
+  if (debugMode()) backendLog = [this](std::string_view line) { print(line); };
+  backend_ = options_.backendFactory(device_, backendConfigFor(options_.settings, std::move(backendLog)));
 
   // 5. The app's sound mixes with other audio.
   device_.nativeUi().setAmbientAudio();
