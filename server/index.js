@@ -17,6 +17,8 @@ const { RelayPushAdapter } = require('./lib/pushAdapter');
 const { StateFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
+const { applyIndexes } = require('./lib/indexes');
+const { serverTiming } = require('./lib/serverTiming');
 const geocoder = require('./lib/geocoder');
 
 const host = settings.PARSE_HOST;
@@ -75,6 +77,7 @@ async function main() {
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
+  app.use(serverTiming());
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
   app.use('/parse', parseServer.app);
@@ -90,6 +93,7 @@ async function main() {
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   await applySchema(new RestClient(settings), log);
+  await applyIndexes(databaseURI(settings), log);
   ready = true;
   log('schema applied; ready');
 
