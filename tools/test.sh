@@ -23,3 +23,7 @@ fi
 
 server/scripts/test.sh
 ctest --preset test -j "$jobs"
+
+# The benchmarks, once and short, so that they keep building and running
+# (figures printed, never asserted).
+tools/bench.sh --quick
