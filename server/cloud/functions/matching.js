@@ -27,9 +27,11 @@ const RADIUS_METRES = (OFFER_RADIUS_MILES / 3958.8) * 6371 * 1000;
 // takes, and the exact test on the sphere follows.
 const INDEX_MARGIN = 1.01;
 
-// The matching guards, nearest first: [{ id, latitude, longitude }].
+// The matching guards, nearest first: [{ id, latitude, longitude }]. The
+// index hands the guards out nearest first, so the search stops at the
+// 1000th match however many guards live around.
 async function matchingGuards(event) {
-  const languages = event.get('language') || [];
+  const languages = [...new Set(event.get('language') || [])];
   if (!languages.length) return [];   // as Parse's containsAll: an empty list matches nobody
   const { latitude, longitude } = event.get('location');
   const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN,
@@ -49,9 +51,9 @@ async function matchingGuards(event) {
       AND ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry) <= $3
       AND ("UserType" <> 'Client' OR "UserType" IS NULL)
       AND "jobType" = $5
-      AND array_contains_all("Language", $6::jsonb)
+      AND "Language" @> $6::jsonb
       ${extra.join(' ')}
-    ORDER BY ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry)
+    ORDER BY ${HOME_GEOGRAPHY} <-> ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography
     LIMIT $7`, values);
   return rows;
 }
