@@ -70,12 +70,27 @@ async function guardSessions(db, ids) {
   return tokens;
 }
 
+// A connection the server closed as it went idle (during the seeding) fails
+// the next request on it; such a request is made once more, untimed.
+async function onceMore(work) {
+  try {
+    return await work();
+  } catch (error) {
+    if (error?.message !== 'fetch failed') throw error;
+    return null;
+  }
+}
+
 async function timedCalls(count, makeCall) {
   const samples = [];
   for (let i = 0; i < count; i += 1) {
     const call = await makeCall(i);
-    const started = performance.now();
-    const response = await call();
+    let started = performance.now();
+    let response = await onceMore(call);
+    if (!response) {
+      started = performance.now();
+      response = await call();
+    }
     samples.push(performance.now() - started);
     if (response.status !== 200) throw new Error(`call failed: ${response.status} ${JSON.stringify(response.body)}`);
   }
@@ -135,7 +150,9 @@ async function measure(db, client, events) {
   const fresh = [];
   for (let i = 0; i < OFFER_CALLS; i += 1) {
     const params = eventParams(client, i);
-    fresh.push({ ...params, objectId: (await api.call('createEvent', params, as(client.sessionToken))).objectId });
+    const made = (await onceMore(() => api.call('createEvent', params, as(client.sessionToken))))
+      || await api.call('createEvent', params, as(client.sessionToken));
+    fresh.push({ ...params, objectId: made.objectId });
   }
   const offerParams = (event) => ({
     eventid: pointer('ClientEvent', event.objectId), eventLocation: event.location, eventCPR: '',
