@@ -26,6 +26,54 @@ bool isSecretHeader(std::string_view name) {
   return sameLetters(name, "X-Parse-Session-Token") || sameLetters(name, "X-Parse-REST-API-Key");
 }
 
+std::string scalarText(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Writes JSON as dump() would, secrets masked, and stops once the text is
+// longer than the limit.
+struct LineWriter {
+  std::string& out;
+  std::size_t limit;
+
+  bool full() const { return out.size() > limit; }
+
+  // False when it stopped at the limit.
+  bool write(const nlohmann::json& value) {
+    if (value.is_object()) {
+      out += '{';
+      bool first = true;
+      for (const auto& [name, field] : value.items()) {
+        if (!first) out += ',';
+        first = false;
+        out += scalarText(nlohmann::json(name));
+        out += ':';
+        if (isSecretField(name)) {
+          out += '"';
+          out += kMask;
+          out += '"';
+        } else if (!write(field)) {
+          return false;
+        }
+        if (full()) return false;
+      }
+      out += '}';
+    } else if (value.is_array()) {
+      out += '[';
+      bool first = true;
+      for (const auto& entry : value) {
+        if (!first) out += ',';
+        first = false;
+        if (!write(entry) || full()) return false;
+      }
+      out += ']';
+    } else {
+      out += scalarText(value);
+    }
+    return !full();
+  }
+};
+
 }  // namespace
 
 nlohmann::json maskSecrets(const nlohmann::json& value) {
@@ -55,15 +103,14 @@ std::string describeHeaders(const port::Headers& headers) {
   return out;
 }
 
-std::string describeJson(const nlohmann::json& value, std::size_t limit) {
-  std::string text = maskSecrets(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > limit) {
-    const std::size_t total = text.size();
+std::string describeJson(const nlohmann::json& value, std::size_t limit, std::optional<std::size_t> wholeSize) {
+  std::string text;
+  if (!LineWriter{text, limit}.write(value)) {
     text.resize(limit);
     // Not inside a UTF-8 sequence.
     while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
     if (!text.empty() && (static_cast<unsigned char>(text.back()) & 0x80) != 0) text.pop_back();
-    text += "... (" + std::to_string(total) + " characters)";
+    text += wholeSize ? "... (" + std::to_string(*wholeSize) + " bytes)" : std::string("... (cut)");
   }
   return text;
 }

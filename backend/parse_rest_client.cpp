@@ -41,6 +41,9 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
   return bytes;
 }
 
+// How much of a request's or an answer's JSON the log shows.
+constexpr std::size_t kLoggedCharacters = 1000;
+
 // A query parameter for the log: JSON masked, anything else as it is.
 std::string describeParameter(const std::string& value) {
   const nlohmann::json parsed = nlohmann::json::parse(value, nullptr, false);
@@ -57,8 +60,11 @@ struct ParseRestClient::State {
     if (config.fileTimeoutMs <= 0) config.fileTimeoutMs = BackendConfig{}.fileTimeoutMs;
   }
 
+  // The log lines are built only while somebody listens.
+  bool logging() const { return static_cast<bool>(config.logger); }
+
   void log(const std::string& line) const {
-    if (config.logger) config.logger("backend " + line);
+    if (logging()) config.logger("backend " + line);
   }
 
   BackendConfig config;
@@ -217,7 +223,7 @@ bool ParseRestClient::checkRecord(const std::string& operation, const nlohmann::
 }
 
 void ParseRestClient::reject(const std::string& operation, std::string why, Handler done) {
-  state_->log("x " + operation + ": " + why);
+  if (state_->logging()) state_->log("x " + operation + ": " + why);
   std::weak_ptr<State> weak = state_;
   loop_.post([weak, why = std::move(why), done = std::move(done)] {
     if (weak.expired() || !done) return;
@@ -240,22 +246,29 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
   if (exchange.withSession && !state->sessionToken.empty()) {
     request.headers.emplace_back("X-Parse-Session-Token", state->sessionToken);
   }
-  std::string bodyForLog;
   if (exchange.body) {
     request.body = toText(*exchange.body);
     request.headers.emplace_back("Content-Type", "application/json");
-    bodyForLog.append(" ").append(describeJson(*exchange.body));
   } else if (exchange.method != "GET") {
     request.body = std::move(exchange.rawBody);
     request.headers.emplace_back("Content-Type", exchange.contentType);
-    bodyForLog.append(" <").append(std::to_string(request.body.size())).append(" bytes>");
   }
   request.timeoutMs = exchange.timeoutMs > 0 ? exchange.timeoutMs : state->config.timeoutMs;
   request.onProgress = std::move(exchange.onProgress);
 
-  std::string label = exchange.method + " " + exchange.path;
-  for (const auto& [name, value] : exchange.query) label += " " + name + "=" + describeParameter(value);
-  state->log("> " + label + " [" + describeHeaders(request.headers) + "]" + bodyForLog);
+  // What the log says of the exchange (nothing is built while nobody listens).
+  std::string label;
+  if (state->logging()) {
+    label = exchange.method + " " + exchange.path;
+    for (const auto& [name, value] : exchange.query) label += " " + name + "=" + describeParameter(value);
+    std::string bodyForLog;
+    if (exchange.body) {
+      bodyForLog.append(" ").append(describeJson(*exchange.body, kLoggedCharacters, request.body.size()));
+    } else if (exchange.method != "GET") {
+      bodyForLog.append(" <").append(std::to_string(request.body.size())).append(" bytes>");
+    }
+    state->log("> " + label + " [" + describeHeaders(request.headers) + "]" + bodyForLog);
+  }
 
   const std::uint64_t serial = state->nextSerial++;
   state->pending.emplace(serial, std::nullopt);
@@ -293,17 +306,21 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
             }
           }
         }
-        const std::string took = " (" + std::to_string(loop->uptimeMs() - started) + " ms)";
-        if (result.ok()) {
-          alive->log("< " + std::to_string(response.status) + " " + label + took + " " +
-                     describeJson(result.response));
-        } else {
-          const std::string detail = response.completed() ? std::string() : " [" + response.transportError + "]";
-          // A cloud function's error may be a record that echoes its input.
-          const std::string error =
-              result.error->is_string() ? result.errorText() : describeJson(*result.error);
-          alive->log("< " + label + took + " failed: " + error +
-                     (result.code ? " [code " + std::to_string(*result.code) + "]" : detail));
+        if (alive->logging()) {
+          const std::string took = " (" + std::to_string(loop->uptimeMs() - started) + " ms)";
+          if (result.ok()) {
+            alive->log("< " + std::to_string(response.status) + " " + label + took + " " +
+                       describeJson(result.response, kLoggedCharacters, response.body.size()));
+          } else {
+            const std::string detail =
+                response.completed() ? std::string() : " [" + response.transportError + "]";
+            // A cloud function's error may be a record that echoes its input.
+            const std::string error = result.error->is_string()
+                                          ? result.errorText()
+                                          : describeJson(*result.error, kLoggedCharacters, response.body.size());
+            alive->log("< " + label + took + " failed: " + error +
+                       (result.code ? " [code " + std::to_string(*result.code) + "]" : detail));
+          }
         }
         if (done) done(result);
       });

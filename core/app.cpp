@@ -47,12 +47,14 @@ void App::start() {
   // 3. The UI kit, with its nine image sheets.
   qx_ = std::make_unique<qx::QX>(runtime_, [this](std::string_view line) { print(line); });
 
-  // 4. The backend of the mode, logging through the gated print.
-  //    An expired session of a signed-in user signs the user out wherever
-  //    it is met.
+  // 4. The backend of the mode, logging through the gated print; in
+  //    production the gate is shut, so the backend gets no logger and
+  //    builds no log lines. An expired session of a signed-in user signs
+  //    the user out wherever it is met.
+  backend::Logger backendLog;
+  if (debugMode()) backendLog = [this](std::string_view line) { print(line); };
   backend_ = std::make_unique<SessionExpiryGuard>(
-      options_.backendFactory(device_,
-                              backendConfigFor(options_.settings, [this](std::string_view line) { print(line); })),
+      options_.backendFactory(device_, backendConfigFor(options_.settings, std::move(backendLog))),
       [this] { return signedIn(); }, [this] { sessionExpired(); });
 
   // 5. The app's sound mixes with other audio.

@@ -23,6 +23,8 @@ const { RelayPushAdapter } = require('./lib/pushAdapter');
 const { StateFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
+const { applyIndexes } = require('./lib/indexes');
+const { serverTiming } = require('./lib/serverTiming');
 const geocoder = require('./lib/geocoder');
 const { processPorts, processCount } = require('./lib/processes');
 const { RECORD_PATH } = require('./lib/pushRelay');
@@ -110,6 +112,7 @@ async function main() {
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
+  app.use(serverTiming());
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
   app.use('/parse', parseServer.app);
@@ -129,7 +132,10 @@ async function main() {
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.
-  await runtime.locks.withLock('schema', () => applySchema(new RestClient({ ...settings, PARSE_SERVER_URL: serverURL }), log));
+  await runtime.locks.withLock('schema', async () => {
+    await applySchema(new RestClient({ ...settings, PARSE_SERVER_URL: serverURL }), log);
+    await applyIndexes(databaseURI(settings), log);
+  });
   ready = true;
   log('schema applied; ready');
 

@@ -27,3 +27,7 @@ ctest --preset test -j "$jobs"
 
 # Each fuzz target briefly, from its seeds and what earlier runs learnt.
 FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --time=5
+
+# The benchmarks, once and short, so that they keep building and running
+# (figures printed, never asserted).
+tools/bench.sh --quick

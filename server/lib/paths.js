@@ -5,7 +5,11 @@ const path = require('path');
 
 const serverDir = path.resolve(__dirname, '..');
 const repoDir = path.resolve(serverDir, '..');
-const stateDir = path.join(repoDir, '.state', 'backend');
+// BACKEND_STATE_DIR puts a second server's state elsewhere (the benchmarks'
+// server on its own database).
+const stateDir = process.env.BACKEND_STATE_DIR
+  ? path.resolve(process.env.BACKEND_STATE_DIR)
+  : path.join(repoDir, '.state', 'backend');
 
 module.exports = {
   serverDir,

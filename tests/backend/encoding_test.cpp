@@ -123,4 +123,29 @@ TEST(BackendLogMasking, HidesSecretsAtAnyDepth) {
   EXPECT_EQ(cut.rfind("{\"text\":\"" + std::string(50, 'x') + "... (", 0), 0u) << cut;
 }
 
+TEST(BackendLogMasking, DescribesJsonAsItsMaskedDumpCutAtTheLimit) {
+  const json answer = {{"result",
+                        {{{"objectId", "e1"}, {"sessionToken", "r:abc"}, {"n", 1.5}, {"tags", {"a", "\"b\""}}},
+                         {{"password", {{"deep", "hunter2"}}}, {"ok", true}, {"none", nullptr}}}}};
+  const std::string whole = backend::maskSecrets(answer).dump();
+  EXPECT_EQ(backend::describeJson(answer), whole);
+  EXPECT_EQ(whole.find("r:abc"), std::string::npos);
+  EXPECT_EQ(whole.find("hunter2"), std::string::npos);
+
+  // Cut anywhere, the line is the masked dump's beginning; the ending names
+  // the whole size when the caller knows it.
+  for (std::size_t limit = 1; limit < whole.size(); ++limit) {
+    const std::string cut = backend::describeJson(answer, limit, 4321);
+    ASSERT_EQ(cut, whole.substr(0, limit) + "... (4321 bytes)") << limit;
+  }
+  EXPECT_EQ(backend::describeJson(answer, 10), whole.substr(0, 10) + "... (cut)");
+
+  // A big answer is cut after the limit (a secret beyond it never shows).
+  json big = json::array();
+  for (int i = 0; i < 2000; ++i) big.push_back({{"objectId", "id" + std::to_string(i)}, {"cardnum", "4242"}});
+  const std::string line = backend::describeJson(big, 1000, 99999);
+  EXPECT_EQ(line.size(), 1000 + std::string("... (99999 bytes)").size());
+  EXPECT_EQ(line.find("4242"), std::string::npos);
+}
+
 }  // namespace

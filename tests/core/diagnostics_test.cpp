@@ -130,6 +130,8 @@ TEST_F(DiagnosticOutput, ProductionPrintsOnlyItsFirstLine) {
   ASSERT_NE(run.h.http().last("POST", "/parse/login"), nullptr);
   EXPECT_EQ(run.h.http().last("POST", "/parse/login")->request.url.rfind("https://prod.invalid/parse", 0), 0u);
   EXPECT_EQ(run.h.device().printer().printed(), (std::vector<std::string>{"*** PRODUCTION ***"}));
+  // Nobody listens to the backend's log, so it builds no lines.
+  EXPECT_FALSE(run.backendConfig.logger);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ const { zoneAt } = require('../lib/timeZone');
 const { offeredLanguages } = require('../lib/questionnaire');
 const booking = require('../lib/booking');
 const records = require('../lib/records');
+const plain = require('../lib/plainRecords');
 const { notifyUsers } = require('../lib/notifications');
 const mails = require('../lib/mails');
 const { spend, limited, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../lib/limits');
@@ -20,12 +21,15 @@ const ADDRESS = ['streetDetail', 'street', 'city', 'cityDetail', 'region', 'regi
 
 Parse.Cloud.define('getEvents', async (request) => {
   const user = requireSelfPointer(request, 'ownerId');
+  // Records as the REST API gives them, marked as objects: the answer of
+  // Parse objects without building them (the index on client and date
+  // serves the query).
   const events = await new Parse.Query(records.ClientEvent)
     .equalTo('client', user)
     .ascending('eventDate')
     .limit(1000)
-    .find(records.master);
-  return [...events, { servertime: Date.now() / 1000 }];
+    .find({ ...records.master, json: true });
+  return [...events.map(plain.asObject), { servertime: Date.now() / 1000 }];
 });
 
 Parse.Cloud.define('createEvent', async (request) => {

@@ -10,32 +10,39 @@ const { requireSelfPointer, requireGuard } = require('../lib/caller');
 const booking = require('../lib/booking');
 const records = require('../lib/records');
 const { localDay } = require('../lib/timeZone');
+const sql = require('../lib/sql');
+const plain = require('../lib/plainRecords');
 
 const LISTED_ANSWERS = ['Pending', 'Accepted', 'Cancelled'];   // a declined job is no longer shown
 const LISTED_STATUSES = ['Pending', 'Cancelled'];
 
+// The guard's listed offers, in the order of the events' starts: one
+// indexed join that reads only this guard's offers, and the events as the
+// REST API gives them (no Parse objects are built for either).
+async function listedOffers(guardId, now) {
+  return sql.rows(`
+    SELECT o."event" AS "eventId", o."answer"
+    FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
+    WHERE o."guard" = $1 AND o."answer" = ANY($2::text[]) AND e."status" = ANY($3::text[])
+      AND COALESCE(e."eventDate", to_timestamp(e."eventSeconds"))
+          + COALESCE(e."eventLength", 0) * interval '1 hour' > $4
+    ORDER BY COALESCE(e."eventDate", to_timestamp(e."eventSeconds")), o."event"
+    LIMIT 1000`, [guardId, LISTED_ANSWERS, LISTED_STATUSES, new Date(now)]);
+}
+
 Parse.Cloud.define('getJobs', async (request) => {
   requireGuard(request);
   const guard = requireSelfPointer(request, 'ownerId');
-  const offers = await new Parse.Query(records.JobOffer)
-    .equalTo('guard', records.userRef(guard.id))
-    .containedIn('answer', LISTED_ANSWERS)
-    .include('event')
-    .limit(1000)
-    .find(records.master);
   const now = Date.now();
-  const listed = offers
-    .filter((offer) => {
-      const event = offer.get('event');
-      return event && LISTED_STATUSES.includes(event.get('status')) && booking.endMs(event) > now;
-    })
-    .sort((a, b) => booking.startMs(a.get('event')) - booking.startMs(b.get('event')));
-  const jobs = listed.map((offer) => offer.get('event'));
+  const listed = await listedOffers(guard.id, now);
+  const events = await plain.eventsById(listed.map((offer) => offer.eventId));
+  const shown = listed.filter((offer) => events.has(offer.eventId));
+  const jobs = shown.map((offer) => events.get(offer.eventId));
   return [
     ...jobs,
     { servertime: now / 1000 },
-    jobs.map((job) => job.id),
-    listed.filter((offer) => offer.get('answer') === 'Accepted').map((offer) => offer.get('event').id),
+    jobs.map((job) => job.objectId),
+    shown.filter((offer) => offer.answer === 'Accepted').map((offer) => offer.eventId),
   ];
 });
 

@@ -1,30 +1,88 @@
 'use strict';
 // "getClosestGuards": offers a new event to the approved guards of its kind
 // who live within 25 miles of it and meet its CPR, language and gender
-// wishes, and notifies them ("newjob"). Offering twice adds only guards who
-// had no offer yet.
+// wishes (the nearest 1000 at most), and notifies them ("newjob"). An event
+// is offered once: asked again, it offers only guards who had no offer yet,
+// so a repeated call sends no new offers and no pushes.
+//
+// The guards are found through the spatial index on their homes and the
+// offers written in one statement; both go straight to the database, as no
+// Parse object is needed for either.
 const runtime = require('../../lib/runtime');
+const { HOME_GEOGRAPHY } = require('../../lib/indexes');
+const { newObjectId } = require('parse-server/lib/cryptoUtils');
 const params = require('../lib/params');
 const { forbidden, invalid } = require('../lib/failure');
 const { requireClient } = require('../lib/caller');
 const { OFFER_RADIUS_MILES } = require('../lib/booking');
 const records = require('../lib/records');
+const sql = require('../lib/sql');
 const { notifyUsers } = require('../lib/notifications');
 const { spend } = require('../lib/limits');
 
+const MAX_OFFERS = 1000;
+// The radius as Parse measures it (miles on a 3958.8-mile sphere, compared
+// in metres of a 6371 km one), so the same guards match as through a query.
+const RADIUS_METRES = (OFFER_RADIUS_MILES / 3958.8) * 6371 * 1000;
+// The index works on the spheroid; a margin keeps every guard the sphere
+// takes, and the exact test on the sphere follows.
+const INDEX_MARGIN = 1.01;
+
+// The matching guards, nearest first: [{ id, latitude, longitude }]. The
+// index hands the guards out nearest first, so the search stops at the
+// 1000th match however many guards live around.
 async function matchingGuards(event) {
-  const query = new Parse.Query(Parse.User)
-    .notEqualTo('UserType', 'Client')
-    .equalTo('Approved', true)
-    .equalTo('jobType', event.get('guardType'))
-    .withinMiles('location', event.get('location'), OFFER_RADIUS_MILES, false)
-    .containsAll('Language', event.get('language') || [])
-    .select('location')
-    .limit(1000);
-  if (event.get('CPR') === 'Yes') query.equalTo('CPR', 'Yes');
+  const languages = [...new Set(event.get('language') || [])];
+  if (!languages.length) return [];   // as Parse's containsAll: an empty list matches nobody
+  const { latitude, longitude } = event.get('location');
+  const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN,
+    event.get('guardType'), JSON.stringify(languages), MAX_OFFERS];
+  const extra = [];
+  if (event.get('CPR') === 'Yes') extra.push(`AND "CPR" = 'Yes'`);
   const gender = event.get('gender');
-  if (gender === 'Male' || gender === 'Female') query.equalTo('Gender', gender);
-  return query.find(records.master);
+  if (gender === 'Male' || gender === 'Female') {
+    values.push(gender);
+    extra.push(`AND "Gender" = $${values.length}`);
+  }
+  const rows = await sql.rows(`
+    SELECT "objectId" AS id, "location"[1] AS latitude, "location"[0] AS longitude
+    FROM "_User"
+    WHERE "Approved" = true AND "location" IS NOT NULL
+      AND ST_DWithin(${HOME_GEOGRAPHY}, ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography, $4)
+      AND ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry) <= $3
+      AND ("UserType" <> 'Client' OR "UserType" IS NULL)
+      AND "jobType" = $5
+      AND "Language" @> $6::jsonb
+      ${extra.join(' ')}
+    ORDER BY ${HOME_GEOGRAPHY} <-> ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography
+    LIMIT $7`, values);
+  return rows;
+}
+
+// Writes a pending offer for each guard that has none for the event yet;
+// answers the ids of the guards newly offered.
+async function insertOffers(eventId, guards, eventPoint) {
+  if (!guards.length) return [];
+  const ids = guards.map(() => newObjectId());
+  const miles = guards.map((guard) => {
+    const home = new Parse.GeoPoint(guard.latitude, guard.longitude);
+    return Math.round(home.milesTo(eventPoint) * 10) / 10;
+  });
+  // Master-key only: an empty ACL.
+  const rows = await sql.rows(`
+    INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
+                            "_rperm", "_wperm")
+    SELECT offer.id, now(), now(), $1, offer.guard, 'Pending', offer.miles, '{}', '{}'
+    FROM unnest($2::text[], $3::text[], $4::float8[]) AS offer(id, guard, miles)
+    WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)
+    ON CONFLICT DO NOTHING
+    RETURNING "guard"`, [eventId, ids, guards.map((guard) => guard.id), miles]);
+  return rows.map((row) => row.guard);
+}
+
+async function offerCount(eventId) {
+  const [row] = await sql.rows('SELECT count(*)::int AS n FROM "JobOffer" WHERE "event" = $1', [eventId]);
+  return row.n;
 }
 
 Parse.Cloud.define('getClosestGuards', async (request) => {
@@ -44,22 +102,9 @@ Parse.Cloud.define('getClosestGuards', async (request) => {
     if (event.get('status') !== 'Pending') throw forbidden('Only a pending event is offered to guards.');
     if (p.eventJobType !== event.get('guardType')) throw invalid('eventJobType is not the event\'s kind of agent');
 
-    const [guards, existing] = await Promise.all([matchingGuards(event), records.offersOfEvent(id)]);
-    const offered = new Set(existing.map((offer) => offer.get('guard').id));
-    const fresh = guards.filter((guard) => !offered.has(guard.id));
-    const offers = fresh.map((guard) => {
-      const offer = new records.JobOffer();
-      offer.set({
-        event: records.eventRef(id),
-        guard: records.userRef(guard.id),
-        answer: 'Pending',
-        distanceMiles: Math.round(guard.get('location').milesTo(event.get('location')) * 10) / 10,
-      });
-      offer.setACL(new Parse.ACL());
-      return offer;
-    });
-    if (offers.length) await Parse.Object.saveAll(offers, records.master);
-    await notifyUsers(fresh.map((guard) => guard.id), 'newjob');
-    return { offered: offers.length, total: offered.size + offers.length };
+    const guards = await matchingGuards(event);
+    const fresh = await insertOffers(id, guards, event.get('location'));
+    await notifyUsers(fresh, 'newjob');
+    return { offered: fresh.length, total: await offerCount(id) };
   });
 });

@@ -1,0 +1,151 @@
+// How long the backend client takes from a 1000-job "getJobs" answer
+// arriving to the caller holding its records: decoding, the result, and the
+// log line when a logger listens. Prints one JSON row per case.
+//
+//   decode_bench [--rounds N]
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backend/parse_rest_client.hpp"
+#include "bench/sample_answers.hpp"
+#include "bench/stats.hpp"
+
+namespace {
+
+// Runs posted tasks when asked, in order, on the calling thread.
+class InlineLoop final : public port::EventLoop {
+ public:
+  port::Millis uptimeMs() const override { return 0; }
+  double wallClock() const override { return 0; }
+  port::TaskId postAt(port::Millis, port::Task task) override {
+    tasks_.push_back(std::move(task));
+    return ++ids_;
+  }
+  void cancel(port::TaskId) override {}
+  void drain() {
+    while (!tasks_.empty()) {
+      port::Task task = std::move(tasks_.front());
+      tasks_.pop_front();
+      task();
+    }
+  }
+
+ private:
+  std::deque<port::Task> tasks_;
+  port::TaskId ids_ = 0;
+};
+
+// Keeps each request's completion for the benchmark to call.
+class HeldHttp final : public port::HttpClient {
+ public:
+  port::RequestId send(port::HttpRequest, std::function<void(port::HttpResponse)> done) override {
+    held_ = std::move(done);
+    return ++ids_;
+  }
+  void cancel(port::RequestId) override {}
+  void complete(port::HttpResponse response) { held_(std::move(response)); }
+
+ private:
+  std::function<void(port::HttpResponse)> held_;
+  port::RequestId ids_ = 0;
+};
+
+double decodeOnce(backend::ParseRestClient& client, HeldHttp& http, InlineLoop& loop, const std::string& body) {
+  std::size_t records = 0;
+  client.callFunction("getJobs", {{"ownerId", "u1"}}, [&](const backend::Result& result) {
+    // What the jobs list takes: the job records, ahead of the three closing entries.
+    const auto list = result.response.find("result");
+    if (result.ok() && list != result.response.end() && list->is_array() && list->size() >= 3) {
+      records = list->size() - 3;
+    }
+  });
+  port::HttpResponse response;
+  response.status = 200;
+  response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+  response.body = body;
+  const auto started = std::chrono::steady_clock::now();
+  http.complete(std::move(response));
+  loop.drain();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (records != 1000) {
+    std::cerr << "decode_bench: the answer held " << records << " jobs\n";
+    std::exit(1);
+  }
+  return ms;
+}
+
+std::vector<double> run(bool withLogger, int rounds, const std::string& body) {
+  InlineLoop loop;
+  HeldHttp http;
+  std::size_t logged = 0;
+  backend::BackendConfig config;
+  config.serverUrl = "http://127.0.0.1:1/parse";
+  config.applicationId = "app";
+  config.restKey = "key";
+  if (withLogger) config.logger = [&](std::string_view line) { logged += line.size(); };
+  backend::ParseRestClient client(http, loop, port::Directories{}, config);
+  for (int i = 0; i < 5; ++i) decodeOnce(client, http, loop, body);  // warm up
+  std::vector<double> samples;
+  for (int i = 0; i < rounds; ++i) samples.push_back(decodeOnce(client, http, loop, body));
+  if (withLogger && logged == 0) std::exit(1);
+  return samples;
+}
+
+// The floor under any decoding into the app's JSON records: reading the
+// text alone with the same library, building nothing.
+struct Reader final : nlohmann::json_sax<nlohmann::json> {
+  std::size_t values = 0;
+  bool null() override { return ++values, true; }
+  bool boolean(bool) override { return ++values, true; }
+  bool number_integer(number_integer_t) override { return ++values, true; }
+  bool number_unsigned(number_unsigned_t) override { return ++values, true; }
+  bool number_float(number_float_t, const string_t&) override { return ++values, true; }
+  bool string(string_t&) override { return ++values, true; }
+  bool binary(binary_t&) override { return ++values, true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
+
+std::vector<double> readOnly(int rounds, const std::string& body) {
+  std::vector<double> samples;
+  for (int i = 0; i < rounds + 5; ++i) {
+    Reader reader;
+    const auto started = std::chrono::steady_clock::now();
+    if (!nlohmann::json::sax_parse(body, &reader) || reader.values == 0) std::exit(1);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (i >= 5) samples.push_back(ms);
+  }
+  return samples;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rounds = 60;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string_view(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+  }
+  const std::string body = bench::jobsAnswer(1000);
+  std::cout << bench::row("decode 1000-job getJobs answer (" + std::to_string(body.size() / 1024) +
+                              " KiB), no logger",
+                          run(false, rounds, body), "<= 5 ms")
+                   .dump()
+            << "\n";
+  std::cout << bench::row("decode 1000-job getJobs answer, logger listening", run(true, rounds, body), "<= 5 ms")
+                   .dump()
+            << "\n";
+  std::cout << bench::row("  of which reading the text alone (JSON library, no records)", readOnly(rounds, body), "")
+                   .dump()
+            << "\n";
+  return 0;
+}
