@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The benchmarks' own backend: a second Parse Server with the same cloud code
 # on a database of its own (<PG_DATABASE>_bench) in the local backend's
-# PostgreSQL cluster, on PARSE_PORT + 1, its state in .state/bench-backend.
+# PostgreSQL cluster, on PARSE_PORT + 50, its state in .state/bench-backend.
 # The data at scale goes there, never into the tests' database.
 #
 #   server/bench/bench-server.sh start|stop|env
@@ -36,7 +36,8 @@ case "${1:-}" in
     mkdir -p "$bench_state/logs"
     chmod 700 "$bench_state"
     if [ ! -f "$bench_settings" ]; then
-      port=$((PARSE_PORT + 1))
+      # Clear of the ports of the service's own processes (PARSE_PORT + 1 on).
+      port=$((PARSE_PORT + 50))
       {
         echo "# The benchmarks' backend (server/bench/bench-server.sh); generated, never commit."
         echo "PARSE_PORT=$port"
