@@ -221,7 +221,7 @@ TEST_F(ParseRestClientTest, SignInKeepsTheSessionAndSignUpDoesNot) {
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(client_->sessionToken(), "r:t1");
 
-  client_->signOut();
+  client_->setSessionToken({});
   EXPECT_FALSE(client_->signedIn());
   run([](auto& b, auto d) { b.fetchConfig(d); }, 200, json::object());
   EXPECT_EQ(headerOf(lastSent().request, "X-Parse-Session-Token"), std::nullopt);
