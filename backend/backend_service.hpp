@@ -18,7 +18,8 @@ class BackendService {
  public:
   virtual ~BackendService() = default;
 
-  // response: the whole _User record. Its session then serves later calls.
+  // response: the whole _User record. Its session then serves later calls;
+  // an answer without one is a failure.
   virtual void signIn(const std::string& username, const std::string& password, Handler done) = 0;
   // response: the signed-in user's record; code 209 when the session is invalid.
   virtual void fetchCurrentUser(Handler done) = 0;

@@ -108,11 +108,6 @@ Result ScriptedBackend::successOf(const Call& call, json response) {
     const auto records = result.response.find("results");
     if (records == result.response.end() || !records->is_array()) return backend::incomplete("no records");
     result.results = *records;
-  } else if (call.operation == "signIn") {
-    const auto token = result.response.find("sessionToken");
-    if (token == result.response.end() || !token->is_string() || token->get<std::string>().empty()) {
-      result.response["sessionToken"] = "r:scripted";
-    }
   } else if (call.operation == "signUp") {
     result.response.erase("sessionToken");
   }
@@ -142,8 +137,11 @@ bool ScriptedBackend::settle(std::size_t index, Result result) {
   progressHandlers_[index] = nullptr;
   loop_.post([this, alive = alive_, index, done = std::move(handlers_[index]), result = std::move(result)] {
     if (!*alive) return;
-    const Call& call = calls_[index];
-    if (result.ok() && call.operation == "signIn") sessionToken_ = result.response.value("sessionToken", "");
+    if (result.ok() && calls_[index].operation == "signIn") {
+      const auto token = result.response.find("sessionToken");
+      const bool given = token != result.response.end() && token->is_string() && !token->get<std::string>().empty();
+      sessionToken_ = given ? token->get<std::string>() : std::string("r:scripted");
+    }
     if (done) done(result);
   });
   return true;

@@ -74,9 +74,10 @@ class ScriptedBackend final : public backend::BackendService {
   // session it is answered at once, as the real client sends nothing then.
   void logOut(backend::Handler done) override;
 
-  // A successful signIn answer adopts its sessionToken; Parse Server's login
-  // answer always has one, so an answer scripted without it gets
-  // "r:scripted" (in the response too). signUp's answer adopts none.
+  // A successful signIn answer's sessionToken is adopted, as the real client
+  // does. Parse Server's login answer always has one (the contract suite
+  // scripts it so); a test's bare user record stands for such an answer and
+  // signs in with "r:scripted". signUp's answer adopts none.
   void setSessionToken(std::string token) override { sessionToken_ = std::move(token); }
   std::string sessionToken() const override { return sessionToken_; }
 
