@@ -266,7 +266,7 @@ class FakeDevice final : public port::Device {
   FakePush push_;
   FakeGeocoder geocoder_;
   FakePrinter printer_;
-  port::DeviceInfo info_{"linux", "test", "x86_64", true};
+  port::DeviceInfo info_{"linux", "test", "x86_64", true, ""};
   port::ScreenPixels screen_;
   port::DeviceHost* host_ = nullptr;
 };
