@@ -24,7 +24,9 @@ struct Query {
   // apply. The pages are ordered by `order` and then objectId, so that no
   // record falls between two pages; without an order, by createdAt.
   bool all = false;
-  // Records per page when reading them all.
+  // Records per page when reading them all; at most the server's largest
+  // page (Parse Server's maxLimit: none unless configured, and none on the
+  // local backend), since a page the server cuts short reads as the last.
   int pageSize = kPageSize;
 };
 

@@ -81,8 +81,9 @@ class ScriptedBackend final : public backend::BackendService {
   void setSessionToken(std::string token) override { sessionToken_ = std::move(token); }
   std::string sessionToken() const override { return sessionToken_; }
 
-  // Answers with `response` as it is (queryObjects: its `results` become
-  // the records).
+  // Answers with `response` as the server's record (queryObjects: its
+  // `results` become the records); an answer that is no JSON object fails,
+  // as the client's would.
   bool answer(std::string_view name, nlohmann::json response);
   bool answer(std::size_t index, nlohmann::json response);
   // Answers a cloud function with {result: result}.
