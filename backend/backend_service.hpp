@@ -18,14 +18,16 @@ class BackendService {
  public:
   virtual ~BackendService() = default;
 
-  // response: the whole _User record. Its session then serves later calls.
+  // response: the whole _User record. Its session then serves later calls;
+  // an answer without one is a failure.
   virtual void signIn(const std::string& username, const std::string& password, Handler done) = 0;
   // response: the signed-in user's record; code 209 when the session is invalid.
   virtual void fetchCurrentUser(Handler done) = 0;
   // Creates a _User (createdAt, objectId of response); does not sign it in.
   virtual void signUp(const nlohmann::json& fields, Handler done) = 0;
   virtual void saveUser(const std::string& objectId, const nlohmann::json& fields, Handler done) = 0;
-  // The records, as `results` of the result and of response.
+  // The records, as `results` of the result and of response. With
+  // `query.all`, every record of the class however many there are.
   virtual void queryObjects(const std::string& className, const Query& query, Handler done) = 0;
   virtual void saveObject(const std::string& className, const std::string& objectId,
                           const nlohmann::json& fields, Handler done) = 0;
@@ -36,7 +38,9 @@ class BackendService {
   virtual void callFunction(const std::string& name, const nlohmann::json& params, Handler done) = 0;
   // params of response: the configuration parameters.
   virtual void fetchConfig(Handler done) = 0;
-  // objectId of response.
+  // Creates the device's installation (objectId of response), or, when the
+  // backend already holds one for the same installationId or deviceToken,
+  // updates that one: a success whose response has no objectId.
   virtual void registerInstallation(const nlohmann::json& fields, Handler done) = 0;
   virtual void saveInstallation(const std::string& objectId, const nlohmann::json& fields, Handler done) = 0;
   virtual void requestPasswordReset(const std::string& email, Handler done) = 0;
@@ -45,8 +49,10 @@ class BackendService {
   virtual void setSessionToken(std::string token) = 0;
   virtual std::string sessionToken() const = 0;
   bool signedIn() const { return !sessionToken().empty(); }
-  // Forgets the session; later calls go without one.
-  void signOut() { setSessionToken({}); }
+  // Forgets the session on the device at once, inside the call, then ends it
+  // on the backend. Without a session there is nothing to end: a success,
+  // nothing sent.
+  virtual void logOut(Handler done) = 0;
 
   static std::string toBackendDate(double epochSeconds) { return backend::toBackendDate(epochSeconds); }
 };

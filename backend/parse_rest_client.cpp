@@ -1,8 +1,10 @@
 #include "backend/parse_rest_client.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "backend/log_masking.hpp"
 #include "backend/response_mapping.hpp"
@@ -43,6 +45,20 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
 
 // How much of a request's or an answer's JSON the log shows.
 constexpr std::size_t kLoggedCharacters = 1000;
+
+// The order of the pages of a query for every record: the caller's, then
+// objectId, so that records sorting alike keep one place between requests.
+std::string pagingOrder(const std::string& order) {
+  if (order.empty()) return "createdAt,objectId";
+  std::size_t start = 0;
+  while (start <= order.size()) {
+    const std::size_t end = std::min(order.find(',', start), order.size());
+    const std::string key = order.substr(start, end - start);
+    if (key == "objectId" || key == "-objectId") return order;
+    start = end + 1;
+  }
+  return order + ",objectId";
+}
 
 // A query parameter for the log: JSON masked, anything else as it is.
 std::string describeParameter(const std::string& value) {
@@ -128,12 +144,49 @@ void ParseRestClient::queryObjects(const std::string& className, const Query& qu
     reject("queryObjects", "The query's condition is not a record.", std::move(done));
     return;
   }
+  if (!query.all) {
+    send(queryExchange(className, query, query.limit, 0), std::move(done));
+    return;
+  }
+  if (query.pageSize <= 0) {
+    reject("queryObjects", "The page size is not positive.", std::move(done));
+    return;
+  }
+  queryPages(className, query, 0, std::make_shared<nlohmann::json>(nlohmann::json::array()), std::move(done));
+}
+
+ParseRestClient::Exchange ParseRestClient::queryExchange(const std::string& className, const Query& query, int limit,
+                                                         int skip) {
   Exchange exchange{.method = "GET", .path = classPath(className)};
   if (query.where.is_object() && !query.where.empty()) exchange.query.emplace_back("where", toText(query.where));
-  if (!query.order.empty()) exchange.query.emplace_back("order", query.order);
-  if (query.limit > 0) exchange.query.emplace_back("limit", std::to_string(query.limit));
+  const std::string order = query.all ? pagingOrder(query.order) : query.order;
+  if (!order.empty()) exchange.query.emplace_back("order", order);
+  if (limit > 0) exchange.query.emplace_back("limit", std::to_string(limit));
+  if (skip > 0) exchange.query.emplace_back("skip", std::to_string(skip));
   exchange.finish = Finish::Records;
-  send(std::move(exchange), std::move(done));
+  return exchange;
+}
+
+void ParseRestClient::queryPages(const std::string& className, const Query& query, int skip,
+                                 std::shared_ptr<nlohmann::json> gathered, Handler done) {
+  // The handler runs only while this client lives (send's guarantee), so
+  // it may ask for the next page.
+  send(queryExchange(className, query, query.pageSize, skip),
+       [this, className, query, skip, gathered, done = std::move(done)](const Result& page) {
+         if (!page.ok()) {
+           if (done) done(page);
+           return;
+         }
+         for (const auto& record : page.results) gathered->push_back(record);
+         if (static_cast<int>(page.results.size()) >= query.pageSize) {
+           queryPages(className, query, skip + query.pageSize, gathered, done);
+           return;
+         }
+         Result whole = page;
+         whole.results = std::move(*gathered);
+         whole.response["results"] = whole.results;
+         if (done) done(whole);
+       });
 }
 
 void ParseRestClient::saveObject(const std::string& className, const std::string& objectId,
@@ -209,6 +262,18 @@ void ParseRestClient::requestPasswordReset(const std::string& email, Handler don
   send(std::move(exchange), std::move(done));
 }
 
+void ParseRestClient::logOut(Handler done) {
+  std::string token = std::exchange(state_->sessionToken, std::string());
+  if (token.empty()) {
+    settleLocally(Result::success(nlohmann::json::object()), std::move(done));
+    return;
+  }
+  Exchange exchange{.method = "POST", .path = "/logout"};
+  exchange.body = nlohmann::json::object();
+  exchange.ownSession = std::move(token);
+  send(std::move(exchange), std::move(done));
+}
+
 bool ParseRestClient::checkPiece(const std::string& operation, const char* what, const std::string& piece,
                                  Handler& done) {
   if (isSafePathPiece(piece)) return true;
@@ -224,10 +289,14 @@ bool ParseRestClient::checkRecord(const std::string& operation, const nlohmann::
 
 void ParseRestClient::reject(const std::string& operation, std::string why, Handler done) {
   if (state_->logging()) state_->log("x " + operation + ": " + why);
+  settleLocally(Result::failure(std::move(why)), std::move(done));
+}
+
+void ParseRestClient::settleLocally(Result result, Handler done) {
   std::weak_ptr<State> weak = state_;
-  loop_.post([weak, why = std::move(why), done = std::move(done)] {
+  loop_.post([weak, result = std::move(result), done = std::move(done)] {
     if (weak.expired() || !done) return;
-    done(Result::failure(why));
+    done(result);
   });
 }
 
@@ -243,9 +312,8 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
   request.url = state->baseUrl + exchange.path + queryString(exchange.query);
   request.headers = {{"X-Parse-Application-Id", state->config.applicationId},
                      {"X-Parse-REST-API-Key", state->config.restKey}};
-  if (exchange.withSession && !state->sessionToken.empty()) {
-    request.headers.emplace_back("X-Parse-Session-Token", state->sessionToken);
-  }
+  const std::string& session = exchange.ownSession ? *exchange.ownSession : state->sessionToken;
+  if (exchange.withSession && !session.empty()) request.headers.emplace_back("X-Parse-Session-Token", session);
   if (exchange.body) {
     request.body = toText(*exchange.body);
     request.headers.emplace_back("Content-Type", "application/json");
@@ -288,8 +356,14 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
             case Finish::Plain:
               break;
             case Finish::AdoptSession: {
+              // A sign-in that gives no session would leave the calls after
+              // it going out as somebody else, or as nobody.
               const auto token = result.response.find("sessionToken");
-              if (token != result.response.end() && token->is_string()) alive->sessionToken = *token;
+              if (token != result.response.end() && token->is_string() && !token->get<std::string>().empty()) {
+                alive->sessionToken = *token;
+              } else {
+                result = incomplete("no session");
+              }
               break;
             }
             case Finish::DropSession:
@@ -300,7 +374,7 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
               if (records != result.response.end() && records->is_array()) {
                 result.results = *records;
               } else {
-                result = Result::failure("The server's answer could not be read (no records).");
+                result = incomplete("no records");
               }
               break;
             }

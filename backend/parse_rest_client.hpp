@@ -40,6 +40,7 @@ class ParseRestClient final : public BackendService {
   void registerInstallation(const nlohmann::json& fields, Handler done) override;
   void saveInstallation(const std::string& objectId, const nlohmann::json& fields, Handler done) override;
   void requestPasswordReset(const std::string& email, Handler done) override;
+  void logOut(Handler done) override;
 
   void setSessionToken(std::string token) override;
   std::string sessionToken() const override;
@@ -57,6 +58,8 @@ class ParseRestClient final : public BackendService {
     std::string rawBody{};                 // sent as it is when there is no JSON body
     std::string contentType = "application/json";
     bool withSession = true;
+    // Sent instead of the session held (log-out: the one just forgotten).
+    std::optional<std::string> ownSession{};
     int timeoutMs = 0;
     std::function<void(const port::HttpProgress&)> onProgress{};
     Finish finish = Finish::Plain;
@@ -65,8 +68,14 @@ class ParseRestClient final : public BackendService {
   struct State;
 
   void send(Exchange exchange, Handler done);
+  // The request for one page of records: `limit` of them after `skip`.
+  static Exchange queryExchange(const std::string& className, const Query& query, int limit, int skip);
+  // Reads every record from `skip` on, page by page, adding to `gathered`.
+  void queryPages(const std::string& className, const Query& query, int skip,
+                  std::shared_ptr<nlohmann::json> gathered, Handler done);
   // Ends an operation that was not sent, on the loop.
   void reject(const std::string& operation, std::string why, Handler done);
+  void settleLocally(Result result, Handler done);
   bool checkPiece(const std::string& operation, const char* what, const std::string& piece, Handler& done);
   bool checkRecord(const std::string& operation, const nlohmann::json& fields, Handler& done);
 

@@ -18,23 +18,32 @@ std::optional<int> codeOf(const nlohmann::json& body) {
   return static_cast<int>(value);
 }
 
+bool isSuccess(int status) { return status >= 200 && status < 300; }
+
 }  // namespace
 
+Result unreachable(std::string_view transportError) {
+  // The kind of failure only ("timeout", "no connection"); the transport's
+  // details are for the log.
+  const std::string_view kind = transportError.substr(0, transportError.find(':'));
+  return Result::failure("Could not reach the server (" + std::string(kind) + ").");
+}
+
+Result unreadable(int status) {
+  const std::string code = std::to_string(status);
+  return Result::failure(isSuccess(status) ? "The server's answer could not be read (HTTP " + code + ")."
+                                           : "The server answered with an error (HTTP " + code + ").");
+}
+
+Result incomplete(std::string_view what) {
+  return Result::failure("The server's answer could not be read (" + std::string(what) + ").");
+}
+
 Result resultOf(const port::HttpResponse& response) {
-  if (!response.completed()) {
-    // The kind of failure only ("timeout", "no connection"); the transport's
-    // details are for the log.
-    const std::string kind = response.transportError.substr(0, response.transportError.find(':'));
-    return Result::failure("Could not reach the server (" + kind + ").");
-  }
-  const std::string status = std::to_string(response.status);
+  if (!response.completed()) return unreachable(response.transportError);
   nlohmann::json body = port::readJson(response.body);
-  const bool decoded = !body.is_discarded() && body.is_object();
-  if (response.status >= 200 && response.status < 300) {
-    if (!decoded) return Result::failure("The server's answer could not be read (HTTP " + status + ").");
-    return Result::success(std::move(body));
-  }
-  if (!decoded) return Result::failure("The server answered with an error (HTTP " + status + ").");
+  if (body.is_discarded() || !body.is_object()) return unreadable(response.status);
+  if (isSuccess(response.status)) return Result::success(std::move(body));
 
   const std::optional<int> code = codeOf(body);
   const auto error = body.find("error");
@@ -43,7 +52,7 @@ Result resultOf(const port::HttpResponse& response) {
   if (code) {
     result = Result::failure(hasError ? *error : nlohmann::json("Error " + std::to_string(*code) + "."), code);
   } else {
-    std::string text = "The server refused the request (HTTP " + status;
+    std::string text = "The server refused the request (HTTP " + std::to_string(response.status);
     if (hasError && error->is_string()) text += ": " + error->get<std::string>();
     result = Result::failure(text + ").");
   }

@@ -8,11 +8,12 @@ namespace core {
 
 void Installation::onNotification(const port::PushEvent& event) {
   switch (event.type) {
-    case port::PushEvent::Type::Registered:
+    case port::PushEvent::Type::Registered: {
+      const nlohmann::json record = installationFor(event.deviceToken);
       app_.backend().registerInstallation(
-          installationFor(event.deviceToken),
-          app_.lifetime().guard([this](const backend::Result& result) { onInstallation(result); }));
+          record, app_.lifetime().guard([this, record](const backend::Result& result) { onInstallation(result, record); }));
       break;
+    }
     case port::PushEvent::Type::RegistrationFailed:
       app_.print("push registration failed: " + event.error);
       break;
@@ -37,35 +38,65 @@ nlohmann::json Installation::installationFor(const std::string& deviceToken) con
     record["deviceType"] = "ios";
     record["badge"] = 0;
   }
+  // As the backend's own device libraries do: the device's record is found
+  // by it, whatever token the device has been given since.
+  if (!device.installationId.empty()) record["installationId"] = device.installationId;
   // Without a user yet, the next sign-in links the record (gRegisterInstall).
   const std::string userId = textOf(app_.session().myData, "objectId");
   if (!userId.empty()) record["user"] = backend::pointer("_User", userId);
   return record;
 }
 
-void Installation::onInstallation(const backend::Result& result) {
+bool Installation::sameRecord(const nlohmann::json& one, const nlohmann::json& other) {
+  if (!one.is_object() || !other.is_object()) return false;
+  const std::string id = textOf(one, "installationId");
+  if (!id.empty() || !textOf(other, "installationId").empty()) return id == textOf(other, "installationId");
+  return textOf(one, "deviceToken") == textOf(other, "deviceToken");
+}
+
+void Installation::onInstallation(const backend::Result& result, const nlohmann::json& sent) {
   if (!result.ok()) {
     app_.print("Installation error");
     return;
   }
+  Session& s = app_.session();
+  registered_ = sent;
   const std::string objectId = textOf(result.response, "objectId");
-  if (objectId.empty()) {
-    app_.print("Installation error");
+  if (!objectId.empty()) {
+    s.install_objectId = objectId;
+    created_ = sent;
     return;
   }
-  app_.session().install_objectId = objectId;
+  // The backend updated the device's existing record. The id known is kept
+  // only when it is that record's.
+  if (s.install_objectId && !sameRecord(created_, sent)) {
+    s.install_objectId.reset();
+    created_ = nullptr;
+  }
 }
 
 void Installation::gRegisterInstall() {
   const Session& s = app_.session();
-  if (!s.install_objectId) return;
   const std::string userId = textOf(s.myData, "objectId");
   if (userId.empty()) return;
-  app_.backend().saveInstallation(*s.install_objectId, {{"user", backend::pointer("_User", userId)}},
-                                  app_.lifetime().guard([this](const backend::Result& result) {
-                                    // A failure is left alone: the next sign-in links it again.
-                                    if (result.ok()) app_.print("installation linked to the user");
-                                  }));
+  if (s.install_objectId) {
+    app_.backend().saveInstallation(*s.install_objectId, {{"user", backend::pointer("_User", userId)}},
+                                    app_.lifetime().guard([this](const backend::Result& result) {
+                                      // A failure is left alone: the next sign-in links it again.
+                                      if (result.ok()) app_.print("installation linked to the user");
+                                    }));
+    return;
+  }
+  if (!registered_.is_object()) return;
+  // No objectId known: the same registration again, now with the user; the
+  // backend updates the device's record.
+  const nlohmann::json record = installationFor(textOf(registered_, "deviceToken"));
+  app_.backend().registerInstallation(record, app_.lifetime().guard([this, record](const backend::Result& result) {
+    // A failure is left alone: the next sign-in links it again.
+    if (!result.ok()) return;
+    onInstallation(result, record);
+    app_.print("installation linked to the user");
+  }));
 }
 
 }  // namespace core

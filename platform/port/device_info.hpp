@@ -9,6 +9,11 @@ struct DeviceInfo {
   std::string deviceName;     // the name its owner gave the device
   std::string architecture;   // the device's description of its hardware
   bool isSimulator = false;   // a development simulator, not a user's device
+  // This installation of the app on this device: made once (a random UUID,
+  // lower-case) and the same in every later run until the app is removed;
+  // "" when the device keeps none. The backend finds the device's push
+  // installation by it.
+  std::string installationId;
 };
 
 // The device's screen in physical pixels.

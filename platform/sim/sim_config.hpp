@@ -18,6 +18,9 @@ struct SimConfig {
   std::string deviceName = "Test Phone";
   std::string architecture = "iPhone10,4";
   bool isSimulator = false;
+  // The same for every device made from this configuration, as for one app
+  // on one device run after run.
+  std::string installationId = "5f0c2b1e-8d3a-4c6b-9e7f-1a2b3c4d5e6f";
 
   std::string timeZone = "America/Los_Angeles";
   // The wall clock at start, as local time in `timeZone` (virtual time only).

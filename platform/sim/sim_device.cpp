@@ -48,7 +48,8 @@ SimDevice::SimDevice(SimConfig config)
         if (host_ != nullptr) host_->onPush(event);
       }),
       geocoder_(loop_),
-      info_{config_.platformName, config_.deviceName, config_.architecture, config_.isSimulator},
+      info_{config_.platformName, config_.deviceName, config_.architecture, config_.isSimulator,
+            config_.installationId},
       screen_(config_.screen),
       launchArguments_(config_.launchArguments) {
   directories_.documents = makeFolder(root_ / "documents");

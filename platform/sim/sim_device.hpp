@@ -79,6 +79,8 @@ class SimDevice final : public port::Device {
   void setPlatformName(std::string name) { info_.platformName = std::move(name); }
   void setDeviceName(std::string name) { info_.deviceName = std::move(name); }
   void setSimulator(bool isSimulator) { info_.isSimulator = isSimulator; }
+  // "" for a device that keeps no installation id.
+  void setInstallationId(std::string id) { info_.installationId = std::move(id); }
   void setLaunchArguments(nlohmann::json arguments) { launchArguments_ = std::move(arguments); }
   void setResources(const std::filesystem::path& folder) { directories_.resources = folder; }
   // The content size the engine maps onto the screen; sets the pixel

@@ -33,6 +33,7 @@ std::unique_ptr<port::VideoPlayer> SimNativeUi::createVideoPlayer() {
   return std::make_unique<SimVideoPlayer>(registry_);
 }
 std::unique_ptr<port::MapView> SimNativeUi::createMapView() {
+  if (!mapsAvailable_) return nullptr;
   return std::make_unique<SimMapView>(registry_);
 }
 

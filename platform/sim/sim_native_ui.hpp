@@ -81,6 +81,8 @@ class SimNativeUi final : public port::NativeUi {
   Keyboard& keyboard() { return keyboard_; }
   // Videos end by themselves after this much playing; 0: only when told.
   void setVideoAutoEnd(port::Millis ms) { registry_->videoAutoEndMs = ms; }
+  // A device without maps makes no map view (createMapView gives null).
+  void setMapsAvailable(bool available) { mapsAvailable_ = available; }
 
   // Alerts, in the order they were shown.
   const std::vector<AlertRecord>& alerts() const { return alerts_; }
@@ -140,6 +142,7 @@ class SimNativeUi final : public port::NativeUi {
   std::vector<std::string> openedUrls_;
   std::optional<bool> statusBarVisible_;
   bool ambientAudio_ = false;
+  bool mapsAvailable_ = true;
 };
 
 }  // namespace sim

@@ -135,6 +135,9 @@ TEST_F(ParseRestClientTest, MapsEachOperationOntoTheRestApi) {
        "GET", "/classes/questions?order=questionNum", nullptr, true},
       {"queryObjects of users", [](auto& b, auto d) { b.queryObjects("_User", {}, d); }, "GET", "/users", nullptr,
        true},
+      {"queryObjects of every record, its first page",
+       [](auto& b, auto d) { b.queryObjects("questions", {.order = "questionNum", .all = true}, d); }, "GET",
+       "/classes/questions?order=questionNum%2CobjectId&limit=1000", nullptr, true},
       {"saveObject", [](auto& b, auto d) { b.saveObject("ClientEvent", "e1", {{"status", "Cancelled"}}, d); },
        "PUT", "/classes/ClientEvent/e1", {{"status", "Cancelled"}}, true},
       {"callFunction", [&](auto& b, auto d) { b.callFunction("getEvents", {{"ownerId", pointer}}, d); }, "POST",
@@ -148,6 +151,8 @@ TEST_F(ParseRestClientTest, MapsEachOperationOntoTheRestApi) {
        "/installations/i1", {{"badge", 0}}, true},
       {"requestPasswordReset", [](auto& b, auto d) { b.requestPasswordReset("ann@x.com", d); }, "POST",
        "/requestPasswordReset", {{"email", "ann@x.com"}}, false},
+      // Last: it forgets the session the others go with.
+      {"logOut", [](auto& b, auto d) { b.logOut(d); }, "POST", "/logout", json::object(), true},
   };
   client_->setSessionToken("r:current");
   for (const auto& c : cases) {
@@ -221,10 +226,99 @@ TEST_F(ParseRestClientTest, SignInKeepsTheSessionAndSignUpDoesNot) {
   EXPECT_FALSE(refused.ok());
   EXPECT_EQ(client_->sessionToken(), "r:t1");
 
-  client_->signOut();
+  client_->setSessionToken({});
   EXPECT_FALSE(client_->signedIn());
   run([](auto& b, auto d) { b.fetchConfig(d); }, 200, json::object());
   EXPECT_EQ(headerOf(lastSent().request, "X-Parse-Session-Token"), std::nullopt);
+}
+
+TEST_F(ParseRestClientTest, ASignInAnswerWithoutASessionFailsAndKeepsTheOneBefore) {
+  client_->setSessionToken("r:before");
+  for (const json& answer : {json{{"objectId", "u1"}}, json{{"objectId", "u1"}, {"sessionToken", ""}},
+                             json{{"objectId", "u1"}, {"sessionToken", 7}}}) {
+    SCOPED_TRACE(answer.dump());
+    const Result result = run([](auto& b, auto d) { b.signIn("ann@x.com", "pw", d); }, 200, answer);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.errorText().find("no session"), std::string::npos) << result.errorText();
+    EXPECT_EQ(client_->sessionToken(), "r:before");
+  }
+}
+
+TEST_F(ParseRestClientTest, LogOutForgetsTheSessionAtOnceThenEndsItOnTheBackend) {
+  client_->setSessionToken("r:ending");
+  auto results = start([](auto& b, auto d) { b.logOut(d); });
+  EXPECT_FALSE(client_->signedIn()) << "forgotten before the answer";
+  ASSERT_EQ(http_.requests().size(), 1u);
+  EXPECT_EQ(headerOf(lastSent().request, "X-Parse-Session-Token"), "r:ending");
+  // Meanwhile other calls go without it.
+  auto config = start([](auto& b, auto d) { b.fetchConfig(d); });
+  EXPECT_EQ(headerOf(lastSent().request, "X-Parse-Session-Token"), std::nullopt);
+  ASSERT_TRUE(http_.answerJson(http_.requests()[0].id, 200, json::object()));
+  EXPECT_TRUE(outcome(results).ok());
+
+  // Without a session nothing is sent.
+  const std::size_t sent = http_.requests().size();
+  EXPECT_TRUE(outcome(start([](auto& b, auto d) { b.logOut(d); })).ok());
+  EXPECT_EQ(http_.requests().size(), sent);
+  EXPECT_EQ(wholeLog().find("r:ending"), std::string::npos) << wholeLog();
+}
+
+TEST_F(ParseRestClientTest, EveryRecordIsReadPageByPageUntilAShortPage) {
+  const auto page = [](int from, int count) {
+    json records = json::array();
+    for (int i = from; i < from + count; ++i) records.push_back({{"objectId", "r" + std::to_string(i)}});
+    return json{{"results", records}};
+  };
+  struct Row {
+    const char* name;
+    backend::Query query;
+    std::vector<int> pageSizes;  // what the server gives, page after page
+    std::vector<std::string> urls;
+  };
+  const std::string promotions = std::string(kBase) + "/classes/promotions?where=%7B%22promoactive%22%3Atrue%7D";
+  const Row rows[] = {
+      {"three pages", {.where = {{"promoactive", true}}, .all = true, .pageSize = 2}, {2, 2, 1},
+       {promotions + "&order=createdAt%2CobjectId&limit=2", promotions + "&order=createdAt%2CobjectId&limit=2&skip=2",
+        promotions + "&order=createdAt%2CobjectId&limit=2&skip=4"}},
+      {"full pages end with an empty one", {.order = "-promoheight", .all = true, .pageSize = 2}, {2, 0},
+       {std::string(kBase) + "/classes/promotions?order=-promoheight%2CobjectId&limit=2",
+        std::string(kBase) + "/classes/promotions?order=-promoheight%2CobjectId&limit=2&skip=2"}},
+      {"ordered by objectId already", {.order = "-objectId", .limit = 7, .all = true}, {3},
+       {std::string(kBase) + "/classes/promotions?order=-objectId&limit=1000"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::size_t before = http_.requests().size();
+    auto results = start([&](auto& b, auto d) { b.queryObjects("promotions", row.query, d); });
+    int given = 0;
+    for (const int size : row.pageSizes) {
+      ASSERT_EQ(http_.pending().size(), 1u);
+      reply(200, page(given, size).dump());
+      given += size;
+      loop_.runUntilIdle(1000);
+    }
+    EXPECT_TRUE(http_.pending().empty());
+    std::vector<std::string> urls;
+    for (std::size_t i = before; i < http_.requests().size(); ++i) urls.push_back(http_.requests()[i].request.url);
+    EXPECT_EQ(urls, row.urls);
+    const Result result = outcome(results);
+    ASSERT_TRUE(result.ok()) << result.errorText();
+    EXPECT_EQ(result.results, page(0, given)["results"]);
+    EXPECT_EQ(result.response, page(0, given));
+  }
+
+  // A page that fails fails the whole; nothing more is asked.
+  auto failed = start([](auto& b, auto d) { b.queryObjects("catchment", {.all = true, .pageSize = 1}, d); });
+  reply(200, page(0, 1).dump());
+  loop_.runUntilIdle(1000);
+  reply(400, R"({"code": 209, "error": "Invalid session token"})");
+  const Result result = outcome(failed);
+  EXPECT_EQ(result.code, 209);
+  EXPECT_TRUE(http_.pending().empty());
+
+  const std::size_t sent = http_.requests().size();
+  EXPECT_FALSE(outcome(start([](auto& b, auto d) { b.queryObjects("catchment", {.all = true, .pageSize = 0}, d); })).ok());
+  EXPECT_EQ(http_.requests().size(), sent);
 }
 
 TEST_F(ParseRestClientTest, EndsEveryKindOfFailureInOneErrorResult) {

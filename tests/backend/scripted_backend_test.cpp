@@ -67,8 +67,9 @@ TEST_F(ScriptedBackendTest, SignsInAndCansAnswers) {
   fake.answer("signUp", {{"objectId", "u2"}, {"sessionToken", "r:other"}});
   loop.runUntilIdle(1000);
   EXPECT_EQ(fake.sessionToken(), "r:t");
-  fake.signOut();
-  EXPECT_FALSE(fake.signedIn());
+  fake.logOut(note("logOut"));
+  EXPECT_FALSE(fake.signedIn()) << "forgotten before the answer";
+  EXPECT_TRUE(fake.answer("logOut", json::object()));
 
   fake.autoAnswer("queryObjects", {{"results", json::array({1})}});
   fake.autoAnswer("queryObjects:questions", {{"results", json::array({2})}});

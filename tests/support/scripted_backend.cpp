@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "backend/response_mapping.hpp"
+
 namespace testing_support {
 
 using backend::Handler;
@@ -31,8 +33,10 @@ void ScriptedBackend::saveUser(const std::string& objectId, const json& fields, 
 }
 
 void ScriptedBackend::queryObjects(const std::string& className, const backend::Query& query, Handler done) {
-  record("queryObjects", className, "", {{"where", query.where}, {"order", query.order}, {"limit", query.limit}},
-         std::move(done));
+  json params = {{"where", query.where}, {"order", query.order}, {"limit", query.limit}};
+  // Paging is the client's business: the test answers with every record.
+  if (query.all) params["all"] = true;
+  record("queryObjects", className, "", std::move(params), std::move(done));
 }
 
 void ScriptedBackend::saveObject(const std::string& className, const std::string& objectId, const json& fields,
@@ -60,6 +64,13 @@ void ScriptedBackend::saveInstallation(const std::string& objectId, const json& 
 
 void ScriptedBackend::requestPasswordReset(const std::string& email, Handler done) {
   record("requestPasswordReset", "", "", {{"email", email}}, std::move(done));
+}
+
+void ScriptedBackend::logOut(Handler done) {
+  const bool held = !sessionToken_.empty();
+  sessionToken_.clear();
+  record("logOut", "", "", json::object(), std::move(done));
+  if (!held && !calls_.back().answered) settle(calls_.back().index, Result::success(json::object()));
 }
 
 void ScriptedBackend::record(std::string operation, std::string target, std::string objectId, json params,
@@ -91,11 +102,22 @@ bool ScriptedBackend::matches(const Call& call, std::string_view name) {
 }
 
 Result ScriptedBackend::successOf(const Call& call, json response) {
+  if (!response.is_object()) return backend::unreadable(200);
   Result result = Result::success(std::move(response));
-  if (call.operation == "queryObjects" && result.response.is_object()) {
+  if (call.operation == "queryObjects") {
     const auto records = result.response.find("results");
-    if (records != result.response.end() && records->is_array()) result.results = *records;
+    if (records == result.response.end() || !records->is_array()) return backend::incomplete("no records");
+    result.results = *records;
+  } else if (call.operation == "signUp") {
+    result.response.erase("sessionToken");
   }
+  return result;
+}
+
+Result ScriptedBackend::failureOf(json error, std::optional<int> code) {
+  if (!code) return Result::failure(std::move(error));
+  Result result = Result::failure(error, code);
+  result.response = {{"code", *code}, {"error", std::move(error)}};
   return result;
 }
 
@@ -115,11 +137,10 @@ bool ScriptedBackend::settle(std::size_t index, Result result) {
   progressHandlers_[index] = nullptr;
   loop_.post([this, alive = alive_, index, done = std::move(handlers_[index]), result = std::move(result)] {
     if (!*alive) return;
-    const Call& call = calls_[index];
-    if (result.ok() && call.operation == "signIn") {
-      const auto token = result.response.is_object() ? result.response.find("sessionToken") : result.response.end();
-      sessionToken_ = (token != result.response.end() && token->is_string()) ? token->get<std::string>()
-                                                                             : std::string("r:scripted");
+    if (result.ok() && calls_[index].operation == "signIn") {
+      const auto token = result.response.find("sessionToken");
+      const bool given = token != result.response.end() && token->is_string() && !token->get<std::string>().empty();
+      sessionToken_ = given ? token->get<std::string>() : std::string("r:scripted");
     }
     if (done) done(result);
   });
@@ -148,17 +169,29 @@ bool ScriptedBackend::answerQuery(std::string_view className, json records) {
   return answer("queryObjects:" + std::string(className), json{{"results", std::move(records)}});
 }
 
-bool ScriptedBackend::fail(std::string_view name, json error, std::optional<int> code) {
+bool ScriptedBackend::settleOldest(std::string_view name, Result result) {
   const auto index = oldestPending(name);
   if (!index) {
     ADD_FAILURE() << "ScriptedBackend: no pending " << name << "; pending: " << pendingNames();
     return false;
   }
-  return fail(*index, std::move(error), code);
+  return settle(*index, std::move(result));
+}
+
+bool ScriptedBackend::fail(std::string_view name, json error, std::optional<int> code) {
+  return settleOldest(name, failureOf(std::move(error), code));
 }
 
 bool ScriptedBackend::fail(std::size_t index, json error, std::optional<int> code) {
-  return settle(index, Result::failure(std::move(error), code));
+  return settle(index, failureOf(std::move(error), code));
+}
+
+bool ScriptedBackend::failOffline(std::string_view name) {
+  return settleOldest(name, backend::unreachable("no connection"));
+}
+
+bool ScriptedBackend::failUnreadable(std::string_view name, int status) {
+  return settleOldest(name, backend::unreadable(status));
 }
 
 bool ScriptedBackend::progress(std::string_view name, std::int64_t bytesSent, std::int64_t bytesTotal) {
@@ -178,7 +211,7 @@ void ScriptedBackend::autoAnswer(const std::string& name, json response) {
 }
 
 void ScriptedBackend::autoFail(const std::string& name, json error, std::optional<int> code) {
-  canned_[name] = Result::failure(std::move(error), code);
+  canned_[name] = failureOf(std::move(error), code);
 }
 
 std::vector<ScriptedBackend::Call> ScriptedBackend::pending() const {

@@ -18,7 +18,11 @@ namespace testing_support {
 
 // A backend for screen tests: records every call and lets the test answer
 // them, in any order. Answers are delivered as tasks on the loop, as the
-// real client's are.
+// real client's are. What the app gets from an answer is what the REST
+// client makes of the same answer from Parse Server (the contract suite in
+// tests/backend holds the two to it): a query answer without `results`
+// fails, a sign-up answer loses its sessionToken, a failure with a code
+// carries the server's {code, error} record as its response.
 //
 // A call is named by its operation ("signIn") or by operation and target
 // ("callFunction:getEvents", "queryObjects:questions", "saveObject:ClientEvent",
@@ -37,7 +41,8 @@ class ScriptedBackend final : public backend::BackendService {
     std::string target;    // function, class or file name; "" for the rest
     std::string objectId;  // of saveUser, saveObject, saveInstallation
     // What the call took: the fields or parameters it sends; signIn
-    // {username, password}; queryObjects {where, order, limit};
+    // {username, password}; queryObjects {where, order, limit}
+    // and all: true when it asks for every record;
     // storeFile {fileName}; requestPasswordReset {email}; else {}.
     nlohmann::json params;
     bool answered = false;
@@ -65,22 +70,35 @@ class ScriptedBackend final : public backend::BackendService {
   void saveInstallation(const std::string& objectId, const nlohmann::json& fields,
                         backend::Handler done) override;
   void requestPasswordReset(const std::string& email, backend::Handler done) override;
+  // Forgets the session at once and records the call ("logOut"); without a
+  // session it is answered at once, as the real client sends nothing then.
+  void logOut(backend::Handler done) override;
 
-  // A successful signIn answer adopts its sessionToken ("r:scripted" when it
-  // has none); signUp's does not.
+  // A successful signIn answer's sessionToken is adopted, as the real client
+  // does. Parse Server's login answer always has one (the contract suite
+  // scripts it so); a test's bare user record stands for such an answer and
+  // signs in with "r:scripted". signUp's answer adopts none.
   void setSessionToken(std::string token) override { sessionToken_ = std::move(token); }
   std::string sessionToken() const override { return sessionToken_; }
 
-  // Answers with `response` as it is (queryObjects: its `results` become
-  // the records).
+  // Answers with `response` as the server's record (queryObjects: its
+  // `results` become the records); an answer that is no JSON object fails,
+  // as the client's would.
   bool answer(std::string_view name, nlohmann::json response);
   bool answer(std::size_t index, nlohmann::json response);
   // Answers a cloud function with {result: result}.
   bool answerFunction(std::string_view function, nlohmann::json result);
   // Answers a query of that class with {results: records}.
   bool answerQuery(std::string_view className, nlohmann::json records);
+  // Fails with `error`; with a code, as the server's error record {code, error}
+  // (209: invalid session), else as a failure of the client's own wording.
   bool fail(std::string_view name, nlohmann::json error, std::optional<int> code = std::nullopt);
   bool fail(std::size_t index, nlohmann::json error, std::optional<int> code = std::nullopt);
+  // Fails as when the server cannot be reached.
+  bool failOffline(std::string_view name);
+  // Fails as when the server answers with that HTTP status and a body that
+  // is no JSON record (a proxy's error page, say).
+  bool failUnreadable(std::string_view name, int status);
   // Reports upload progress of the oldest pending storeFile of that name.
   bool progress(std::string_view name, std::int64_t bytesSent, std::int64_t bytesTotal);
 
@@ -105,6 +123,8 @@ class ScriptedBackend final : public backend::BackendService {
               backend::Handler done, backend::ProgressHandler progress = {});
   std::optional<std::size_t> oldestPending(std::string_view name) const;
   bool settle(std::size_t index, backend::Result result);
+  bool settleOldest(std::string_view name, backend::Result result);
+  static backend::Result failureOf(nlohmann::json error, std::optional<int> code);
   static bool matches(const Call& call, std::string_view name);
   static backend::Result successOf(const Call& call, nlohmann::json response);
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "platform/engine/shapes.hpp"
 #include "platform/engine/stage.hpp"
 #include "platform/engine/text.hpp"
-#include "tests/platform/engine/engine_fakes.hpp"
+#include "platform/sim/fixed_text_measurer.hpp"
 
 namespace engine {
 namespace {
@@ -221,23 +222,39 @@ TEST(DisplayTree, RemoveAllLetsEveryChildGo) {
   EXPECT_EQ(r2->stage(), nullptr);
 }
 
+// The simulated device's measurer, noting the font it was asked for: the
+// device's own measures by a rule that ignores the font, so only this shows
+// that the font reaches it.
+class FontNotingMeasurer final : public port::TextMeasurer {
+ public:
+  port::Size measure(const std::string& font, double fontSize, const std::string& text,
+                     double wrapWidth) const override {
+    lastFont = font;
+    return rule_.measure(font, fontSize, text, wrapWidth);
+  }
+  mutable std::string lastFont;
+
+ private:
+  sim::FixedTextMeasurer rule_;
+};
+
 TEST(DisplayTree, TextTakesTheMeasuredSize) {
-  test::HalfWidthMeasurer measurer;
+  FontNotingMeasurer measurer;
   TextStyle style;
   style.font = "Mono";
   style.fontSize = 20;
   auto text = Text::create(measurer, "abcd", style);
-  EXPECT_EQ(text->size(), (port::Size{40, 20}));
+  EXPECT_EQ(text->size(), (port::Size{40, 24}));  // 10 a letter, 24 a line
   EXPECT_EQ(measurer.lastFont, "Mono");
   text->setText("ab");
-  EXPECT_EQ(text->size(), (port::Size{20, 20}));
+  EXPECT_EQ(text->size(), (port::Size{20, 24}));
   text->setFontSize(10);
-  EXPECT_EQ(text->size(), (port::Size{10, 10}));
+  EXPECT_EQ(text->size(), (port::Size{10, 12}));
   EXPECT_EQ(text->describe(), "ab");
 
   style.wrapWidth = 30;
-  auto wrapped = Text::create(measurer, "abcdefgh", style);  // 80 wide -> 3 lines of 30
-  EXPECT_EQ(wrapped->size(), (port::Size{30, 60}));
+  auto wrapped = Text::create(measurer, "abcdefgh", style);  // 80 wide -> 3 lines in 30
+  EXPECT_EQ(wrapped->size(), (port::Size{30, 72}));
 }
 
 TEST(DisplayTree, ImageSheetsAndFills) {

@@ -10,7 +10,9 @@
 #include "platform/engine/native_node.hpp"
 #include "platform/engine/sprite.hpp"
 #include "platform/engine/stage.hpp"
-#include "tests/platform/engine/engine_fakes.hpp"
+#include "platform/sim/sim_loop.hpp"
+#include "platform/sim/sim_native_ui.hpp"
+#include "platform/sim/sim_text_controls.hpp"
 
 namespace engine {
 namespace {
@@ -125,15 +127,18 @@ TEST_F(SpriteTest, OnlySpritesOnTheStageAdvance) {
 class NativePlacementTest : public ::testing::Test {
  protected:
   NativePlacementTest() {
-    auto control = std::make_unique<test::FakeTextField>();
-    field = control.get();
+    auto control = ui.createTextField();
+    field = dynamic_cast<sim::SimTextField*>(control.get());
     node = TextFieldNode::create(std::move(control), 100, 30, "textfield");
     node->setPosition(60, 40);
   }
 
+  // The simulated device's own control, which notes each placement.
+  sim::SimLoop loop{sim::SimLoop::Mode::Virtual, 1.8e9};
+  sim::SimNativeUi ui{loop};
   StagePtr stage = Stage::create({});
   GroupPtr panel = stage->insert(Group::create());
-  test::FakeTextField* field = nullptr;
+  sim::SimTextField* field = nullptr;
   std::shared_ptr<TextFieldNode> node;
 };
 
@@ -142,52 +147,52 @@ TEST_F(NativePlacementTest, FollowsItsParentsPositionAlphaAndVisibility) {
   EXPECT_FALSE(node->placement().visible);  // not on a stage
 
   panel->insert(node);  // placed at once
-  ASSERT_EQ(field->placements.size(), 1u);
-  EXPECT_EQ(field->last(), (port::NativePlacement{{10, 25, 110, 55}, 1, true}));
+  ASSERT_EQ(field->placeCount(), 1);
+  EXPECT_EQ(field->placement(), (port::NativePlacement{{10, 25, 110, 55}, 1, true}));
 
   stage->onFrame(16);  // nothing changed: nothing pushed
-  EXPECT_EQ(field->placements.size(), 1u);
+  EXPECT_EQ(field->placeCount(), 1);
 
   panel->setPosition(100, 200);
   panel->setAlpha(0.5);
   stage->onFrame(32);
-  EXPECT_EQ(field->last(), (port::NativePlacement{{110, 225, 210, 255}, 0.5, true}));
+  EXPECT_EQ(field->placement(), (port::NativePlacement{{110, 225, 210, 255}, 0.5, true}));
 
   panel->setVisible(false);
   stage->onFrame(48);
-  EXPECT_FALSE(field->last().visible);
+  EXPECT_FALSE(field->placement().visible);
   panel->setVisible(true);
   stage->onFrame(64);
-  EXPECT_TRUE(field->last().visible);
-  EXPECT_EQ(field->placements.size(), 4u);
+  EXPECT_TRUE(field->placement().visible);
+  EXPECT_EQ(field->placeCount(), 4);
 
   // Moving between groups of the stage keeps it placed without a hide.
   auto other = stage->insert(Group::create());
   other->insert(node);
-  EXPECT_EQ(field->placements.size(), 4u);
+  EXPECT_EQ(field->placeCount(), 4);
   stage->onFrame(80);
-  EXPECT_EQ(field->last().frame, (port::Rect{10, 25, 110, 55}));
+  EXPECT_EQ(field->placement().frame, (port::Rect{10, 25, 110, 55}));
 }
 
 TEST_F(NativePlacementTest, HidesAtOnceWhenItLeavesTheStage) {
   panel->insert(node);
   stage->onFrame(16);
-  const std::size_t before = field->placements.size();
+  const int before = field->placeCount();
 
   panel->removeSelf();  // through an ancestor
-  ASSERT_EQ(field->placements.size(), before + 1);
-  EXPECT_FALSE(field->last().visible);
+  ASSERT_EQ(field->placeCount(), before + 1);
+  EXPECT_FALSE(field->placement().visible);
   stage->onFrame(32);  // no longer attached: no more pushes
   node->setX(0);
   stage->onFrame(48);
-  EXPECT_EQ(field->placements.size(), before + 1);
+  EXPECT_EQ(field->placeCount(), before + 1);
 
   stage->insert(panel);  // back: shown again at once
-  EXPECT_TRUE(field->last().visible);
+  EXPECT_TRUE(field->placement().visible);
 
   // The stage going takes it off too.
   stage.reset();
-  EXPECT_FALSE(field->last().visible);
+  EXPECT_FALSE(field->placement().visible);
   EXPECT_EQ(node->stage(), nullptr);
 }
 

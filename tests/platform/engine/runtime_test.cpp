@@ -1,4 +1,4 @@
-// The runtime on a hand-made device, the content mapping, the display
+// The runtime on the simulated device, the content mapping, the display
 // factory and the small port helpers.
 
 #include <memory>
@@ -10,7 +10,8 @@
 #include "platform/engine/display.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/port/http.hpp"
-#include "tests/platform/engine/engine_fakes.hpp"
+#include "platform/sim/jpeg_file.hpp"
+#include "platform/sim/sim_device.hpp"
 
 namespace engine {
 namespace {
@@ -59,7 +60,13 @@ TEST(HttpResponse, HeadersAreFoundWithoutRegardToCase) {
 
 class RuntimeTest : public ::testing::Test {
  protected:
-  test::FakeDevice device{{640, 1136}};
+  static sim::SimConfig onScreen(port::ScreenPixels screen) {
+    sim::SimConfig config;
+    config.screen = screen;
+    return config;
+  }
+
+  sim::SimDevice device{onScreen({640, 1136})};
   std::unique_ptr<Runtime> runtime = std::make_unique<Runtime>(device, port::Size{320, 480});
 };
 
@@ -81,11 +88,11 @@ TEST_F(RuntimeTest, TouchesArriveInContentUnitsWithTheirStart) {
     if (e.phase == TouchPhase::Began) runtime->stage().setFocus(e.id, e.target);
     return true;
   });
-  device.manualLoop().jumpTo(1234);
+  device.advance(1234);
   using Phase = port::RawTouch::Phase;
-  device.touch(Phase::Began, 5, 200, 288);  // content (100, 100): 44 units of margin above
-  device.touch(Phase::Moved, 5, 400, 488);
-  device.touch(Phase::Ended, 5, 400, 488);
+  device.touch({Phase::Began, 5, 200, 288});  // content (100, 100): 44 units of margin above
+  device.touch({Phase::Moved, 5, 400, 488});
+  device.touch({Phase::Ended, 5, 400, 488});
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].x, 100);
   EXPECT_EQ(seen[0].y, 100);
@@ -113,22 +120,23 @@ TEST_F(RuntimeTest, AFrameAdvancesTransitionsThenTheStageThenListeners) {
   });
   second = runtime->addFrameListener([&] { log.push_back("second"); });
 
-  device.manualLoop().jumpTo(50);
-  device.frame();
-  EXPECT_EQ(log, (std::vector<std::string>{"first x=50"}));
+  device.advance(50);  // the device's third frame pulse falls at 50 ms
+  ASSERT_EQ(device.loop().frameCount(), 3u);
+  EXPECT_EQ(log, (std::vector<std::string>{"first x=16", "first x=33", "added", "first x=50", "added", "added"}));
   EXPECT_EQ(runtime->stage().time(), 50);
   runtime->removeFrameListener(first);
-  device.frame();
-  EXPECT_EQ(log.back(), "added");
+  log.clear();
+  device.advance(17);
+  EXPECT_EQ(log, (std::vector<std::string>{"added", "added", "added"}));
 }
 
 TEST_F(RuntimeTest, TimersRunOnTheDeviceLoop) {
   int calls = 0;
   runtime->timers().every(100, [&] { ++calls; });
-  device.manualLoop().advance(350);
+  device.advance(350);
   EXPECT_EQ(calls, 3);
   runtime.reset();  // cancels what is left
-  EXPECT_EQ(device.manualLoop().pending(), 0u);
+  EXPECT_EQ(device.loop().pendingCount(), 0u);
 }
 
 TEST_F(RuntimeTest, LifecycleAndPushGoToTheirListeners) {
@@ -149,17 +157,18 @@ TEST_F(RuntimeTest, LifecycleAndPushGoToTheirListeners) {
 TEST_F(RuntimeTest, NativeControlsHideWhenTheRuntimeGoes) {
   auto field = runtime->display().newTextField(160, 100, 200, 30, &runtime->sceneLayer());
   ASSERT_NE(field, nullptr);
-  auto& control = dynamic_cast<test::FakeTextField&>(field->control());
-  EXPECT_EQ(control.last(), (port::NativePlacement{{60, 85, 260, 115}, 1, true}));
+  auto& control = dynamic_cast<sim::SimTextField&>(field->control());
+  EXPECT_EQ(control.placement(), (port::NativePlacement{{60, 85, 260, 115}, 1, true}));
   runtime.reset();
-  EXPECT_FALSE(control.last().visible);
+  EXPECT_FALSE(control.placement().visible);
 }
 
 TEST_F(RuntimeTest, TheDisplayMakesObjectsIntoTheirParent) {
   const Display& display = runtime->display();
   Group& layer = runtime->sceneLayer();
 
-  EXPECT_EQ(display.resource("pics/a.png"), std::filesystem::path("/app/resources/pics/a.png"));
+  const std::filesystem::path resources = device.directories().resources;
+  EXPECT_EQ(display.resource("pics/a.png"), resources / "pics/a.png");
   EXPECT_EQ(display.resource("/abs/b.png"), std::filesystem::path("/abs/b.png"));
 
   auto group = display.newGroup(&layer);
@@ -173,12 +182,13 @@ TEST_F(RuntimeTest, TheDisplayMakesObjectsIntoTheirParent) {
   EXPECT_EQ(rect->contentBounds(), (port::Rect{-5, 0, 25, 40}));
 
   auto picture = display.newImageRect("pics/a.png", 50, 60, &layer);
-  EXPECT_EQ(picture->fill().file, std::filesystem::path("/app/resources/pics/a.png"));
+  EXPECT_EQ(picture->fill().file, resources / "pics/a.png");
   EXPECT_EQ(picture->size(), (port::Size{50, 60}));
   EXPECT_EQ(picture->x(), 0);
 
-  device.images().sizes["/app/resources/pics/a.png"] = {64, 32};
-  auto natural = display.newImage("pics/a.png");
+  std::filesystem::create_directories(resources / "pics");
+  ASSERT_TRUE(sim::writeJpeg(resources / "pics/b.jpg", 64, 32));
+  auto natural = display.newImage("pics/b.jpg");
   ASSERT_NE(natural, nullptr);
   EXPECT_EQ(natural->size(), (port::Size{64, 32}));
   EXPECT_EQ(display.newImage("missing.png"), nullptr);
@@ -194,7 +204,7 @@ TEST_F(RuntimeTest, TheDisplayMakesObjectsIntoTheirParent) {
   TextStyle style;
   style.fontSize = 10;
   auto text = display.newText("hello", style, &layer);
-  EXPECT_EQ(text->size(), (port::Size{25, 10}));
+  EXPECT_EQ(text->size(), (port::Size{25, 12}));
 
   auto box = display.newTextBox(1, 2, 3, 4, &layer);
   EXPECT_EQ(box->kind(), std::string("textbox"));
@@ -203,7 +213,9 @@ TEST_F(RuntimeTest, TheDisplayMakesObjectsIntoTheirParent) {
   EXPECT_EQ(box->size(), (port::Size{3, 4}));
   EXPECT_EQ(display.newWebView(0, 0, 1, 1)->kind(), std::string("webview"));
   EXPECT_EQ(display.newVideo(0, 0, 1, 1)->kind(), std::string("video"));
-  EXPECT_EQ(display.newMapView(0, 0, 1, 1, &layer), nullptr);  // this device has no maps
+  EXPECT_EQ(display.newMapView(0, 0, 1, 1, &layer)->kind(), std::string("map"));
+  device.nativeUi().setMapsAvailable(false);
+  EXPECT_EQ(display.newMapView(0, 0, 1, 1, &layer), nullptr);  // a device without maps
 }
 
 }  // namespace

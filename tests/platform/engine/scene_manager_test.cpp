@@ -12,6 +12,7 @@
 
 #include "platform/engine/shapes.hpp"
 #include "platform/engine/stage.hpp"
+#include "platform/sim/sim_loop.hpp"
 
 namespace engine {
 namespace {
@@ -19,16 +20,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr port::Size kContent{320, 480};
-
-// A clock the test moves by hand; the scene manager posts no tasks.
-class FakeLoop : public port::EventLoop {
- public:
-  port::Millis now = 0;
-  port::Millis uptimeMs() const override { return now; }
-  double wallClock() const override { return 0; }
-  port::TaskId postAt(port::Millis, port::Task) override { return 0; }
-  void cancel(port::TaskId) override {}
-};
 
 class RecordingScene;
 
@@ -103,8 +94,8 @@ class SceneManagerTest : public ::testing::Test {
   }
 
   void advance(port::Millis ms) {
-    loop.now += ms;
-    transitions.advanceTo(loop.now);
+    loop.advance(ms);
+    transitions.advanceTo(loop.uptimeMs());
   }
 
   // The lines written since the last call.
@@ -122,7 +113,7 @@ class SceneManagerTest : public ::testing::Test {
     return options;
   }
 
-  FakeLoop loop;
+  sim::SimLoop loop{sim::SimLoop::Mode::Virtual, 1.8e9};
   StagePtr stage = Stage::create(ContentMapping{kContent, {}});
   GroupPtr layer = Group::create();
   Transitions transitions;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,22 +8,61 @@
 
 #include "platform/engine/lifetime.hpp"
 #include "platform/engine/timers.hpp"
-#include "tests/platform/engine/engine_fakes.hpp"
+#include "platform/sim/sim_loop.hpp"
 
 namespace engine {
 namespace {
 
 using Lines = std::vector<std::string>;
 
+// Timers on the simulated device's loop.
 class TimersTest : public ::testing::Test {
  protected:
   std::function<void()> note(const std::string& what) {
     return [this, what] { log.push_back(what + "@" + std::to_string(loop.uptimeMs())); };
   }
 
-  test::ManualLoop loop;
+  sim::SimLoop loop{sim::SimLoop::Mode::Virtual, 1.8e9};
   Timers timers{loop};
   Lines log;
+};
+
+// A loop whose clock can move without running what falls due meanwhile: a
+// loop that was busy and is late. The simulated device's loop runs every
+// task at its due time, so it cannot be late; this one stands in for it.
+class LateLoop final : public port::EventLoop {
+ public:
+  port::Millis uptimeMs() const override { return now_; }
+  double wallClock() const override { return 1.7e9 + static_cast<double>(now_) / 1000; }
+  port::TaskId postAt(port::Millis at, port::Task task) override {
+    const port::TaskId id = nextId_++;
+    tasks_.emplace(Key{at, id}, std::move(task));
+    return id;
+  }
+  void cancel(port::TaskId id) override {
+    std::erase_if(tasks_, [id](const auto& entry) { return entry.first.second == id; });
+  }
+
+  // Runs every task due up to `until`, each at its own due time or now,
+  // whichever is later, and leaves the clock at `until`.
+  void runUntil(port::Millis until) {
+    while (!tasks_.empty() && tasks_.begin()->first.first <= until) {
+      auto it = tasks_.begin();
+      now_ = std::max(now_, it->first.first);
+      port::Task task = std::move(it->second);
+      tasks_.erase(it);
+      task();
+    }
+    now_ = std::max(now_, until);
+  }
+  // Moves the clock without running anything.
+  void jumpTo(port::Millis at) { now_ = at; }
+
+ private:
+  using Key = std::pair<port::Millis, port::TaskId>;
+  port::Millis now_ = 0;
+  port::TaskId nextId_ = 1;
+  std::map<Key, port::Task> tasks_;
 };
 
 TEST_F(TimersTest, OneShotsRunInOrderOfTheirDueTime) {
@@ -44,11 +85,14 @@ TEST_F(TimersTest, RepeatingTimersStopAfterTheirIterations) {
   loop.advance(1000);
   EXPECT_EQ(log, (Lines{"tick@100", "tick@200", "tick@300"}));
   EXPECT_FALSE(timers.isActive(handle));
-  EXPECT_EQ(loop.pending(), 0u);
+  EXPECT_EQ(loop.pendingCount(), 0u);
 }
 
-TEST_F(TimersTest, RepeatingTimersKeepTheirRhythmWhenTheLoopIsLate) {
-  timers.every(100, note("tick"));
+TEST(LateTimers, RepeatingTimersKeepTheirRhythmWhenTheLoopIsLate) {
+  LateLoop loop;
+  Timers timers{loop};
+  Lines log;
+  timers.every(100, [&] { log.push_back("tick@" + std::to_string(loop.uptimeMs())); });
   loop.runUntil(100);
   loop.jumpTo(170);  // the loop was busy: the next call is due at 200 all the same
   loop.runUntil(450);
@@ -69,7 +113,7 @@ TEST_F(TimersTest, ATimerCanCancelItselfFromItsCallback) {
   loop.advance(1000);
   EXPECT_EQ(calls, 2);
   EXPECT_FALSE(timers.isActive(handle));
-  EXPECT_EQ(loop.pending(), 0u);
+  EXPECT_EQ(loop.pendingCount(), 0u);
 
   // And a one-shot cancelling itself in its own call changes nothing.
   TimerHandle once;
@@ -98,7 +142,7 @@ TEST_F(TimersTest, AnOwnersEndCancelsItsTimers) {
   screen.end();
   loop.advance(1000);
   EXPECT_EQ(log, (Lines{"owned@100", "free@150"}));
-  EXPECT_EQ(loop.pending(), 0u);
+  EXPECT_EQ(loop.pendingCount(), 0u);
 
   // An owner that has ended already: the timer never runs.
   const TimerHandle dead = timers.after(10, note("dead"), &screen);
@@ -114,7 +158,7 @@ TEST_F(TimersTest, AnOwnerOutlivingTheTimersTouchesNothing) {
     shortLived.every(10, note("x"), 0, &owner);
     loop.advance(25);
   }
-  EXPECT_EQ(loop.pending(), 0u);  // its loop tasks went with it
+  EXPECT_EQ(loop.pendingCount(), 0u);  // its loop tasks went with it
   owner.end();                    // must not reach the destroyed timers
   loop.advance(100);
   EXPECT_EQ(log, (Lines{"x@10", "x@20"}));

@@ -10,7 +10,7 @@
 #include "platform/engine/shapes.hpp"
 #include "platform/engine/stage.hpp"
 #include "platform/engine/transitions.hpp"
-#include "tests/platform/engine/engine_fakes.hpp"
+#include "platform/sim/sim_loop.hpp"
 
 namespace engine {
 namespace {
@@ -79,7 +79,7 @@ class TransitionsTest : public ::testing::Test {
     return options;
   }
 
-  test::ManualLoop loop;
+  sim::SimLoop loop{sim::SimLoop::Mode::Virtual, 1.8e9};
   Transitions transitions;
   StagePtr stage = Stage::create({});
   RectPtr rect = stage->insert(RectShape::create(10, 10));

@@ -11,18 +11,9 @@
 #include "platform/engine/transitions.hpp"
 #include "platform/engine/widgets/widget_support.hpp"
 #include "platform/sim/fixed_text_measurer.hpp"
+#include "platform/sim/sim_loop.hpp"
 
 namespace engine::widget_test {
-
-// A clock the test moves by hand; widgets post no tasks.
-class ManualClock : public port::EventLoop {
- public:
-  port::Millis now = 0;
-  port::Millis uptimeMs() const override { return now; }
-  double wallClock() const override { return 0; }
-  port::TaskId postAt(port::Millis, port::Task) override { return 0; }
-  void cancel(port::TaskId) override {}
-};
 
 // Frame numbers of the test sheet.
 enum Frame : int {
@@ -51,8 +42,8 @@ inline SheetPtr testSheet() {
       256, 256);
 }
 
-// A stage on a 320 x 480 content area, transitions on a hand-moved clock,
-// and fingers to touch it with.
+// A stage on a 320 x 480 content area, transitions on the simulated
+// device's loop (moved by the test), and fingers to touch it with.
 class WidgetTest : public ::testing::Test {
  protected:
   WidgetTest() { transitions.setClock(&clock); }
@@ -71,12 +62,12 @@ class WidgetTest : public ::testing::Test {
 
   // Moves the clock and everything that runs on it.
   void advance(port::Millis ms) {
-    clock.now += ms;
-    transitions.advanceTo(clock.now);
-    stage->onFrame(clock.now);
+    clock.advance(ms);
+    transitions.advanceTo(clock.uptimeMs());
+    stage->onFrame(clock.uptimeMs());
   }
 
-  ManualClock clock;
+  sim::SimLoop clock{sim::SimLoop::Mode::Virtual, 1.8e9};
   sim::FixedTextMeasurer measurer;
   Transitions transitions;
   StagePtr stage = Stage::create(ContentMapping{{320, 480}, {320, 480}});
@@ -86,7 +77,7 @@ class WidgetTest : public ::testing::Test {
  private:
   void send(TouchPhase phase, double x, double y, int id) {
     const port::Point start = starts_[id];
-    stage->dispatch({phase, id, x, y, start.x, start.y, clock.now, nullptr});
+    stage->dispatch({phase, id, x, y, start.x, start.y, clock.uptimeMs(), nullptr});
   }
   std::map<int, port::Point> starts_;
 };

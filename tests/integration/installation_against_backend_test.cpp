@@ -1,0 +1,212 @@
+// The app's push installation against the local backend: one device signed
+// in by one user and then, in a later run, by another. The backend files the
+// second registration of the device under its existing record and answers as
+// for an update (no objectId); the app must take that as the success it is
+// and the record must end linked to the user signed in.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app.hpp"
+#include "platform/net/curl_http_client.hpp"
+#include "platform/relay/device_token.hpp"
+#include "tests/integration/live_backend.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using integration::Account;
+using nlohmann::json;
+
+constexpr port::Millis kWaitMs = 20'000;
+const char* const kLaterScreens[] = {"showevents", "thankyou", "showjobs", "approval"};
+
+std::string percentEncoded(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) != 0) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string freshInstallationId() {
+  static std::mt19937_64 source{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id = "xxxxxxxx-xxxx-4xxx-8xxx-xxxxxxxxxxxx";
+  for (char& c : id) {
+    if (c == 'x') c = kHex[source() % 16];
+  }
+  return id;
+}
+
+// One run of the app on the device, in real time against the local backend,
+// started to the menu.
+class AppRun {
+ public:
+  AppRun(const integration::BackendSettings& backendSettings, const std::string& installationId) {
+    sim::SimConfig config;
+    config.realTime = true;
+    config.installationId = installationId;
+    h = std::make_unique<testing_support::Harness>(config);
+    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
+    h->ui().setVideoAutoEnd(200);
+    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
+    h->device().useHttp(curl.get());
+
+    core::AppOptions options;
+    options.settings.productionMode = false;
+    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
+    options.settings.development = {backendSettings.get("PARSE_SERVER_URL"), backendSettings.get("PARSE_APP_ID"),
+                                    backendSettings.get("PARSE_REST_KEY")};
+    options.settings.pushSenderId = "123456789012";
+    app = std::make_unique<core::App>(h->runtime(), std::move(options));
+    for (const char* name : kLaterScreens) {
+      testing_support::SceneScript standIn;
+      standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { app->qx().waitOff(); };
+      h->addScene(name, standIn);
+    }
+    app->start();
+  }
+  ~AppRun() {
+    app.reset();  // before the transport it may still be using
+    curl.reset();
+    h.reset();
+  }
+
+  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
+  bool printed(const std::string& line) const {
+    const auto& lines = h->device().printer().printed();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // Answers to the installation requests so far, as the client logs them.
+  int installationAnswers() const {
+    const auto& lines = h->device().printer().printed();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("backend < ", 0) == 0 && line.find("POST /installations") != std::string::npos;
+    }));
+  }
+
+  // Signs in as the screens do, and the device reports its push token.
+  ::testing::AssertionResult signInAndRegister(const Account& account, const std::string& deviceToken) {
+    bool signedIn = false;
+    app->gLoginUser(account.email, account.password, [&](const backend::Result& result) {
+      if (!app->gOnLoginUser(result).ok) return;
+      app->gRegisterInstall();
+      signedIn = true;
+    });
+    if (!waitFor([&] { return signedIn; })) return ::testing::AssertionFailure() << "no sign-in as " << account.email;
+    const int before = installationAnswers();
+    if (!h->device().push().answerRegistration(deviceToken)) {
+      return ::testing::AssertionFailure() << "the app asked for no push registration";
+    }
+    if (!waitFor([&] { return installationAnswers() > before; })) {
+      return ::testing::AssertionFailure() << "the installation was not registered";
+    }
+    // A relink by gRegisterInstall may still be on its way.
+    h->device().runUntil([] { return false; }, 500);
+    return ::testing::AssertionSuccess();
+  }
+
+  std::unique_ptr<testing_support::Harness> h;
+  std::unique_ptr<net::CurlHttpClient> curl;
+  std::unique_ptr<core::App> app;
+};
+
+class InstallationAgainstBackend : public integration::IntegrationTest {
+ protected:
+  // The device's installation records, read with the master key.
+  json installationsOf(const std::string& installationId) {
+    const json found = live().adminRequest(
+        "GET", "/installations?where=" + percentEncoded(json{{"installationId", installationId}}.dump()));
+    return found.is_object() ? found.value("results", json::array()) : json::array();
+  }
+};
+
+// The cause, at the backend's door: a registration whose installationId or
+// device token matches an existing record updates that record, and an
+// update's answer (200) carries no objectId.
+TEST_F(InstallationAgainstBackend, ASecondRegistrationOfADeviceUpdatesItsRecordAndAnswersWithoutAnId) {
+  for (const bool withInstallationId : {false, true}) {
+    SCOPED_TRACE(withInstallationId ? "with an installation id" : "by the device token only");
+    Account first = live().makeClient();
+    Account second = live().makeClient();
+    const std::string token = relay::mintDeviceToken();
+    json record = {{"deviceType", "ios"}, {"deviceToken", token}, {"badge", 0}};
+    const std::string installationId = freshInstallationId();
+    if (withInstallationId) record["installationId"] = installationId;
+
+    record["user"] = first.pointer();
+    const auto made = live().await([&](const backend::Handler& done) { first.app->registerInstallation(record, done); });
+    ASSERT_TRUE(made.ok()) << made.errorText();
+    const std::string id = made.response.value("objectId", "");
+    ASSERT_FALSE(id.empty()) << made.response.dump();
+    live().keepTrackOf("_Installation", id);
+
+    record["user"] = second.pointer();
+    const auto merged = live().await([&](const backend::Handler& done) { second.app->registerInstallation(record, done); });
+    ASSERT_TRUE(merged.ok()) << merged.errorText();
+    EXPECT_FALSE(merged.response.contains("objectId")) << merged.response.dump();
+    EXPECT_TRUE(merged.response.contains("updatedAt")) << merged.response.dump();
+
+    const json stored = live().adminRequest("GET", "/installations/" + id);
+    EXPECT_EQ(stored["user"].value("objectId", ""), second.id) << stored.dump();
+  }
+}
+
+TEST_F(InstallationAgainstBackend, ASecondUserOnTheSameDeviceTakesOverItsInstallation) {
+  Account first = live().makeClient();
+  Account second = live().makeClient();
+  const std::string installationId = freshInstallationId();
+  const std::string deviceToken = relay::mintDeviceToken();
+
+  std::string recordId;
+  {
+    AppRun run(live().settings(), installationId);
+    ASSERT_TRUE(run.waitFor([&] { return run.h->driver().sceneName() == "menu"; })) << run.h->dump();
+    ASSERT_TRUE(run.signInAndRegister(first, deviceToken));
+    ASSERT_TRUE(run.app->session().install_objectId.has_value()) << "the first registration makes the record";
+    recordId = *run.app->session().install_objectId;
+    live().keepTrackOf("_Installation", recordId);
+    EXPECT_FALSE(run.printed("Installation error"));
+  }
+  json records = installationsOf(installationId);
+  ASSERT_EQ(records.size(), 1u) << records.dump();
+  EXPECT_EQ(records[0]["user"].value("objectId", ""), first.id);
+
+  // The app again, the next day: another user signs in on the same device.
+  AppRun run(live().settings(), installationId);
+  ASSERT_TRUE(run.waitFor([&] { return run.h->driver().sceneName() == "menu"; })) << run.h->dump();
+  ASSERT_TRUE(run.signInAndRegister(second, deviceToken));
+  EXPECT_FALSE(run.printed("Installation error")) << "the backend answered 200 for its existing record";
+  records = installationsOf(installationId);
+  ASSERT_EQ(records.size(), 1u) << "one record for the device: " << records.dump();
+  EXPECT_EQ(records[0].value("objectId", ""), recordId);
+  EXPECT_EQ(records[0]["user"].value("objectId", ""), second.id);
+  EXPECT_EQ(records[0].value("deviceToken", ""), deviceToken);
+
+  // The first user once more in the same run: the record's id was never
+  // answered in this run, and the link is made all the same.
+  ASSERT_TRUE(run.signInAndRegister(first, deviceToken));
+  EXPECT_FALSE(run.printed("Installation error"));
+  records = installationsOf(installationId);
+  ASSERT_EQ(records.size(), 1u) << records.dump();
+  EXPECT_EQ(records[0]["user"].value("objectId", ""), first.id);
+}
+
+}  // namespace
