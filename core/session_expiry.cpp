@@ -60,4 +60,9 @@ void SessionExpiryGuard::requestPasswordReset(const std::string& email, backend:
   inner_->requestPasswordReset(email, watched(std::move(done)));
 }
 
+void SessionExpiryGuard::logOut(backend::Handler done) {
+  // Ending a session is never an expiry of its own.
+  inner_->logOut(std::move(done));
+}
+
 }  // namespace core

@@ -32,6 +32,7 @@ class SessionExpiryGuard final : public backend::BackendService {
   void registerInstallation(const nlohmann::json& fields, backend::Handler done) override;
   void saveInstallation(const std::string& objectId, const nlohmann::json& fields, backend::Handler done) override;
   void requestPasswordReset(const std::string& email, backend::Handler done) override;
+  void logOut(backend::Handler done) override;
   void setSessionToken(std::string token) override { inner_->setSessionToken(std::move(token)); }
   std::string sessionToken() const override { return inner_->sessionToken(); }
 

@@ -70,8 +70,15 @@ void App::endSession() {
   runtime_.timers().after(
       kLogOutDelay,
       [this, token] {
-        // LOGOUT-PENDING
-        backend_->signOut();
+        // The device forgot the session at sign-out; it is held again only
+        // for the log-out itself, which forgets it before it is sent. A
+        // sign-in since then has a session of its own, left alone.
+        if (!backend_->sessionToken().empty()) return;
+        backend_->setSessionToken(token);
+        backend_->logOut([this](const backend::Result& result) {
+          // A log-out that fails only leaves the backend to expire it.
+          if (!result.ok()) print("log-out failed: " + result.errorText());
+        });
       },
       &lifetime_);
 }

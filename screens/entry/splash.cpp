@@ -60,7 +60,7 @@ void Splash::stepFailed(Step step) {
 }
 
 void Splash::loadQuestions() {
-  app_.backend().queryObjects("questions", {.order = "questionNum"},
+  app_.backend().queryObjects("questions", {.order = "questionNum", .all = true},
                               viewLifetime().guard([this](const backend::Result& result) {
                                 if (!result.ok()) return stepFailed(&Splash::loadQuestions);
                                 core::Session& s = app_.session();
@@ -71,7 +71,7 @@ void Splash::loadQuestions() {
 }
 
 void Splash::loadFences() {
-  app_.backend().queryObjects("catchment", {}, viewLifetime().guard([this](const backend::Result& result) {
+  app_.backend().queryObjects("catchment", {.all = true}, viewLifetime().guard([this](const backend::Result& result) {
                                 if (!result.ok()) return stepFailed(&Splash::loadFences);
                                 app_.session().geo_fences = result.results;
                                 loadPromos();
@@ -79,7 +79,7 @@ void Splash::loadFences() {
 }
 
 void Splash::loadPromos() {
-  app_.backend().queryObjects("promotions", {.where = {{"promoactive", true}}},
+  app_.backend().queryObjects("promotions", {.where = {{"promoactive", true}}, .all = true},
                               viewLifetime().guard([this](const backend::Result& result) {
                                 if (!result.ok()) return stepFailed(&Splash::loadPromos);
                                 app_.session().promo_data = result.results;

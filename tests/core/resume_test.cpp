@@ -256,8 +256,14 @@ TEST_F(Resume, AfterASignOutNobodyIsFetched) {
   core::signOut(*run.app);
   EXPECT_EQ(run.fake().sessionToken(), "") << "the device forgets the session at once";
   EXPECT_FALSE(run.app->signedIn());
+  EXPECT_EQ(run.fake().count("logOut"), 0) << "the backend hears of it once the menu is up";
   run.h.settle();
   ASSERT_EQ(run.scene(), "menu");
+  EXPECT_EQ(run.fake().count("logOut"), 1) << "the session ends on the backend too";
+  EXPECT_EQ(run.fake().sessionToken(), "");
+  ASSERT_TRUE(run.fake().fail("logOut", "offline"));  // changes nothing for the user
+  run.step();
+  EXPECT_EQ(run.scene(), "menu");
 
   // A screen past the menu on which a signed-in user would be fetched.
   run.h.scenes().gotoScene("forgot");
