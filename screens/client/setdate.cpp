@@ -58,7 +58,9 @@ void SetDate::create(const engine::SceneEvent& /*event*/) {
   small.color = qx::kAccent;
   display.newText("HOURS", small, &view())->setPosition(kit.ScreenCenterX, footerTop - 20);
 
-  // The day list from 6 hours ahead, then the four wheels.
+  // The day list from 6 hours ahead, then the four wheels at the first
+  // day, 6:00 PM.
+  selection_ = {};
   days_ = core::offeredDays(app_.device().calendar(), app_.device().loop().wallClock());
   std::vector<std::string> dayLabels;
   for (const core::OfferedDay& day : days_) dayLabels.push_back(day.label);
@@ -83,7 +85,7 @@ void SetDate::create(const engine::SceneEvent& /*event*/) {
                             .y = top + 30,
                             .sheet = kit.mySheets[4],
                             .normalFrame = "black_box@2x",
-                            .label = {.text = "", .font = "Roboto-Thin", .fontSize = 14}};
+                            .label = {.text = dateText(), .font = "Roboto-Thin", .fontSize = 14}};
   dateBox_ = engine::Button::create(app_.runtime(), std::move(box));
   view().insert(dateBox_);
 
