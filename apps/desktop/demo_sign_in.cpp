@@ -52,6 +52,8 @@ void startDemoSignIn(core::App& app, QObject& owner, DemoLogin login) {
         app.print("demo sign-in refused: " + result.errorText());
         return;
       }
+      // As after every sign-in, the home list fetches afresh.
+      app.session().refresheventdata = true;
       app.qx().FadeOut(kFade, app.routeHome(app.session().myData));
       if (screen.empty()) return;
       app.runtime().timers().after(kHomeLoadMs, [&app, screen] { app.qx().FadeOut(kFade, screen); },

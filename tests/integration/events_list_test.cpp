@@ -55,8 +55,10 @@ TEST_F(EventsListAgainstBackend, AClientSeesItsTwoEventsWithTheirDateLinesAndCou
   integration::Account client = live().makeClient();
   ASSERT_FALSE(client.id.empty());
   const auto now = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
-  const std::int64_t soon = now / 60 * 60 + 26 * 3600 + 30 * 60 + 90;  // 1 Day 2 Hrs 30 Mins and a bit
-  const std::int64_t later = now / 60 * 60 + 3 * 86400 + 4 * 3600 + 15 * 60 + 90;
+  // Half a minute more than the countdowns below, so that the seconds
+  // between here and the fetch do not change what they read.
+  const std::int64_t soon = now + 26 * 3600 + 30 * 60 + 30;  // 1 Day 2 Hrs 30 Mins
+  const std::int64_t later = now + 3 * 86400 + 4 * 3600 + 15 * 60 + 30;
   for (const auto& [start, hours] : {std::pair{soon, 4}, std::pair{later, 7}}) {
     const double seconds = static_cast<double>(start);
     const auto made = live().call(client, "createEvent",
