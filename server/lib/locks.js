@@ -13,13 +13,18 @@ class Locks {
     this.pool.on('error', () => {});
   }
 
-  async withLock(name, fn) {
+  // `names` is one name or a list; a list is taken in sorted order, so two
+  // holders of overlapping lists can never wait on each other.
+  async withLock(names, fn) {
+    const ordered = [...new Set([].concat(names))].sort();
     const connection = await this.pool.connect();
     let failed = false;
     try {
       await connection.query('BEGIN');
       await connection.query(`SET LOCAL lock_timeout = '${Number(this.waitSeconds) * 1000}ms'`);
-      await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [name]);
+      for (const name of ordered) {
+        await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [name]);
+      }
       const result = await fn();
       await connection.query('COMMIT');
       return result;

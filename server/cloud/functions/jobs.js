@@ -9,6 +9,7 @@ const { forbidden } = require('../lib/failure');
 const { requireSelfPointer, requireGuard } = require('../lib/caller');
 const booking = require('../lib/booking');
 const records = require('../lib/records');
+const { zoneName } = require('../lib/timeZone');
 
 const LISTED_ANSWERS = ['Pending', 'Accepted', 'Cancelled'];   // a declined job is no longer shown
 const LISTED_STATUSES = ['Pending', 'Cancelled'];
@@ -38,10 +39,46 @@ Parse.Cloud.define('getJobs', async (request) => {
   ];
 });
 
+// The calendar date of an instant in a zone, as "2027-01-05".
+function dayIn(zone, ms) {
+  return new Intl.DateTimeFormat('en-CA', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit' })
+    .format(new Date(ms));
+}
+
+function zoneOfEvent(event) {
+  if (event.get('timeZoneName')) return event.get('timeZoneName');
+  const location = event.get('location');
+  return location ? zoneName(location.latitude, location.longitude) : 'UTC';
+}
+
+// The guard already holds a job of another live event on the same day, in
+// the event place's zone or in the guard's own (at its home).
+async function holdsJobThatDay(guard, event) {
+  const held = await new Parse.Query(records.JobOffer)
+    .equalTo('guard', records.userRef(guard.id))
+    .equalTo('answer', 'Accepted')
+    .notEqualTo('event', records.eventRef(event.id))
+    .include('event')
+    .limit(1000)
+    .find(records.master);
+  const home = guard.get('location');
+  const zones = [zoneOfEvent(event)];
+  if (home) zones.push(zoneName(home.latitude, home.longitude));
+  const start = booking.startMs(event);
+  return held.some((offer) => {
+    const other = offer.get('event');
+    if (!other || other.get('status') !== 'Pending') return false;
+    return zones.some((zone) => dayIn(zone, booking.startMs(other)) === dayIn(zone, start));
+  });
+}
+
 async function accept(guard, event, offer) {
   if (offer.get('answer') === 'Accepted') return 'Accepted';
   if (guard.get('Approved') !== true) throw forbidden('Only an approved guard can accept jobs.');
   if (event.get('status') !== 'Pending' || booking.startMs(event) <= Date.now()) return 'Full';
+  // One job a day: the app checks it on the device's clock; a job it let
+  // through is no longer available to this guard.
+  if (await holdsJobThatDay(guard, event)) return 'Full';
   const taken = await new Parse.Query(records.JobOffer)
     .equalTo('event', records.eventRef(event.id))
     .equalTo('answer', 'Accepted')
@@ -77,7 +114,9 @@ Parse.Cloud.define('acceptjob', async (request) => {
   const answer = params.oneOf(p, 'status', ['Accepted', 'Declined', 'Cancelled']);
   params.integer(p, 'numguards', 1, 20);
 
-  return runtime.locks.withLock(`event:${id}`, async () => {
+  // An acceptance also holds the guard's own jobs still, for the one-a-day rule.
+  const lockNames = answer === 'Accepted' ? [`event:${id}`, `guardjobs:${guard.id}`] : [`event:${id}`];
+  return runtime.locks.withLock(lockNames, async () => {
     const [event, offer, fresh] = await Promise.all([
       records.loadEvent(id),
       records.offerOf(id, guard.id),
