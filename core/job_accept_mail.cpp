@@ -1,6 +1,6 @@
 #include "core/job_accept_mail.hpp"
 
-#include "core/job_dates.hpp"
+#include "core/event_dates.hpp"
 #include "core/job_list.hpp"
 #include "core/record_fields.hpp"
 
@@ -12,15 +12,11 @@ Record fieldOr(const Record& job, const char* name, Record fallback) {
   return found != job.end() && !found->is_null() ? *found : fallback;
 }
 
-std::string eventDate(const port::DateFields& start) {
-  return longDateLine(start.weekday, start.month, start.day, start.hour, start.minute, std::nullopt);
-}
-
 }  // namespace
 
 Record acceptMailParams(const Record& job, const Record& guard, const port::Calendar& calendar) {
   Record params = {
-      {"eventdate", eventDate(calendar.localFields(startOf(job)))},
+      {"eventdate", longDateLine(startOnDevice(calendar, startOf(job)))},
       {"address", textOf(job, "streetDetail") + " " + textOf(job, "street") + "<br>" + textOf(job, "city") + ", " +
                       textOf(job, "region") + " " + textOf(job, "postalCode")},
       {"hours", fieldOr(job, "eventLength", 0)},

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <string>
-
-#include "core/app.hpp"
-#include "platform/engine/widgets/scroll_view.hpp"
+#include "screens/common/event_card.hpp"
 
 namespace screens {
 
@@ -13,21 +10,7 @@ namespace screens {
 // the device's clock, and "CANCELLED" for a job its client cancelled.
 enum class JobCardKind { Available, Accepted };
 
-// The parts of a drawn card that the list updates later.
-struct JobCard {
-  engine::GroupPtr group;      // the whole card
-  engine::ImagePtr box;        // the card's box, whose touch opens the job
-  engine::TextPtr countdown;   // the countdown line
-  engine::ImagePtr stamp;      // "cancelled@2x", shown for a cancelled job
-};
-
-// Height of a card on the list.
-inline constexpr double kJobCardHeight = 90;
-
-// Draws the event card of a job into the list with its top edge at `top`.
-JobCard drawJobCard(core::App& app, engine::ScrollView& list, const core::Record& job, double top, JobCardKind kind);
-
-// The card's countdown line for the job's current `diff`.
-std::string jobCountdownLine(const core::Record& job, JobCardKind kind);
+// How the event card differs on that list.
+EventCardOptions jobCardOptions(JobCardKind kind);
 
 }  // namespace screens

@@ -135,11 +135,13 @@ void GuardJobList::fill_scroll() {
   for (int index = 1; index <= core::jobCount(s); ++index) {
     const core::Record* job = core::jobAt(s, index);
     if (job == nullptr || core::textOf(*job, "available") != listed()) continue;
-    JobCard card = drawJobCard(app_, *list_, *job, y, kind_);
+    EventCard card = newEventCard(app_, list_->content(), *job, app_.qx().dCW / 2, y, cardTouch(index),
+                                  jobCardOptions(kind_));
     keep(card.group);
-    addCardTouch(card, index);
+    if (card.statusLine) card.statusLine->setId("countdown");
+    if (card.stamp) card.stamp->setId("cancelled");
     cards_[index] = card;
-    y += kJobCardHeight;
+    y += kCardSpacing;
     y += drawUnderCard(index, y);
     anyCard = true;
   }
@@ -161,18 +163,19 @@ void GuardJobList::updateEventTime() {
   if (s.myEventData.size() < core::kJobListClosingEntries) return;
   for (const auto& [index, card] : cards_) {
     const core::Record* job = core::jobAt(s, index);
-    if (job == nullptr || core::textOf(*job, "available") != listed() || !card.countdown) continue;
-    card.countdown->setText(jobCountdownLine(*job, kind_));
+    if (job == nullptr || core::textOf(*job, "available") != listed() || !card.statusLine) continue;
+    card.statusLine->setText(cardStatusText(*job, jobCardOptions(kind_).status));
   }
 }
 
-void GuardJobList::addCardTouch(const JobCard& card, int index) {
-  std::weak_ptr<engine::DisplayObject> box = card.box;
-  card.box->setTouchListener([this, index, box](const engine::TouchEvent& event) {
+engine::TouchListener GuardJobList::cardTouch(int index) {
+  return [this, index](const engine::TouchEvent& event) {
     if (menuOpen()) return true;  // ignored; the menu stays open
     switch (event.phase) {
       case engine::TouchPhase::Began:
-        if (auto owner = box.lock(); owner && owner->stage() != nullptr) owner->stage()->setFocus(event.id, owner.get());
+        if (event.target != nullptr && event.target->stage() != nullptr) {
+          event.target->stage()->setFocus(event.id, event.target);
+        }
         break;
       case engine::TouchPhase::Moved:
         list_->takeFocusIfDragged(event, kDragThreshold);
@@ -184,7 +187,7 @@ void GuardJobList::addCardTouch(const JobCard& card, int index) {
         break;
     }
     return true;
-  });
+  };
 }
 
 void GuardJobList::openJob(int index) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/job_list_screen.hpp"
+#include "core/event_countdown.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "screens/common/drawer_screen_base.hpp"
 #include "screens/guard/job_card.hpp"
@@ -16,7 +16,7 @@ namespace screens {
 // job cards, the empty-list image, the "getJobs" fetch with its RETRY, the
 // minute redraw of the countdowns and the touch that opens a job. Each list
 // says which jobs it shows and what it draws under a card.
-class GuardJobList : public DrawerScreen, public core::JobListScreen {
+class GuardJobList : public DrawerScreen, public core::CountdownList, public core::JobsList {
  public:
   GuardJobList(core::App& app, JobCardKind kind) : DrawerScreen(app), kind_(kind) {}
 
@@ -78,13 +78,13 @@ class GuardJobList : public DrawerScreen, public core::JobListScreen {
  private:
   void requestJobs();
   void onJobs(const backend::Result& result);
-  void addCardTouch(const JobCard& card, int index);
+  engine::TouchListener cardTouch(int index);
   void openJob(int index);
 
   engine::ScrollViewPtr list_;
   engine::ImagePtr emptyImage_;
   std::vector<engine::DisplayPtr> drawn_;
-  std::map<int, JobCard> cards_;  // by job index
+  std::map<int, EventCard> cards_;  // by job index
   bool filling_ = false;          // the list's fade-in is under way or done
 };
 

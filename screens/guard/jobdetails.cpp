@@ -4,7 +4,7 @@
 
 #include "backend/encoding.hpp"
 #include "core/constants.hpp"
-#include "core/job_dates.hpp"
+#include "core/event_dates.hpp"
 #include "core/job_list.hpp"
 #include "core/job_pay.hpp"
 #include "core/record_fields.hpp"
@@ -106,8 +106,9 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
               core::textOf(address, "postalCode"),
           14, kTextLeft, kAddressY + 18, 0, "address2");
   addText(app_, *box,
-          core::longDateLine(numberIn(time, "weekday", 1), numberIn(time, "month", 1), numberIn(time, "day", 1),
-                             numberIn(time, "hour", 0), numberIn(time, "minutes", 0), numberIn(event, "numhours", 0)),
+          core::longDateLine({numberIn(time, "weekday", 1), numberIn(time, "month", 1), numberIn(time, "day", 1),
+                              numberIn(time, "hour", 0), numberIn(time, "minutes", 0)},
+                             numberIn(event, "numhours", 0)),
           14, kTextLeft, kDateY, 0, "date");
 
   for (int i = 0; i < 4; ++i) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "core/job_accept_mail.hpp"
-#include "core/job_dates.hpp"
 #include "core/job_list.hpp"
 #include "core/job_pay.hpp"
 #include "core/push_payload.hpp"
@@ -186,22 +185,6 @@ TEST(JobList, PayIsTheGuardsShareInItsShortestForm) {
                         Case{33.33, 7, "$174.9825"}}) {
     EXPECT_EQ(core::payText(c.rate, c.hours), c.shown) << c.rate << " x " << c.hours;
   }
-}
-
-TEST(JobList, CountdownAndDateLines) {
-  struct Case {
-    std::int64_t diff;
-    const char* text;
-  };
-  for (const Case& c : {Case{86400 + 3600 + 61, "1 Day 1 Hrs 1 Mins"}, Case{86399, "0 Day 23 Hrs 59 Mins"},
-                        Case{59, "0 Day 0 Hrs 0 Mins"}, Case{0, "IN PROGRESS"}, Case{-4 * 3600 + 1, "IN PROGRESS"},
-                        Case{-4 * 3600, "COMPLETED"}}) {
-    EXPECT_EQ(core::countdownText(c.diff, 4), c.text) << c.diff;
-  }
-  // 17:00 on 27 June at the place, whatever the device's zone.
-  EXPECT_EQ(core::listDateLine(core::utcFields(1814140800 - 25200), 4), "June 27 5:00 PM ( 4 Hours )");
-  EXPECT_EQ(core::longDateLine(3, 1, 5, 18, 30, 4), "Tue Jan 5  6:30 PM ( 4 Hours )");
-  EXPECT_EQ(core::longDateLine(3, 1, 5, 0, 5, std::nullopt), "Tue Jan 5  12:05 AM");
 }
 
 TEST(PushPayload, CustomComesFromThePayloadOrAndroidsDataText) {

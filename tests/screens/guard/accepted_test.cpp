@@ -105,7 +105,8 @@ TEST(Accepted, TheDateLineShowsTheStartOnTheDevicesClock) {
   // 20:00 UTC on the 6th: 3:00 PM at the place in New York, noon on the device.
   g.onJobs(jobList({job("a", kNow + kDay, {{"timeZone", -18000}})}, {"a"}));
   openAccepted(g);
-  EXPECT_EQ(g.dateLines(), std::vector<std::string>{"Jan 6 12:00 PM ( 4 Hours )"});
+  EXPECT_TRUE(g.run.h.shows("Jan 6 12:00 PM ( 4 Hours )"));
+  EXPECT_FALSE(g.run.h.shows("Jan 6 3:00 PM ( 4 Hours )"));
 }
 
 TEST(Accepted, AFailedReloadKeepsTheListAndRetries) {

@@ -89,7 +89,6 @@ class GuardRun {
 
   // The texts of the countdown lines of the cards shown, top to bottom.
   std::vector<std::string> countdowns() { return textsOf("countdown"); }
-  std::vector<std::string> dateLines() { return textsOf("dateLine"); }
   int cards() { return static_cast<int>(countdowns().size()); }
   int shownWithId(const std::string& id) {
     int count = 0;

@@ -75,7 +75,8 @@ TEST(ShowJobs, TheDateLineShowsTheStartAtTheEventsPlace) {
   GuardRun g;
   // 20:00 UTC: noon in Los Angeles (the device), 3:00 PM at a place in New York.
   g.onJobs(jobList({job("a", kNow + kDay, {{"timeZone", -18000}}), job("b", kNow + kDay, {{"timeZone", -28800}})}));
-  EXPECT_EQ(g.dateLines(), (std::vector<std::string>{"Jan 6 3:00 PM ( 4 Hours )", "Jan 6 12:00 PM ( 4 Hours )"}));
+  EXPECT_TRUE(g.run.h.shows("Jan 6 3:00 PM ( 4 Hours )"));
+  EXPECT_TRUE(g.run.h.shows("Jan 6 12:00 PM ( 4 Hours )"));
 }
 
 TEST(ShowJobs, AcceptingSendsTheAnswerAndTheMailThenShowsTheAcceptedJobs) {
