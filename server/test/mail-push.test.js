@@ -37,6 +37,15 @@ describe('e-mails', () => {
     const job = { eventdate: 'June 7', address: '200 N Spring St', hours: 4, attire: 'Suit', info: '', guardtype: 'GUARD', email: guard.email };
     assert.equal((await guard.callRaw('guardacceptemail', job)).status, 200);
     assert.equal((await h.outboxFor(guard.email, { kind: 'acceptance' })).length, 1);
+    // As the app sends it: the address over two lines, attire and kind as numbers.
+    const appJob = { eventdate: 'Tue Jan 5  6:30 PM', address: '200 N Spring St<br>Los Angeles, CA 90012', hours: 4,
+      attire: 3, guardtype: 1, email: guard.email };
+    assert.equal((await guard.callRaw('guardacceptemail', appJob)).status, 200);
+    const second = (await h.outboxFor(guard.email, { kind: 'acceptance', count: 2 })).find((m) => /90012/.test(m.text));
+    assert.ok(second, 'the mail of the job as the app sends it');
+    assert.match(second.text, /Address: 200 N Spring St, Los Angeles, CA 90012\n/);
+    assert.match(second.text, /Kind of agent: GUARD\n/);
+    assert.match(second.text, /Attire: Polo\n/);
 
     assert.equal((await client.callRaw('supportemail', { message: 'My card fails', email: client.email, customer: 'Test Client' })).status, 200);
     const support = (await h.outboxFor(h.settings.SUPPORT_EMAIL, { kind: 'support', ms: 3000 })).filter((m) => m.replyTo === client.email);

@@ -75,6 +75,17 @@ function cancellation(to, event) {
   });
 }
 
+// The app joins an address's two lines with an HTML line break; a text
+// mail shows them on one line.
+function plainAddress(address) {
+  return String(address || '').replace(/<br\s*\/?>/gi, ', ');
+}
+
+// The app sends attire and kind of agent as their numbers.
+const ATTIRE = { 1: 'Suit', 2: 'Shirt', 3: 'Polo', 4: 'Provided' };
+const AGENT_KINDS = { 1: 'GUARD', 2: 'EXECUTIVE', 3: 'ARMED' };
+const named = (names, value) => names[value] || value;
+
 function acceptance(to, p) {
   return send({
     kind: 'acceptance',
@@ -82,10 +93,10 @@ function acceptance(to, p) {
     subject: `You have accepted a ${APP} job`,
     text: 'You are scheduled for this job:\n\n' + lines([
       ['Date', p.eventdate],
-      ['Address', p.address],
+      ['Address', plainAddress(p.address)],
       ['Hours', p.hours],
-      ['Kind of agent', p.guardtype],
-      ['Attire', p.attire],
+      ['Kind of agent', named(AGENT_KINDS, p.guardtype)],
+      ['Attire', named(ATTIRE, p.attire)],
       ['Notes', p.info],
     ]) + `\n\nPlease arrive 15 minutes early.\n\nThe ${APP} team\n`,
   });
