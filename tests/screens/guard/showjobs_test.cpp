@@ -305,4 +305,46 @@ TEST(ShowJobs, WithTheSideMenuOpenACardTapDoesNothing) {
   EXPECT_EQ(g.run.session().list_offset, 280);  // the menu stays open
 }
 
+TEST(ShowJobs, TheDrawersRowsDrawTheListsFromMemory) {
+  GuardRun g;
+  g.onJobs(jobList({job("a", kNow + kDay), job("b", kNow + 2 * kDay)}, {"b"}));
+  for (const auto& [row, screen, countdown] :
+       {std::tuple{"JOBS ACCEPTED", "accepted", "2 Day 0 Hrs 0 Mins"}, {"JOBS AVAILABLE", "showjobs", "1 Day 0 Hrs 0 Mins"}}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(g.press("menu"));
+    ASSERT_EQ(g.run.session().list_offset, 280);
+    const auto label = g.run.h.find(row);
+    ASSERT_TRUE(label);
+    g.run.h.driver().tapAt({10, label->contentBounds().center().y});
+    g.settle();
+    EXPECT_EQ(g.run.scene(), screen);
+    EXPECT_EQ(g.run.session().list_offset, 0);  // the screen slid over the drawer
+    EXPECT_EQ(g.countdowns(), std::vector<std::string>{countdown});
+    EXPECT_EQ(g.waitText(), "");
+  }
+  EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 1);
+  EXPECT_EQ(g.run.fake().count("callFunction:resetbadge"), 2);  // each show of the jobs on offer
+}
+
+TEST(ShowJobs, AResumeBringsTheGuardBackToAFreshList) {
+  GuardRun g;
+  g.onJobs(jobList({job("a", kNow + kDay)}));
+  g.run.app->gotoScene("accepted");
+  g.settle();
+  g.run.h.device().deliver(port::LifecycleEvent::Resume);
+  g.run.step();
+  ASSERT_TRUE(g.run.fake().answerQuery("orvikconfig", json::array({{{"guard", true}, {"exec", true}, {"armed", true}}})));
+  g.run.step();
+  ASSERT_TRUE(g.run.fake().answer("fetchConfig", {{"params", json::object()}}));
+  g.run.step();
+  ASSERT_TRUE(g.run.fake().answer("fetchCurrentUser", app_testing::kGuardApproved));
+  g.run.step(1000);
+  g.settle();
+  EXPECT_EQ(g.run.scene(), "showjobs");
+  EXPECT_EQ(g.waitText(), "Loading Jobs");
+  g.answerJobs(jobList({job("a", kNow + kDay), job("c", kNow + 3 * kDay)}));
+  EXPECT_EQ(g.cards(), 2);
+  EXPECT_EQ(g.waitText(), "");
+}
+
 }  // namespace
