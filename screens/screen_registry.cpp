@@ -13,6 +13,9 @@
 #include "screens/entry/signin.hpp"
 #include "screens/entry/splash.hpp"
 #include "screens/entry/version.hpp"
+#include "screens/guard/accepted.hpp"
+#include "screens/guard/jobdetails.hpp"
+#include "screens/guard/showjobs.hpp"
 #include "screens/info/about.hpp"
 #include "screens/info/insurance.hpp"
 #include "screens/info/policy_page.hpp"
@@ -39,6 +42,9 @@ void registerScreens(core::App& app) {
   add<ShowEvents>(app, "showevents");
   add<AddEvent>(app, "addevent");
   add<SetDate>(app, "setdate");
+  add<ShowJobs>(app, "showjobs");
+  add<Accepted>(app, "accepted");
+  add<JobDetails>(app, "jobdetails");
   add<About>(app, "about");
   add<Insurance>(app, "insurance");
   app.scenes().add("terms", [&app] { return std::make_unique<PolicyPage>(app, kTermsPolicy); });

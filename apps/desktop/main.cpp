@@ -7,8 +7,11 @@
 // by default <repo>/.state/app-settings.json when it exists; the desktop
 // device's own options are told in platform/qt/settings.hpp. With
 // --screenshot the window is saved after a moment (--screenshot-after=MS,
-// 1500 by default) and the program quits. A development run can sign a demo
-// account in by itself (apps/desktop/demo_sign_in.hpp).
+// 1500 by default) and the program quits; --screenshot-taps=ID,ID,... first
+// taps the shown objects of those ids in turn, 1200 ms apart, so that a
+// screen further in can be saved (--screenshot-taps=menu,2,jobCard). A
+// development run can sign a demo account in by itself
+// (apps/desktop/demo_sign_in.hpp).
 
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,8 @@
 
 #include "demo_sign_in.hpp"
 #include "core/app.hpp"
+#include "platform/engine/group.hpp"
+#include "platform/engine/touch_event.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/qt/desktop_device.hpp"
 #include "platform/qt/qt_environment.hpp"
@@ -60,6 +65,42 @@ std::optional<core::BuildSettings> buildSettings(const std::vector<std::string>&
   if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
   if (!settings && !given) return core::BuildSettings{};
   return settings;
+}
+
+// The front-most shown object of that id under `root`, or null.
+engine::DisplayObject* findShown(engine::DisplayObject& root, const std::string& id) {
+  if (!root.isShown()) return nullptr;
+  engine::DisplayObject* found = root.id() == id ? &root : nullptr;
+  if (auto* group = dynamic_cast<engine::Group*>(&root)) {
+    for (const engine::DisplayPtr& child : group->children()) {
+      if (engine::DisplayObject* inner = child ? findShown(*child, id) : nullptr) found = inner;
+    }
+  }
+  return found;
+}
+
+// A tap at the middle of the shown object of that id; false when none.
+bool tapShown(engine::Runtime& runtime, const std::string& id) {
+  engine::DisplayObject* target = findShown(runtime.stage(), id);
+  if (target == nullptr) return false;
+  const port::Point at = target->contentBounds().center();
+  engine::TouchEvent touch{.phase = engine::TouchPhase::Began, .id = 1, .x = at.x, .y = at.y, .xStart = at.x,
+                           .yStart = at.y};
+  runtime.stage().dispatch(touch);
+  touch.phase = engine::TouchPhase::Ended;
+  runtime.stage().dispatch(touch);
+  return true;
+}
+
+std::vector<std::string> splitIds(const std::string& list) {
+  std::vector<std::string> ids;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) ids.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return ids;
 }
 
 }  // namespace
@@ -99,6 +140,14 @@ int main(int argc, char** argv) {
       if (const std::optional<std::string> after = option(args, "screenshot-after")) {
         delayMs = std::max(0, std::atoi(after->c_str()));
       }
+      constexpr int kTapPause = 1200;
+      const std::vector<std::string> taps = splitIds(option(args, "screenshot-taps").value_or(""));
+      for (std::size_t i = 0; i < taps.size(); ++i) {
+        QTimer::singleShot(delayMs + static_cast<int>(i) * kTapPause, &qtApp, [&runtime, id = taps[i]] {
+          if (!tapShown(runtime, id)) std::fprintf(stderr, "%s: nothing shown with id %s to tap\n", kProgram, id.c_str());
+        });
+      }
+      delayMs += static_cast<int>(taps.size()) * kTapPause;
       QTimer::singleShot(delayMs, &qtApp, [&device, file] {
         if (!device.window().grab().save(file)) std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
         QApplication::quit();

@@ -27,6 +27,8 @@ DesktopDevice::DesktopDevice(Settings settings)
   info_.architecture = QSysInfo::currentCpuArchitecture().toStdString();
   info_.isSimulator = settings_.isSimulator;
   nativeUi_->useMapTiles(http_, settings_.mapTiles, directories_.temporary / "map-tiles");
+  // The desktop shows the app's badge in the window's title.
+  push_.setBadgeListener([this](int badge) { window_->showBadge(badge); });
 }
 
 DesktopDevice::~DesktopDevice() {

@@ -21,7 +21,7 @@ constexpr int kFrameMs = 16;  // with a precise timer: about 60 frames a second
 
 DeviceWindow::DeviceWindow(int logicalWidth, int logicalHeight, Renderer& renderer)
     : renderer_(renderer) {
-  setWindowTitle(QStringLiteral("GuardApp"));
+  showBadge(0);
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);  // a click on the drawing takes focus from fields
@@ -110,6 +110,10 @@ void DeviceWindow::setFramesRunning(bool running) {
 void DeviceWindow::pulse() {
   if (host_ != nullptr && !suspended_) host_->onFrame();
   update();
+}
+
+void DeviceWindow::showBadge(int badge) {
+  setWindowTitle(badge > 0 ? QStringLiteral("GuardApp (%1)").arg(badge) : QStringLiteral("GuardApp"));
 }
 
 void DeviceWindow::addControl(PlacedControl* control) { controls_.push_back(control); }

@@ -31,6 +31,8 @@ class DeviceWindow final : public QWidget {
   void setHost(port::DeviceHost* host) { host_ = host; }
   // The tree to draw. The stage's mapping follows the window's size.
   void setStage(engine::Stage* stage);
+  // The app's badge number in the title ("GuardApp (2)"); none at 0.
+  void showBadge(int badge);
   engine::Stage* stage() const { return stage_; }
 
   port::ScreenPixels screenPixels() const;

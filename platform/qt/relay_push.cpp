@@ -1,5 +1,6 @@
 #include "platform/qt/relay_push.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -44,6 +45,7 @@ void RelayPush::startPolling(const std::string& token) {
   relay_ = std::make_unique<relay::RelayClient>(*http_, loop_, relayUrl_, token,
                                                 [this](const port::PushEvent& event) {
                                                   keepCursor(relay_->since());
+                                                  setBadge(badge_ + 1);
                                                   if (sink_) sink_(event);
                                                 });
   relay_->start(keptCursor());
@@ -63,6 +65,13 @@ void RelayPush::keepCursor(std::uint64_t since) const {
   if (std::ofstream out(cursorFile_, std::ios::trunc); out) {
     out << token_ << ' ' << since << '\n';
   }
+}
+
+void RelayPush::setBadge(int number) {
+  number = std::max(0, number);
+  if (number == badge_) return;
+  badge_ = number;
+  if (badgeListener_) badgeListener_(badge_);
 }
 
 void RelayPush::deliver(const nlohmann::json& payload, const std::string& alertText) {

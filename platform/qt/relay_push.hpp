@@ -37,8 +37,12 @@ class RelayPush final : public port::PushService {
   ~RelayPush() override;
 
   void registerForNotifications() override;
-  void setBadge(int number) override { badge_ = number; }
+  // The app's badge number; the listener hears of every change. A
+  // notification from the relay raises it by one before the app gets it,
+  // as a phone's system does.
+  void setBadge(int number) override;
   int badge() const override { return badge_; }
+  void setBadgeListener(std::function<void(int)> listener) { badgeListener_ = std::move(listener); }
 
   // Hands a notification to the app.
   void deliver(const nlohmann::json& payload, const std::string& alertText);
@@ -58,6 +62,7 @@ class RelayPush final : public port::PushService {
   std::string token_;  // the one polled for
   Sink sink_;
   int badge_ = 0;
+  std::function<void(int)> badgeListener_;
   std::unique_ptr<net::CurlHttpClient> http_;  // made when polling starts
   std::unique_ptr<relay::RelayClient> relay_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

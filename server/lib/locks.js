@@ -13,16 +13,16 @@ class Locks {
     this.pool.on('error', () => {});
   }
 
-  // name: one lock's name, or several taken in the order given on one
-  // connection (callers that take more than one always name them in the
-  // same order, so two never wait for each other).
+  // name: one lock's name, or several, taken in sorted order on one
+  // connection, so that two holders of overlapping lists never wait for
+  // each other.
   async withLock(name, fn) {
     const connection = await this.pool.connect();
     let failed = false;
     try {
       await connection.query('BEGIN');
       await connection.query(`SET LOCAL lock_timeout = '${Number(this.waitSeconds) * 1000}ms'`);
-      for (const each of Array.isArray(name) ? name : [name]) {
+      for (const each of [...new Set([].concat(name))].sort()) {
         await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [each]);
       }
       const result = await fn();

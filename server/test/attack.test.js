@@ -305,7 +305,7 @@ describe('mails', () => {
 });
 
 describe('jobs', () => {
-  it('one job a day: a second job that day or overlapping hours is refused', async () => {
+  it('one job a day: a second job that day or overlapping hours is refused as "Full"', async () => {
     const client = await h.makeClient('day');
     const guard = await h.makeGuard({ at: NEAR });
     // In Los Angeles (UTC-7 or -8; 7 hours off keeps every start on its day):
@@ -319,8 +319,7 @@ describe('jobs', () => {
     assert.equal((await accept(guard, morning.objectId)).body.result, 'Accepted');
     assert.equal((await accept(guard, lateNight.objectId)).body.result, 'Accepted');
     for (const [label, event] of [['same day', evening], ['overlapping hours, next day', smallHours]]) {
-      const refusal = await refusedClearly(accept(guard, event.objectId), label, 119);
-      assert.equal(refusal.error, 'You already have a job on this day.');
+      assert.equal((await accept(guard, event.objectId)).body.result, 'Full', label);
     }
     const accepted = await h.findMaster('JobOffer', { guard: guard.pointer, answer: 'Accepted' });
     assert.deepEqual(accepted.map((o) => o.event.objectId).sort(), [morning.objectId, lateNight.objectId].sort());
@@ -334,7 +333,7 @@ describe('jobs', () => {
     const answers = await Promise.all(Array.from({ length: 10 }, (_, i) => accept(guard, (i % 2 ? first : second).objectId, i >> 1)));
     const accepted = await h.findMaster('JobOffer', { guard: guard.pointer, answer: 'Accepted' });
     assert.equal(accepted.length, 1, JSON.stringify(answers.map((a) => a.body)));
-    assert.ok(answers.every((a) => a.body.result === 'Accepted' || a.body.code === 119));
+    assert.ok(answers.every((a) => a.body.result === 'Accepted' || a.body.result === 'Full'));
   });
 
   it('50 concurrent accepts of the last place give it to exactly one guard', async () => {

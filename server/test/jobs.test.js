@@ -210,3 +210,54 @@ describe('the last places', () => {
     }
   });
 });
+
+describe('the very last place', () => {
+  it('goes to exactly one of 20 guards accepting it at once', async () => {
+    const client = await h.makeClient();
+    const crowd = await Promise.all(Array.from({ length: 21 }, () => h.makeGuard({ at: NEAR, jobType: 1, Language: ['English', 'Armenian'] })));
+    const event = await offerEvent(client, { guardType: 1, numGuards: 2, language: ['Armenian'], start: h.startIn(30) });
+    assert.equal((await answer(crowd[0], event.objectId, 'Accepted', 2)).body.result, 'Accepted');
+    const answers = await Promise.all(crowd.slice(1).map((g) => answer(g, event.objectId, 'Accepted', 2)));
+    const results = answers.map((a) => a.body.result);
+    assert.equal(results.filter((r) => r === 'Accepted').length, 1, `${results}`);
+    assert.equal(results.filter((r) => r === 'Full').length, 19);
+    const accepted = await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId), answer: 'Accepted' });
+    assert.equal(accepted.length, 2);
+  });
+});
+
+describe('one job a day', () => {
+  // Wall-clock times in Los Angeles: 23:30 and 00:30 the next day fall on
+  // one UTC day but two local ones.
+  function losAngelesAt(daysAhead, hour, minute) {
+    const day = new Date(Date.now() + daysAhead * 24 * 3600 * 1000);
+    const ymd = new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Los_Angeles', year: 'numeric', month: '2-digit', day: '2-digit' }).format(day);
+    const [y, m, d] = ymd.split('-').map(Number);
+    // Los Angeles is 7 or 8 hours behind UTC; take the offset of that day.
+    const probe = new Date(Date.UTC(y, m - 1, d, 12));
+    const wall = new Date(probe.toLocaleString('en-US', { timeZone: 'America/Los_Angeles' }));
+    const offsetMs = probe.getTime() - Date.UTC(wall.getFullYear(), wall.getMonth(), wall.getDate(), wall.getHours(), wall.getMinutes());
+    return Date.UTC(y, m - 1, d, hour, minute) + offsetMs;
+  }
+
+  it('refuses a second job on the same day at the place and at home, and frees the day on withdrawal', async () => {
+    const client = await h.makeClient();
+    const guard = await h.makeGuard({ at: NEAR, jobType: 1, Language: ['English', 'Farsi'] });
+    const offer = (start) => offerEvent(client, { guardType: 1, numGuards: 2, language: ['Farsi'], start });
+    const afternoon = await offer(losAngelesAt(3, 16, 0));
+    const lateNight = await offer(losAngelesAt(3, 23, 30));
+    const nextDay = await offer(losAngelesAt(4, 0, 30));
+
+    assert.equal((await answer(guard, afternoon.objectId, 'Accepted')).body.result, 'Accepted');
+    assert.equal((await answer(guard, lateNight.objectId, 'Accepted')).body.result, 'Full', 'the same day');
+    assert.equal((await answer(guard, nextDay.objectId, 'Accepted')).body.result, 'Accepted', 'the next day');
+
+    // A withdrawal frees the day; a job its client cancelled holds it no more.
+    assert.equal((await answer(guard, afternoon.objectId, 'Cancelled')).body.result, 'Cancelled');
+    assert.equal((await answer(guard, lateNight.objectId, 'Accepted')).body.result, 'Accepted', 'the day freed');
+    await client.call('clientcancel', { eventID: h.pointer('ClientEvent', nextDay.objectId), email: client.email });
+    const morning = await offer(losAngelesAt(4, 10, 0));
+    assert.equal((await answer(guard, morning.objectId, 'Accepted')).body.result, 'Accepted', 'the cancelled job holds no day');
+  });
+});
+

@@ -154,6 +154,15 @@ TEST(SettingsTest, CommandLineSetsTheDevice) {
   EXPECT_EQ(bad.windowHeight, 667);
 }
 
+TEST_F(Measuring, TheWindowsTitleCarriesTheBadgeUntilItIsReset) {
+  EXPECT_EQ(device_->window().windowTitle().toStdString(), "GuardApp");
+  device_->push().setBadge(3);
+  EXPECT_EQ(device_->push().badge(), 3);
+  EXPECT_EQ(device_->window().windowTitle().toStdString(), "GuardApp (3)");
+  device_->push().setBadge(0);
+  EXPECT_EQ(device_->window().windowTitle().toStdString(), "GuardApp");
+}
+
 TEST_F(Measuring, DeviceDescribesItself) {
   EXPECT_EQ(device_->info().platformName, "linux");
   EXPECT_FALSE(device_->info().architecture.empty());

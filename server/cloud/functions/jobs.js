@@ -46,8 +46,6 @@ Parse.Cloud.define('getJobs', async (request) => {
   ];
 });
 
-const ONE_JOB_A_DAY_TEXT = 'You already have a job on this day.';
-
 // The guard's other accepted jobs that are still to come or under way.
 async function otherAcceptedJobs(guardId, eventId) {
   const offers = await new Parse.Query(records.JobOffer)
@@ -75,9 +73,11 @@ async function accept(guard, event, offer) {
   if (offer.get('answer') === 'Accepted') return 'Accepted';
   if (guard.get('Approved') !== true) throw forbidden('Only an approved guard can accept jobs.');
   if (event.get('status') !== 'Pending' || booking.startMs(event) <= Date.now()) return 'Full';
-  if ((await otherAcceptedJobs(guard.id, event.id)).some((other) => clashes(event, other))) {
-    throw forbidden(ONE_JOB_A_DAY_TEXT);
-  }
+  // One job a day. The app checks it on the device's clock; a job that
+  // got through is, for this guard, no longer to be had: "Full" is the
+  // answer the app leaves cleanly (an error would offer a RETRY that can
+  // never succeed).
+  if ((await otherAcceptedJobs(guard.id, event.id)).some((other) => clashes(event, other))) return 'Full';
   const taken = await new Parse.Query(records.JobOffer)
     .equalTo('event', records.eventRef(event.id))
     .equalTo('answer', 'Accepted')
@@ -105,7 +105,6 @@ async function cancel(event, offer) {
   return 'Cancelled';
 }
 
-module.exports = { ONE_JOB_A_DAY_TEXT };
 
 Parse.Cloud.define('acceptjob', async (request) => {
   requireGuard(request);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+
+#include "core/app.hpp"
+#include "platform/engine/scene.hpp"
+#include "platform/engine/widgets/switch_control.hpp"
+
+namespace screens {
+
+// One job's details for a guard: address, start and length, the attire and
+// the kind of assignment the client chose, the client's notes and the
+// guard's pay. Opened from the jobs on offer (showjobinfo true) it only
+// shows them; opened from the accepted jobs it also shows the guard's name
+// and, until the job starts, the button to withdraw from it.
+class JobDetails final : public engine::Scene {
+ public:
+  explicit JobDetails(core::App& app) : app_(app) {}
+
+  void create(const engine::SceneEvent& event) override;
+  void show(const engine::SceneEvent& event) override;
+
+ private:
+  void cancelTapped(int index);
+  // The withdrawal, sent again by RETRY as it was.
+  void sendWithdrawal(int index);
+  void back();
+
+  core::App& app_;
+  std::array<engine::SwitchPtr, 4> attire_{};
+  std::array<engine::ImagePtr, 4> assignment_{};
+  engine::TextPtr pay_;
+  engine::ButtonPtr cancel_;
+};
+
+}  // namespace screens
