@@ -18,6 +18,10 @@ struct BackendConfig {
   int timeoutMs = 30000;       // each request must end within this
   int fileTimeoutMs = 120000;  // a file upload must end within this
   Logger logger;               // may be empty
+  // The device's own installation id, sent with every request (as the
+  // service's own clients do) so that the backend knows the device: it lets
+  // a device hand its installation on to the next user signed in on it.
+  std::string installationId;  // may be empty
 };
 
 }  // namespace backend

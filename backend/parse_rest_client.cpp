@@ -314,6 +314,9 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
                      {"X-Parse-REST-API-Key", state->config.restKey}};
   const std::string& session = exchange.ownSession ? *exchange.ownSession : state->sessionToken;
   if (exchange.withSession && !session.empty()) request.headers.emplace_back("X-Parse-Session-Token", session);
+  if (!state->config.installationId.empty()) {
+    request.headers.emplace_back("X-Parse-Installation-Id", state->config.installationId);
+  }
   if (exchange.body) {
     request.body = toText(*exchange.body);
     request.headers.emplace_back("Content-Type", "application/json");

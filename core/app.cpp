@@ -53,8 +53,10 @@ void App::start() {
   //    the user out wherever it is met.
   backend::Logger backendLog;
   if (debugMode()) backendLog = [this](std::string_view line) { print(line); };
+  backend::BackendConfig backendConfig = backendConfigFor(options_.settings, std::move(backendLog));
+  backendConfig.installationId = device_.info().installationId;
   backend_ = std::make_unique<SessionExpiryGuard>(
-      options_.backendFactory(device_, backendConfigFor(options_.settings, std::move(backendLog))),
+      options_.backendFactory(device_, std::move(backendConfig)),
       [this] { return signedIn(); }, [this] { sessionExpired(); });
 
   // 5. The app's sound mixes with other audio.

@@ -25,6 +25,7 @@ const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
 const { applyIndexes } = require('./lib/indexes');
 const { serverTiming } = require('./lib/serverTiming');
+const { installationHandOver } = require('./lib/installationHandOver');
 const geocoder = require('./lib/geocoder');
 const { processPorts, processCount } = require('./lib/processes');
 const { RECORD_PATH } = require('./lib/pushRelay');
@@ -115,6 +116,7 @@ async function main() {
   app.use(serverTiming());
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
+  app.use('/parse', installationHandOver(global.Parse));
   app.use('/parse', parseServer.app);
   if (runtime.hostsRelay) {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));

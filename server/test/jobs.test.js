@@ -227,8 +227,9 @@ describe('the very last place', () => {
 });
 
 describe('one job a day', () => {
-  // Wall-clock times in Los Angeles: 23:30 and 00:30 the next day fall on
-  // one UTC day but two local ones.
+  // Wall-clock times in Los Angeles: 23:30 and 05:00 the next day fall on
+  // one UTC day but two local ones (and a 4-hour job from 23:30 is over
+  // by then: overlapping hours are refused too).
   function losAngelesAt(daysAhead, hour, minute) {
     const day = new Date(Date.now() + daysAhead * 24 * 3600 * 1000);
     const ymd = new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Los_Angeles', year: 'numeric', month: '2-digit', day: '2-digit' }).format(day);
@@ -246,7 +247,7 @@ describe('one job a day', () => {
     const offer = (start) => offerEvent(client, { guardType: 1, numGuards: 2, language: ['Farsi'], start });
     const afternoon = await offer(losAngelesAt(3, 16, 0));
     const lateNight = await offer(losAngelesAt(3, 23, 30));
-    const nextDay = await offer(losAngelesAt(4, 0, 30));
+    const nextDay = await offer(losAngelesAt(4, 5, 0));
 
     assert.equal((await answer(guard, afternoon.objectId, 'Accepted')).body.result, 'Accepted');
     assert.equal((await answer(guard, lateNight.objectId, 'Accepted')).body.result, 'Full', 'the same day');

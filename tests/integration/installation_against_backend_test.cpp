@@ -21,6 +21,7 @@
 #include "platform/relay/device_token.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
+#include "screens/screen_registry.hpp"
 
 namespace {
 
@@ -76,6 +77,7 @@ class AppRun {
                                     backendSettings.get("PARSE_REST_KEY")};
     options.settings.pushSenderId = "123456789012";
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
+    screens::registerScreens(*app);
     for (const char* name : kLaterScreens) {
       testing_support::SceneScript standIn;
       standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { app->qx().waitOff(); };
@@ -138,33 +140,47 @@ class InstallationAgainstBackend : public integration::IntegrationTest {
   }
 };
 
-// The cause, at the backend's door: a registration whose installationId or
-// device token matches an existing record updates that record, and an
-// update's answer (200) carries no objectId.
+// The cause, at the backend's door: a registration from the same device
+// (its installationId, sent as the service's own clients send it) matches
+// the existing record and updates it, and an update's answer (200) carries
+// no objectId. A registration by the device token alone cannot move another
+// user's installation: that would let anyone have someone else's
+// notifications relayed to them.
 TEST_F(InstallationAgainstBackend, ASecondRegistrationOfADeviceUpdatesItsRecordAndAnswersWithoutAnId) {
-  for (const bool withInstallationId : {false, true}) {
-    SCOPED_TRACE(withInstallationId ? "with an installation id" : "by the device token only");
+  for (const bool fromTheDevice : {false, true}) {
+    SCOPED_TRACE(fromTheDevice ? "from the same device" : "by the device token only");
     Account first = live().makeClient();
     Account second = live().makeClient();
     const std::string token = relay::mintDeviceToken();
+    const std::string installationId = fromTheDevice ? freshInstallationId() : std::string();
     json record = {{"deviceType", "ios"}, {"deviceToken", token}, {"badge", 0}};
-    const std::string installationId = freshInstallationId();
-    if (withInstallationId) record["installationId"] = installationId;
+    if (fromTheDevice) record["installationId"] = installationId;
+    const auto onDevice = [&](Account& who) {
+      auto client = live().newApp(installationId);
+      client->setSessionToken(who.app->sessionToken());
+      return client;
+    };
 
     record["user"] = first.pointer();
-    const auto made = live().await([&](const backend::Handler& done) { first.app->registerInstallation(record, done); });
+    auto firstDevice = onDevice(first);
+    const auto made = live().await([&](const backend::Handler& done) { firstDevice->registerInstallation(record, done); });
     ASSERT_TRUE(made.ok()) << made.errorText();
     const std::string id = made.response.value("objectId", "");
     ASSERT_FALSE(id.empty()) << made.response.dump();
     live().keepTrackOf("_Installation", id);
 
     record["user"] = second.pointer();
-    const auto merged = live().await([&](const backend::Handler& done) { second.app->registerInstallation(record, done); });
+    auto secondDevice = onDevice(second);
+    const auto merged = live().await([&](const backend::Handler& done) { secondDevice->registerInstallation(record, done); });
+    const json stored = live().adminRequest("GET", "/installations/" + id);
+    if (!fromTheDevice) {
+      EXPECT_FALSE(merged.ok()) << "another user's device token stays where it is";
+      EXPECT_EQ(stored["user"].value("objectId", ""), first.id) << stored.dump();
+      continue;
+    }
     ASSERT_TRUE(merged.ok()) << merged.errorText();
     EXPECT_FALSE(merged.response.contains("objectId")) << merged.response.dump();
     EXPECT_TRUE(merged.response.contains("updatedAt")) << merged.response.dump();
-
-    const json stored = live().adminRequest("GET", "/installations/" + id);
     EXPECT_EQ(stored["user"].value("objectId", ""), second.id) << stored.dump();
   }
 }

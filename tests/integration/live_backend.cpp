@@ -80,8 +80,9 @@ LiveBackend::~LiveBackend() {
   std::filesystem::remove_all(documents_, ignored);
 }
 
-std::unique_ptr<backend::ParseRestClient> LiveBackend::newApp() {
+std::unique_ptr<backend::ParseRestClient> LiveBackend::newApp(const std::string& installationId) {
   backend::BackendConfig config;
+  config.installationId = installationId;
   config.serverUrl = settings_.get("PARSE_SERVER_URL");
   config.applicationId = settings_.get("PARSE_APP_ID");
   config.restKey = settings_.get("PARSE_REST_KEY");

@@ -54,7 +54,9 @@ class LiveBackend {
   const std::filesystem::path& documents() const { return documents_; }
 
   // A new app client without a session.
-  std::unique_ptr<backend::ParseRestClient> newApp();
+  // A REST client of its own; with an installation id it speaks for that
+  // device, as the app does.
+  std::unique_ptr<backend::ParseRestClient> newApp(const std::string& installationId = {});
   // Starts an operation and runs the loop until it ends (a failure after `timeoutMs`).
   backend::Result await(const std::function<void(const backend::Handler&)>& start, port::Millis timeoutMs = 30000);
   backend::Result call(Account& who, const std::string& function, const json& params);

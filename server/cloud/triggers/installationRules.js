@@ -58,7 +58,11 @@ Parse.Cloud.beforeSave(Parse.Installation, async (request) => {
   giveFilesUrls(request.object);
   if (request.master) return;
   const installation = request.object;
-  const original = request.original;
+  // A registration that Parse Server merged into an existing record comes
+  // with an empty original: the stored record is what the rules judge.
+  const original = request.original
+    ? await new Parse.Query(Parse.Installation).get(request.original.id, { useMasterKey: true })
+    : undefined;
   const me = request.user?.id;
 
   for (const field of installation.dirtyKeys()) {
