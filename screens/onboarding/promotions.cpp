@@ -49,13 +49,9 @@ void Promotions::create(const engine::SceneEvent& /*event*/) {
 }
 
 void Promotions::show(const engine::SceneEvent& event) {
-  if (event.phase == engine::Phase::Will) {
-    DrawerScreen::show(event);
-    return;
-  }
-  // Always opened from the drawer: the screen slides back over it.
-  process_list(app_, container().shared_from_this());
-  fill_scroll();
+  // Opened from the drawer, the screen slides back over it.
+  DrawerScreen::show(event);
+  if (event.phase == engine::Phase::Did) fill_scroll();
 }
 
 void Promotions::UpdatePromos() {
