@@ -5,6 +5,7 @@
 require('./triggers/userRules');
 require('./triggers/eventRules');
 require('./triggers/installationRules');
+require('./triggers/fileRules');
 
 // The app's functions.
 require('./functions/accounts');

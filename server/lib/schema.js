@@ -92,6 +92,13 @@ const CLASSES = [
     classLevelPermissions: MASTER_ONLY,
   },
   {
+    // Who uploaded each file a user stored: the file's download is kept to
+    // that user and the administration (triggers/fileRules.js).
+    className: 'UploadedFile',
+    fields: { name: S, owner: ptr('_User') },
+    classLevelPermissions: MASTER_ONLY,
+  },
+  {
     className: 'questions',
     fields: { questionNum: N, questionText: S, answerType: S, answers: A, store: S },
     classLevelPermissions: READ_ONLY,

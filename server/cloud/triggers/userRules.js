@@ -18,7 +18,20 @@ function same(a, b) {
   return JSON.stringify(plain(a)) === JSON.stringify(plain(b));
 }
 
-Parse.Cloud.beforeSave(Parse.User, (request) => {
+// A document field may only name a file that this user uploaded itself.
+const FILE_FIELDS = ['userPhoto', 'GuardCard', 'Driver', 'CPRCard', 'Shield', 'GunLicense'];
+
+async function checkOwnFiles(user, changed) {
+  for (const field of FILE_FIELDS) {
+    const file = user.get(field);
+    if (!changed(field) || !file || typeof file.name !== 'function') continue;
+    const upload = await new Parse.Query('UploadedFile').equalTo('name', file.name())
+      .equalTo('owner', Parse.User.createWithoutData(user.id)).first({ useMasterKey: true });
+    if (!upload) throw forbidden(`${field} must be a file you uploaded`);
+  }
+}
+
+Parse.Cloud.beforeSave(Parse.User, async (request) => {
   giveFilesUrls(request.object);
   if (request.master) return;
   const user = request.object;
@@ -44,6 +57,7 @@ Parse.Cloud.beforeSave(Parse.User, (request) => {
     }
   }
   if (!creating && changed('UserType')) throw forbidden('UserType cannot be changed');
+  if (!creating) await checkOwnFiles(user, changed);
 
   const isGuard = user.get('UserType') !== 'Client';
   if (creating) {
