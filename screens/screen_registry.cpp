@@ -19,6 +19,13 @@
 #include "screens/info/about.hpp"
 #include "screens/info/insurance.hpp"
 #include "screens/info/policy_page.hpp"
+#include "screens/onboarding/approval.hpp"
+#include "screens/onboarding/documents.hpp"
+#include "screens/onboarding/guardprofile.hpp"
+#include "screens/onboarding/guardquestions.hpp"
+#include "screens/onboarding/photos.hpp"
+#include "screens/onboarding/promotions.hpp"
+#include "screens/onboarding/thankyou.hpp"
 
 namespace screens {
 
@@ -50,6 +57,14 @@ void registerScreens(core::App& app) {
   app.scenes().add("terms", [&app] { return std::make_unique<PolicyPage>(app, kTermsPolicy); });
   app.scenes().add("privacy", [&app] { return std::make_unique<PolicyPage>(app, kPrivacyPolicy); });
   app.scenes().add("cancel", [&app] { return std::make_unique<PolicyPage>(app, kCancelPolicy); });
+  add<Thankyou>(app, "thankyou");
+  add<Approval>(app, "approval");
+  add<GuardQuestions>(app, "guardquestions");
+  app.scenes().add("documents", [&app] { return std::make_unique<Documents>(app, Documents::Form::SignUp); });
+  app.scenes().add("documents2", [&app] { return std::make_unique<Documents>(app, Documents::Form::Update); });
+  add<Photos>(app, "photos");
+  add<GuardProfile>(app, "guardprofile");
+  add<Promotions>(app, "promotions");
 }
 
 }  // namespace screens

@@ -87,7 +87,10 @@ describe('pictures', () => {
     assert.equal(withUrl.status, 200);
     const me = (await guard.raw('GET', '/users/me')).body;
     assert.equal(me.userPhoto.name, photo.name);
-    const download = await fetch(me.userPhoto.url);
+    // Uploaded files are private: the uploader reads them with its session.
+    const download = await fetch(me.userPhoto.url, {
+      headers: { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-Session-Token': guard.sessionToken },
+    });
     assert.equal(download.status, 200);
     assert.deepEqual(Buffer.from(await download.arrayBuffer()), gradientPng(32, 32));
     assert.ok(fs.existsSync(`${paths.filesDir}/${encodeURIComponent(photo.name)}`), 'kept in the state folder');

@@ -1,0 +1,106 @@
+#include "screens/onboarding/guardprofile.hpp"
+
+#include <cstddef>
+#include <string>
+
+#include "core/record_fields.hpp"
+#include "screens/common/screen_chrome.hpp"
+#include "screens/entry/entry_chrome.hpp"
+#include "screens/onboarding/guard_avatar.hpp"
+#include "screens/onboarding/star_row.hpp"
+
+namespace screens {
+namespace {
+
+constexpr port::Millis kFade = 400;
+constexpr double kAvatarY = 100;         // the picture's centre, below the screen's top
+constexpr double kCardTop = 140;         // below the screen's top
+constexpr double kCardWidth = 320;
+constexpr double kCardHeight = 153;
+constexpr double kNameBelow = 16;        // the name's top, below the card's top
+constexpr double kMobileBelow = 70;
+constexpr double kMobileLeftOfCentre = 10;
+constexpr double kStarsBelow = 124;
+constexpr double kFirstStarLeft = 60;    // of the card's centre line
+constexpr double kStarSpacing = 24;
+constexpr double kEditBelow = 190;       // the edit button's centre, below the card's top
+constexpr double kNoteAboveBottom = 40;  // of the note's centre
+
+// The rating of a record; a record without one shows no stars lit.
+double ratingOf(const core::Record& user) {
+  const auto rating = user.is_object() ? user.find("guardRating") : user.end();
+  return rating != user.end() && rating->is_number() ? rating->get<double>() : 0;
+}
+
+}  // namespace
+
+void GuardProfile::create(const engine::SceneEvent& /*event*/) {
+  const engine::Display& display = app_.display();
+  qx::QX& kit = app_.qx();
+  const core::Record& user = app_.session().myData;
+  engine::Container& content = makeContainer();
+  addScreenChrome(app_, content, "P |2| R |2| O |2| F |2| I |2| L |2| E");
+  addMenuButton();
+
+  loadGuardPhoto(app_, addGuardAvatar(app_, content, kit.ScreenCenterX, kit.ScreenTop + kAvatarY));
+
+  const double cardTop = kit.ScreenTop + kCardTop;
+  cardCenterX_ = kit.ScreenCenterX;
+  auto card = display.newImageRect("gfx/profile_guard_box.png", kCardWidth, kCardHeight, &content);
+  card->setAnchor(0.5, 0);
+  card->setPosition(cardCenterX_, cardTop);
+
+  engine::TextStyle style;
+  style.fontSize = 20;
+  style.align = engine::TextAlign::Center;
+  auto name = display.newText(core::textOf(user, "firstName") + " " + core::textOf(user, "lastName"), style, &content);
+  name->setAnchor(0.5, 0);
+  name->setPosition(cardCenterX_, cardTop + kNameBelow);
+  auto mobile = display.newText(core::textOf(user, "mobile"), style, &content);
+  mobile->setAnchor(0.5, 0);
+  mobile->setPosition(cardCenterX_ - kMobileLeftOfCentre, cardTop + kMobileBelow);
+  starsY_ = cardTop + kStarsBelow;
+  stars_ = display.newGroup(&content);
+
+  const auto* sheet = kit.mySheetsInfo[7];
+  const double boxWidth = sheet != nullptr ? sheet->getFrameWidth("begin_box_up@2x") : 0;
+  kit.buttonWidget2(
+      7, &content, kit.ScreenCenterX - boxWidth / 2, cardTop + kEditBelow, "begin_box_up@2x", "begin_box_down@2x",
+      [this](engine::Button&) {
+        app_.session().profile_edit = true;
+        app_.qx().FadeOut(kFade, "location");
+      },
+      {.id = "edit", .label = kEditLabel, .fontSize = 12, .labelOffset = 20});
+
+  addEntryText(app_, content, kNote, 14, kit.ScreenCenterX, kit.ScreenBottom - kNoteAboveBottom, {1, 1, 1, 1}, 300);
+}
+
+void GuardProfile::show(const engine::SceneEvent& event) {
+  DrawerScreen::show(event);
+  if (event.phase != engine::Phase::Did) return;
+  drawStars(ratingOf(app_.session().myData));
+  app_.backend().fetchCurrentUser(
+      viewLifetime().guard([this](const backend::Result& result) { ratingFetched(result); }));
+}
+
+void GuardProfile::ratingFetched(const backend::Result& result) {
+  if (!result.ok()) {
+    // The rating already held stays; an expired sign-in does not sign the
+    // guard out here.
+    app_.print(result.code == 209 ? kSessionExpired : "the rating could not be fetched: " + result.errorText());
+    return;
+  }
+  drawStars(ratingOf(result.response));
+}
+
+void GuardProfile::drawStars(double rating) {
+  stars_->removeAll();
+  const auto frames = starFrames(rating);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    auto star = stars_->insert(app_.qx().qxImageRect(
+        6, cardCenterX_ - kFirstStarLeft + kStarSpacing * static_cast<double>(i), starsY_, frames[i]));
+    star->setId("star" + std::to_string(i + 1));
+  }
+}
+
+}  // namespace screens

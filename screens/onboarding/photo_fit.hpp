@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/port/geometry.hpp"
+#include "platform/port/storage.hpp"
+
+namespace screens {
+
+// The frame a document photo is cut to: 80 % of the visible width by 60 %
+// of its height, in layout units; with `capped`, a frame wider than 600
+// units is scaled down to 600 wide, its height by the same factor.
+port::Size photoFrame(port::Size visible, bool capped);
+
+// How a photo of that pixel size is laid on the screen to cover the frame:
+// turned by 90 degrees when it is wider than high (so that every stored
+// photo is portrait), then scaled by the larger of the two ratios of frame
+// to photo (the photo measured after its turn).
+struct PhotoPlacement {
+  double rotation = 0;  // degrees, clockwise
+  double scale = 1;
+};
+PhotoPlacement fitPhoto(port::PixelSize photo, port::Size frame);
+
+}  // namespace screens

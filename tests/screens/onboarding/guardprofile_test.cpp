@@ -1,0 +1,90 @@
+// The guard's profile card: the star row for the fetched rating, what a
+// failed fetch leaves, and the edit that runs the profile process again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/screens/onboarding/onboarding_run.hpp"
+
+namespace {
+
+using nlohmann::json;
+using onboarding_testing::kNewGuard;
+using onboarding_testing::OnboardingRun;
+
+std::vector<std::string> stars(OnboardingRun& on) {
+  std::vector<std::string> frames;
+  for (int i = 1; i <= 5; ++i) {
+    const auto star = on.run.h.driver().findId("star" + std::to_string(i));
+    frames.push_back(star ? star->describe() : "none");
+  }
+  return frames;
+}
+
+struct Profile {
+  explicit Profile(double held = 0) {
+    json user = kNewGuard;
+    user["Approved"] = true;
+    user["guardRating"] = held;
+    on.signIn(user);
+    on.open("guardprofile");
+  }
+  OnboardingRun on;
+};
+
+TEST(GuardProfile, TheStarsShowTheFetchedRating) {
+  const std::string F = "star_3@2x";
+  const std::string H = "star_2@2x";
+  const std::string E = "star_1@2x";
+  struct Row {
+    double rating;
+    std::vector<std::string> frames;
+  };
+  const Row rows[] = {{0, {E, E, E, E, E}}, {3.2, {F, F, F, H, E}}, {4, {F, F, F, F, E}}, {4.5, {F, F, F, F, H}},
+                      {5, {F, F, F, F, F}}};
+  Profile p(2);
+  ASSERT_TRUE(p.on.run.fake().answer("fetchCurrentUser", {{"objectId", "g7"}, {"guardRating", 2}}));
+  p.on.run.h.settle();
+  EXPECT_TRUE(p.on.run.h.shows("Bo Kim"));
+  EXPECT_TRUE(p.on.run.h.shows("5551234567"));
+  EXPECT_TRUE(p.on.run.h.shows("EDIT YOUR PROFILE QUESTIONS"));
+  EXPECT_TRUE(p.on.run.h.shows("If you edit your profile questions your account will go into temporary Approval mode."));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rating);
+    p.on.open("approval");
+    p.on.open("guardprofile");
+    // Every arrival asks again, and the answer redraws the row.
+    ASSERT_TRUE(p.on.run.fake().answer("fetchCurrentUser", {{"objectId", "g7"}, {"guardRating", row.rating}}));
+    p.on.run.h.settle();
+    EXPECT_EQ(stars(p.on), row.frames);
+    // The star row stands 24 units apart from 60 left of the centre line.
+    EXPECT_DOUBLE_EQ(p.on.run.h.findId("star1")->contentBounds().center().x, 100);
+    EXPECT_DOUBLE_EQ(p.on.run.h.findId("star5")->contentBounds().center().x, 196);
+  }
+  EXPECT_EQ(p.on.user()["guardRating"], 2) << "the fetched record does not replace myData";
+}
+
+TEST(GuardProfile, AFailedFetchLeavesTheHeldRating) {
+  Profile p(3);
+  ASSERT_TRUE(p.on.run.fake().fail("fetchCurrentUser", "Invalid session token", 209));
+  p.on.run.h.settle();
+  const std::string F = "star_3@2x";
+  const std::string E = "star_1@2x";
+  EXPECT_EQ(stars(p.on), (std::vector<std::string>{F, F, F, E, E}));
+  EXPECT_EQ(p.on.run.scene(), "guardprofile") << "an expired sign-in does not sign the guard out";
+  const auto& lines = p.on.run.h.device().printer().printed();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("Session expired.  Log in.") != std::string::npos;
+  }));
+}
+
+TEST(GuardProfile, EditRunsTheProfileProcessAgain) {
+  Profile p;
+  ASSERT_FALSE(p.on.run.session().profile_edit);
+  p.on.press("edit");
+  EXPECT_TRUE(p.on.run.session().profile_edit);
+  EXPECT_EQ(p.on.run.scene(), "location");
+}
+
+}  // namespace
