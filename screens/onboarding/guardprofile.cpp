@@ -85,9 +85,9 @@ void GuardProfile::show(const engine::SceneEvent& event) {
 
 void GuardProfile::ratingFetched(const backend::Result& result) {
   if (!result.ok()) {
-    // The rating already held stays; an expired sign-in does not sign the
-    // guard out here.
-    app_.print(result.code == 209 ? kSessionExpired : "the rating could not be fetched: " + result.errorText());
+    // The rating already held stays. (An expired session never gets here:
+    // the app signs the guard out wherever one is met.)
+    app_.print("the rating could not be fetched: " + result.errorText());
     return;
   }
   drawStars(ratingOf(result.response));

@@ -13,7 +13,6 @@ class GuardProfile final : public DrawerScreen {
   static constexpr const char* kEditLabel = "EDIT YOUR PROFILE QUESTIONS";
   static constexpr const char* kNote =
       "If you edit your profile questions your account will go into temporary Approval mode.";
-  static constexpr const char* kSessionExpired = "Session expired.  Log in.";
 
   explicit GuardProfile(core::App& app) : DrawerScreen(app) {}
 

@@ -67,16 +67,23 @@ TEST(GuardProfile, TheStarsShowTheFetchedRating) {
 
 TEST(GuardProfile, AFailedFetchLeavesTheHeldRating) {
   Profile p(3);
-  ASSERT_TRUE(p.on.run.fake().fail("fetchCurrentUser", "Invalid session token", 209));
+  ASSERT_TRUE(p.on.run.fake().fail("fetchCurrentUser", "The Internet connection appears to be offline."));
   p.on.run.h.settle();
   const std::string F = "star_3@2x";
   const std::string E = "star_1@2x";
   EXPECT_EQ(stars(p.on), (std::vector<std::string>{F, F, F, E, E}));
-  EXPECT_EQ(p.on.run.scene(), "guardprofile") << "an expired sign-in does not sign the guard out";
-  const auto& lines = p.on.run.h.device().printer().printed();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("Session expired.  Log in.") != std::string::npos;
-  }));
+  EXPECT_EQ(p.on.run.scene(), "guardprofile");
+}
+
+// An expired session is no longer only logged here: like everywhere, the
+// guard is signed out and told to sign in again.
+TEST(GuardProfile, AnExpiredSessionSignsTheGuardOut) {
+  Profile p(3);
+  ASSERT_TRUE(p.on.run.fake().fail("fetchCurrentUser", "Invalid session token", 209));
+  p.on.run.h.settle();
+  EXPECT_EQ(p.on.run.scene(), "menu");
+  ASSERT_NE(p.on.run.h.ui().topAlert(), nullptr);
+  EXPECT_EQ(p.on.run.h.ui().topAlert()->spec.title, "Session Expired");
 }
 
 TEST(GuardProfile, EditRunsTheProfileProcessAgain) {

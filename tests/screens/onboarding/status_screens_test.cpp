@@ -106,7 +106,9 @@ TEST(StatusScreens, SignOutReturnsToTheMenuWithoutAutomaticSignIn) {
     EXPECT_EQ(on.run.scene(), "menu");
     EXPECT_EQ(on.run.session().login_info["autologin"], false);
     EXPECT_EQ(on.run.sideMenu->removed, 1);
-    EXPECT_EQ(static_cast<int>(on.run.fake().calls().size()), backendCalls) << on.run.fake().pendingNames();
+    // The one call: the session ends on the backend too.
+    EXPECT_EQ(static_cast<int>(on.run.fake().calls().size()), backendCalls + 1) << on.run.fake().pendingNames();
+    EXPECT_EQ(on.run.fake().calls().back().name(), "logOut");
 
     // The next sign-in builds the screen afresh from the new record.
     json done = kNewGuard;
