@@ -7,6 +7,7 @@
 #include "backend/encoding.hpp"
 #include "backend/query.hpp"
 #include "backend/result.hpp"
+#include "platform/port/http.hpp"
 
 namespace backend {
 
@@ -44,6 +45,11 @@ class BackendService {
   virtual void registerInstallation(const nlohmann::json& fields, Handler done) = 0;
   virtual void saveInstallation(const std::string& objectId, const nlohmann::json& fields, Handler done) = 0;
   virtual void requestPasswordReset(const std::string& email, Handler done) = 0;
+
+  // What a download of `url` must send to be let through: for a file the
+  // backend itself serves, the application id and this session (a user's
+  // private files are served to that user only); nothing for any other URL.
+  virtual port::Headers fileAccessHeaders(const std::string& url) const = 0;
 
   // The session later calls go with: one kept from before, or none.
   virtual void setSessionToken(std::string token) = 0;

@@ -405,4 +405,12 @@ void ParseRestClient::send(Exchange exchange, Handler done) {
   if (entry != state->pending.end()) entry->second = id;
 }
 
+port::Headers ParseRestClient::fileAccessHeaders(const std::string& url) const {
+  const std::string files = state_->baseUrl + "/files/";
+  if (state_->baseUrl.empty() || url.rfind(files, 0) != 0) return {};
+  port::Headers headers{{"X-Parse-Application-Id", state_->config.applicationId}};
+  if (!state_->sessionToken.empty()) headers.emplace_back("X-Parse-Session-Token", state_->sessionToken);
+  return headers;
+}
+
 }  // namespace backend

@@ -44,6 +44,7 @@ class ParseRestClient final : public BackendService {
 
   void setSessionToken(std::string token) override;
   std::string sessionToken() const override;
+  port::Headers fileAccessHeaders(const std::string& url) const override;
 
  private:
   // What to do with a successful answer before the caller sees it.

@@ -35,6 +35,7 @@ class SessionExpiryGuard final : public backend::BackendService {
   void logOut(backend::Handler done) override;
   void setSessionToken(std::string token) override { inner_->setSessionToken(std::move(token)); }
   std::string sessionToken() const override { return inner_->sessionToken(); }
+  port::Headers fileAccessHeaders(const std::string& url) const override { return inner_->fileAccessHeaders(url); }
 
   backend::BackendService& inner() { return *inner_; }
 

@@ -207,8 +207,8 @@ std::filesystem::path QX::pathOf(const std::string& file, Dir dir) const {
 }
 
 void QX::LoadRemoteImage(const engine::ImagePtr& target, const std::string& file,
-                         const std::string& url, Dir dir) {
-  loadRemoteImage(runtime_.device().http(), target, pathOf(file, dir), url);
+                         const std::string& url, Dir dir, port::Headers headers) {
+  loadRemoteImage(runtime_.device().http(), target, pathOf(file, dir), url, std::move(headers));
 }
 
 }  // namespace qx

@@ -126,7 +126,7 @@ class QX {
   // Downloads the picture at `url` into `file` (in `dir`) and makes it the
   // target's fill when it arrives; a failure leaves the target as it was.
   void LoadRemoteImage(const engine::ImagePtr& target, const std::string& file,
-                       const std::string& url, Dir dir = Dir::Temporary);
+                       const std::string& url, Dir dir = Dir::Temporary, port::Headers headers = {});
 
   engine::Runtime& runtime() { return runtime_; }
   const engine::Display& display() const { return runtime_.display(); }

@@ -99,8 +99,10 @@ void Documents::loadPhotosOnFile() {
   const core::Record& user = app_.session().myData;
   for (const DocumentKind* kind : requiredDocuments(user)) {
     if (!onFile(user, *kind) || !user[kind->field]["url"].is_string()) continue;
-    app_.qx().LoadRemoteImage(thumbnails_[kind->id], kind->localFile, user[kind->field]["url"].get<std::string>(),
-                              qx::Dir::Documents);
+    // The guard's own papers are private: the download goes with its session.
+    const std::string url = user[kind->field]["url"].get<std::string>();
+    app_.qx().LoadRemoteImage(thumbnails_[kind->id], kind->localFile, url, qx::Dir::Documents,
+                              app_.backend().fileAccessHeaders(url));
   }
 }
 

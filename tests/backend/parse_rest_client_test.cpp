@@ -392,6 +392,19 @@ TEST_F(ParseRestClientTest, CloudErrorNumbersReadAsNumbers) {
   EXPECT_EQ(Result::failure(202.0).errorNumber(), 202);
 }
 
+TEST_F(ParseRestClientTest, ItsOwnFilesAreFetchedWithTheSessionAndNobodyElsesAre) {
+  client_->setSessionToken("r:guard");
+  const std::string own = std::string(kBase) + "/files/app-id/card.jpg";
+  EXPECT_EQ(client_->fileAccessHeaders(own),
+            (port::Headers{{"X-Parse-Application-Id", "app-id"}, {"X-Parse-Session-Token", "r:guard"}}));
+  for (const std::string& other : {std::string("https://cdn.example.test/parse/files/app-id/card.jpg"),
+                                  std::string(kBase) + "/classes/x", std::string(kBase) + ".evil.test/files/a"}) {
+    EXPECT_TRUE(client_->fileAccessHeaders(other).empty()) << other;
+  }
+  client_->setSessionToken({});
+  EXPECT_EQ(client_->fileAccessHeaders(own), (port::Headers{{"X-Parse-Application-Id", "app-id"}}));
+}
+
 TEST_F(ParseRestClientTest, EveryRequestTimesOut) {
   http_.hang("GET", "/parse/config");
   auto results = start([](auto& b, auto d) { b.fetchConfig(d); });

@@ -29,7 +29,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UrlCase{"http://x", "https://x"}, UrlCase{"https://x", "https://x"},
                       UrlCase{"host/a", "https:host/a"},
                       UrlCase{"http://h/p?u=http://i", "https://h/p?u=https://i"},
-                      UrlCase{"", "https:"}));
+                      UrlCase{"", "https:"},
+                      // A local backend on this machine speaks no TLS.
+                      UrlCase{"http://127.0.0.1:1337/parse/files/a/p.jpg", "http://127.0.0.1:1337/parse/files/a/p.jpg"},
+                      UrlCase{"http://localhost/p.jpg", "http://localhost/p.jpg"},
+                      UrlCase{"http://127.0.0.1.evil.test/p.jpg", "https://127.0.0.1.evil.test/p.jpg"},
+                      UrlCase{"http://localhost.evil.test/p.jpg", "https://localhost.evil.test/p.jpg"}));
 
 std::string contents(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

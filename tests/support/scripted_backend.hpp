@@ -80,6 +80,14 @@ class ScriptedBackend final : public backend::BackendService {
   // signs in with "r:scripted". signUp's answer adopts none.
   void setSessionToken(std::string token) override { sessionToken_ = std::move(token); }
   std::string sessionToken() const override { return sessionToken_; }
+  // Files of the scripted backend are those under kFilesUrl.
+  static constexpr const char* kFilesUrl = "https://files.scripted.test/";
+  port::Headers fileAccessHeaders(const std::string& url) const override {
+    if (url.rfind(kFilesUrl, 0) != 0) return {};
+    port::Headers headers{{"X-Parse-Application-Id", "scripted"}};
+    if (!sessionToken_.empty()) headers.emplace_back("X-Parse-Session-Token", sessionToken_);
+    return headers;
+  }
 
   // Answers with `response` as the server's record (queryObjects: its
   // `results` become the records); an answer that is no JSON object fails,
