@@ -136,7 +136,7 @@ class App {
 
   // Lifecycle: start, suspend, resume, exit.
   void onSystemEvent(port::LifecycleEvent event);
-  // Stops the running countdown timer.
+  // Stops the running countdown timer (core/event_countdown.hpp has the clock).
   void stopEventCoundown();
 
   // The resume chain, one step each, each started from the previous one's

@@ -2,6 +2,7 @@
 // switches, the configuration and the user, then may take the user home.
 
 #include "core/app.hpp"
+#include "core/event_countdown.hpp"
 #include "core/record_fields.hpp"
 #include "core/resume_aware.hpp"
 #include "core/resume_routes.hpp"
@@ -16,7 +17,7 @@ void App::onSystemEvent(port::LifecycleEvent event) {
       device_.push().setBadge(0);
       break;
     case port::LifecycleEvent::Suspend:
-      stopEventCoundown();
+      core::stopEventCoundown(*this);
       if (s.network_alert) device_.nativeUi().dismissAlert(*s.network_alert);
       break;
     case port::LifecycleEvent::Resume:
@@ -29,12 +30,6 @@ void App::onSystemEvent(port::LifecycleEvent event) {
     case port::LifecycleEvent::Exit:
       break;
   }
-}
-
-void App::stopEventCoundown() {
-  Session& s = session();
-  runtime_.timers().cancel(s.eTimer);
-  s.eTimer = {};
 }
 
 void App::resumeStepFailed(std::function<void()> retry) {

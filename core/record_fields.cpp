@@ -1,11 +1,24 @@
 #include "core/record_fields.hpp"
 
+#include <cmath>
+
 namespace core {
 
 std::string textOf(const nlohmann::json& record, const char* field) {
   if (!record.is_object()) return {};
   const auto found = record.find(field);
   return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::int64_t wholeOf(const nlohmann::json& record, const char* field, std::int64_t fallback) {
+  if (!record.is_object()) return fallback;
+  const auto found = record.find(field);
+  if (found == record.end() || !found->is_number()) return fallback;
+  if (!found->is_number_float()) return found->get<std::int64_t>();
+  const double value = std::floor(found->get<double>());
+  // A value no whole number of 64 bits holds (or not a number) is no value.
+  if (!(value >= -9.2e18 && value <= 9.2e18)) return fallback;
+  return static_cast<std::int64_t>(value);
 }
 
 bool isBool(const nlohmann::json& record, const char* field, bool value) {

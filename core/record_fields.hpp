@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,9 @@ namespace core {
 
 // The field when it is a text, else "".
 std::string textOf(const nlohmann::json& record, const char* field);
+
+// The field when it is a number, rounded down to a whole one; else `fallback`.
+std::int64_t wholeOf(const nlohmann::json& record, const char* field, std::int64_t fallback = 0);
 
 // The field is the boolean `value` (absent, or of another type: false).
 bool isBool(const nlohmann::json& record, const char* field, bool value);

@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "core/app.hpp"
+#include "screens/client/addevent.hpp"
+#include "screens/client/setdate.hpp"
+#include "screens/client/showevents.hpp"
 #include "screens/entry/forgot.hpp"
 #include "screens/entry/menu.hpp"
 #include "screens/entry/registerclient.hpp"
@@ -33,6 +36,9 @@ void registerScreens(core::App& app) {
   add<Forgot>(app, "forgot");
   add<RegisterClient>(app, "registerclient");
   add<RegisterGuard>(app, "registerguard");
+  add<ShowEvents>(app, "showevents");
+  add<AddEvent>(app, "addevent");
+  add<SetDate>(app, "setdate");
   add<About>(app, "about");
   add<Insurance>(app, "insurance");
   app.scenes().add("terms", [&app] { return std::make_unique<PolicyPage>(app, kTermsPolicy); });

@@ -56,7 +56,8 @@ inline const std::vector<std::string> kLaterScreens{
     "menu",     "signin",     "forgot",     "registerclient", "registerguard", "guardquestions",
     "showevents", "eventsetup", "addevent", "support",        "payment",       "showrating",
     "about",    "insurance",  "showjobs",   "accepted",       "jobdetails",    "promotions",
-    "documents2", "documents", "location",  "guardprofile",   "thankyou",      "approval"};
+    "documents2", "documents", "location",  "guardprofile",   "thankyou",      "approval",
+    "locationevent", "outside"};
 
 struct AppOptionsForTest {
   core::BuildSettings settings = testSettings();

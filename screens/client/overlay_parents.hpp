@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// What the booking overlays call on the screen under them when they close
+// with a choice made.
+namespace screens {
+
+// Takes the date and time chosen in the date picker.
+class DateParent {
+ public:
+  virtual ~DateParent() = default;
+  // `dateText` as "Tue Jan 5  6:30 PM", `hoursText` the duration as "4".
+  virtual void showdate(const std::string& dateText, const std::string& hoursText) = 0;
+};
+
+// Takes the address confirmed in the address search (in `address` of setup_Event).
+class AddressParent {
+ public:
+  virtual ~AddressParent() = default;
+  virtual void gotAddress() = 0;
+};
+
+// The address of setup_Event as a box shows it: the house number and a
+// blank when there is one, then street, city, region and postal code.
+std::string addressBoxText(const nlohmann::json& address);
+
+}  // namespace screens

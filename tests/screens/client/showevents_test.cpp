@@ -1,0 +1,240 @@
+// The Client's events list: the fetch and its failure, the cards with
+// their countdowns through the minute ticks, the empty list, opening an
+// event, the drag that scrolls instead, the side menu, reload and the
+// new-event button.
+
+#include <gtest/gtest.h>
+
+#include "tests/screens/client/client_run.hpp"
+
+namespace {
+
+using client_testing::ClientRun;
+using client_testing::event;
+using client_testing::eventList;
+using client_testing::kNow;
+using nlohmann::json;
+
+struct ShowEventsTest : ::testing::Test {
+  void SetUp() override { client.startOnEvents(); }
+  const engine::DisplayObject* scroll() { return client.run.h.findId("eventList").get(); }
+  ClientRun client;
+};
+
+TEST_F(ShowEventsTest, FetchesTheUsersEventsThenFadesTheListIn) {
+  EXPECT_EQ(client.waitText(), "Loading Events");
+  const auto* call = client.run.fake().last("callFunction:getEvents");
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->params,
+            (json{{"ownerId", {{"__type", "Pointer"}, {"className", "_User"}, {"objectId", "c1"}}}}));
+
+  ASSERT_TRUE(client.run.fake().answerFunction("getEvents", eventList({event("e1", kNow + 7200)})));
+  client.run.step();
+  EXPECT_EQ(client.run.session().myEventData[0]["diff"], 7200) << "from the server's time rounded down";
+  EXPECT_FALSE(client.run.session().refresheventdata);
+  EXPECT_EQ(scroll()->alpha(), 0);
+  EXPECT_EQ(client.waitText(), "Loading Events") << "for 500 ms";
+  client.run.step(500);
+  EXPECT_EQ(client.waitText(), "");
+  client.run.step(500);
+  EXPECT_EQ(scroll()->alpha(), 1);
+}
+
+TEST_F(ShowEventsTest, CardsCountDownOnTheMinuteAndCancelledStaysCancelled) {
+  const std::int64_t ahead = 86400 + 3600 + 60 + 30;  // 1 Day 1 Hrs 1 Mins and 30 s
+  client.answerEvents(eventList({
+      event("e1", kNow + ahead),
+      event("e2", kNow + 90, {{"guardType", 3}, {"jobType", 4}, {"eventLength", 3}}),
+      event("e3", kNow - 3600, {{"status", "Cancelled"}, {"guardType", 2}}),
+  }));
+  // 5 January 2027 at 12:00 in Los Angeles plus the times above, at UTC-8.
+  for (const char* text : {"1 Day 1 Hrs 1 Mins", "0 Day 0 Hrs 1 Mins", "CANCELLED", "Jan 6 1:01 PM ( 4 Hours )",
+                           "Jan 5 12:01 PM ( 3 Hours )", "Jan 5 11:00 AM ( 4 Hours )"}) {
+    EXPECT_TRUE(client.run.h.shows(text)) << text << "\n" << client.run.h.dump();
+  }
+  for (const char* frame : {"event_guard_box@2x", "event_armed_box@2x", "event_executive_box@2x", "private_icon@2x",
+                            "event_icon@2x", "cancelled@2x"}) {
+    EXPECT_NE(client.run.h.driver().findImage(frame), nullptr) << frame;
+  }
+  EXPECT_TRUE(client.clockRunning());
+
+  client.run.step(core::kCountdownPeriod);
+  EXPECT_TRUE(client.run.h.shows("1 Day 1 Hrs 0 Mins"));
+  EXPECT_TRUE(client.run.h.shows("0 Day 0 Hrs 0 Mins"));
+  client.run.step(core::kCountdownPeriod);
+  EXPECT_TRUE(client.run.h.shows("IN PROGRESS"));
+  client.run.step(core::kCountdownPeriod * 180);
+  EXPECT_TRUE(client.run.h.shows("COMPLETED")) << "3 hours after the start";
+  EXPECT_TRUE(client.run.h.shows("CANCELLED")) << "whatever the ticks";
+  EXPECT_EQ(client.run.session().myEventData[0]["diff"], ahead - 60 * 182);
+}
+
+TEST_F(ShowEventsTest, AnEmptyListShowsItsTextAndLeavesTheClockStopped) {
+  client.run.session().eTimer = client.run.h.runtime().timers().every(60'000, [] {});
+  client.answerEvents(eventList(json::array()));
+  EXPECT_TRUE(client.run.h.shows("No Events found, please create an Event"));
+  EXPECT_NE(client.run.h.driver().findImage("gold_T_00010"), nullptr);
+  EXPECT_NE(client.run.h.driver().findId("newEvent"), nullptr);
+  EXPECT_FALSE(client.clockRunning()) << "the fill stops it and starts none";
+}
+
+TEST_F(ShowEventsTest, ATapOpensTheEventThroughItsCopy) {
+  // 20 January 2027, 18:30 in Los Angeles.
+  const std::int64_t start = 1'800'498'600;
+  client.answerEvents(eventList({event("e1", kNow + 86400 * 3),
+                                 event("e2", start, {{"guardType", 2},
+                                                     {"numGuards", 5},
+                                                     {"eventLength", 6},
+                                                     {"baseCost", 55},
+                                                     {"attire", 1},
+                                                     {"jobType", 3},
+                                                     {"CPR", "No"},
+                                                     {"language", {"English", "Spanish"}}})}));
+  json& e2 = client.run.session().myEventData[1];
+  e2.erase("gender");
+  e2.erase("clientNotes");
+  client.tapId("event2", 100);
+  EXPECT_EQ(client.run.session().updateMode, 1);
+  EXPECT_EQ(client.run.session().updateEvent, 2);
+  const json& setup = client.run.session().setup_Event;
+  EXPECT_EQ(setup["address"], (json{{"streetDetail", "200"},
+                                    {"street", "N Spring St"},
+                                    {"city", "Los Angeles"},
+                                    {"cityDetail", "Downtown"},
+                                    {"region", "CA"},
+                                    {"regionDetail", "Los Angeles County"},
+                                    {"country", "US"},
+                                    {"postalCode", "90012"},
+                                    {"latitude", 34.0537},
+                                    {"longitude", -118.2428}}));
+  EXPECT_EQ(setup["time"], (json{{"weekday", 4}, {"month", 1}, {"day", 20}, {"hour", 18}, {"minutes", 30}}));
+  EXPECT_EQ(setup["numhours"], 6);
+  EXPECT_EQ(setup["numagents"], 5);
+  EXPECT_EQ(setup["guardType"], 2);
+  EXPECT_EQ(setup["cost"], 55);
+  EXPECT_EQ(setup["attire"], 1);
+  EXPECT_EQ(setup["cpr"], "No");
+  EXPECT_EQ(setup["lang"], (json{"English", "Spanish"}));
+  EXPECT_EQ(setup["jobType"], 3);
+  EXPECT_EQ(setup["gender"], "either") << "an event without gender";
+  EXPECT_EQ(setup["comments"], "") << "an event without notes";
+  client.run.step(500);
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+}
+
+TEST_F(ShowEventsTest, TheNotesOfAnEventGoIntoTheComments) {
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  client.tapId("event1");
+  EXPECT_EQ(client.run.session().setup_Event["comments"], "Side door");
+  EXPECT_EQ(client.run.session().setup_Event["gender"], "Male");
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+}
+
+TEST_F(ShowEventsTest, ADragOfMoreThanTenUnitsScrollsAndOpensNothing) {
+  json events = json::array();
+  for (int i = 1; i <= 9; ++i) events.push_back(event("e" + std::to_string(i), kNow + 86400 * i));
+  client.answerEvents(eventList(events));
+  const auto card = client.run.h.findId("event3");
+  ASSERT_TRUE(card);
+  auto* list = dynamic_cast<const engine::ScrollView*>(scroll());
+  ASSERT_NE(list, nullptr);
+
+  client.run.h.driver().drag(*card, 0, 11);
+  client.run.step(100);
+  client.run.h.driver().drag(*card, 0, -60);
+  client.run.step(1000);
+  EXPECT_EQ(client.run.scene(), "showevents");
+  EXPECT_EQ(client.run.session().updateMode, 0);
+  EXPECT_LT(list->scrollPosition().y, -20) << "the list followed the finger";
+
+  client.run.h.driver().drag(*card, 0, 6);  // a small wobble is still a tap
+  client.run.step(600);
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+}
+
+TEST_F(ShowEventsTest, WithTheMenuOpenACardTapOnlyClosesItAndReloadDoesNothing) {
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  client.tapId("menu");
+  ASSERT_GT(client.run.session().list_offset, 0);
+
+  client.tapId("reload");
+  EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), 1);
+  EXPECT_GT(client.run.session().list_offset, 0);
+
+  client.tapId("event1");
+  EXPECT_EQ(client.run.session().list_offset, 0);
+  EXPECT_EQ(client.run.scene(), "showevents");
+  EXPECT_EQ(client.run.session().updateMode, 0);
+
+  client.tapId("reload", 10);
+  EXPECT_EQ(client.waitText(), "Updating Events");
+  EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), 2);
+}
+
+TEST_F(ShowEventsTest, AFailedFetchOffersRetryWithTheSameCall) {
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  client.tapId("reload", 10);
+  const json asked = client.run.fake().last("callFunction:getEvents")->params;
+  ASSERT_TRUE(client.run.fake().fail("callFunction:getEvents", "offline"));
+  client.run.step();
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  EXPECT_EQ(client.alert()->spec.message, "Network error, please check you Internet connection and Retry");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+  EXPECT_EQ(client.waitText(), "Updating Events") << "the overlay stays behind the alert";
+  EXPECT_TRUE(client.run.h.shows("1 Day 0 Hrs 0 Mins")) << "the cards stay";
+
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+  client.run.step();
+  ASSERT_EQ(client.run.fake().count("callFunction:getEvents"), 3);
+  EXPECT_EQ(client.run.fake().last("callFunction:getEvents")->params, asked);
+  client.answerEvents(eventList(json::array()));
+  EXPECT_TRUE(client.run.h.shows("No Events found, please create an Event"));
+  EXPECT_EQ(client.waitText(), "");
+}
+
+TEST_F(ShowEventsTest, ASuspendTakingTheAlertAwayLeavesTheScreenUsable) {
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  client.tapId("reload", 10);
+  ASSERT_TRUE(client.run.fake().fail("callFunction:getEvents", "offline"));
+  client.run.step();
+  client.run.h.device().deliver(port::LifecycleEvent::Suspend);
+  client.run.step();
+  EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
+  EXPECT_EQ(client.waitText(), "");
+  client.tapId("reload", 10);
+  EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), 3);
+}
+
+TEST_F(ShowEventsTest, NewEventSetsTheDefaultsAndComingBackRedrawsFromMemory) {
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  json& setup = client.run.session().setup_Event;
+  setup["lang"] = {"French"};
+  setup["attire"] = 1;
+  client.tapId("newEvent");
+  EXPECT_EQ(client.run.scene(), "addevent");
+  EXPECT_EQ(setup["lang"], (json{"English"}));
+  EXPECT_EQ(setup["attire"], 3);
+  EXPECT_EQ(setup["jobType"], 2);
+  EXPECT_EQ(setup["guardType"], 1);
+  EXPECT_EQ(setup["cpr"], "Yes");
+  EXPECT_EQ(setup["gender"], "either");
+
+  setup["setuptime"] = 1;
+  setup["numagents"] = 7;
+  setup["guardType"] = 3;
+  client.run.session().updateMode = 1;
+  client.tapId("cancel", 2000);
+  ASSERT_EQ(client.run.scene(), "showevents");
+  EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), 1) << "no new fetch";
+  EXPECT_TRUE(client.run.h.shows("1 Day 0 Hrs 0 Mins"));
+  EXPECT_EQ(client.run.session().updateMode, 0);
+  EXPECT_EQ(setup["setuptime"], 0);
+  EXPECT_EQ(setup["setupaddress"], 0);
+  EXPECT_EQ(setup["numagents"], 1);
+  EXPECT_EQ(setup["guardType"], 1);
+  EXPECT_EQ(setup["cost"], 35);
+  EXPECT_EQ(setup["numhours"], 0);
+  EXPECT_EQ(setup["comments"], "");
+}
+
+}  // namespace
