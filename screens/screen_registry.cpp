@@ -16,6 +16,9 @@
 #include "screens/info/about.hpp"
 #include "screens/info/insurance.hpp"
 #include "screens/info/policy_page.hpp"
+#include "screens/info/rating.hpp"
+#include "screens/info/showrating.hpp"
+#include "screens/info/support.hpp"
 
 namespace screens {
 
@@ -41,6 +44,9 @@ void registerScreens(core::App& app) {
   add<SetDate>(app, "setdate");
   add<About>(app, "about");
   add<Insurance>(app, "insurance");
+  add<ShowRating>(app, "showrating");
+  add<Rating>(app, "rating");
+  add<Support>(app, "support");
   app.scenes().add("terms", [&app] { return std::make_unique<PolicyPage>(app, kTermsPolicy); });
   app.scenes().add("privacy", [&app] { return std::make_unique<PolicyPage>(app, kPrivacyPolicy); });
   app.scenes().add("cancel", [&app] { return std::make_unique<PolicyPage>(app, kCancelPolicy); });
