@@ -18,6 +18,17 @@ settings=$(tools/app-settings.sh)
 relay=$(sed -n 's/^PUSH_RELAY_URL=//p' .state/backend/settings.env)
 geocoder=$(sed -n 's/^GEOCODER_URL=//p' .state/backend/settings.env)
 
+# --demo-login=EMAIL (with --demo-screen=NAME) has a development run sign
+# that demo account in by itself; its password goes to the app in the
+# environment, never into a file.
+for arg in "$@"; do
+  if [[ $arg == --demo-login=* ]]; then
+    GUARDAPP_DEMO_PASSWORD=$(awk -v u="${arg#--demo-login=}" '$1 == u && $2 == "password:" {print $3}' \
+      .state/backend/demo-accounts.txt)
+    export GUARDAPP_DEMO_PASSWORD
+  fi
+done
+
 app=(build/release/apps/guardapp --settings="$settings"
      --resources="$root/build/release/resources" --push-relay="$relay" --geocoder-url="$geocoder" "$@")
 

@@ -1,12 +1,14 @@
 // The app on the desktop device.
 //
 //   guardapp [--settings=FILE] [desktop device options] [--screenshot=FILE.png]
+//            [--demo-login=EMAIL [--demo-screen=NAME]]
 //
 // The build settings (mode, backend keys, push sender) are read from FILE,
 // by default <repo>/.state/app-settings.json when it exists; the desktop
 // device's own options are told in platform/qt/settings.hpp. With
 // --screenshot the window is saved after a moment (--screenshot-after=MS,
-// 1500 by default) and the program quits.
+// 1500 by default) and the program quits. A development run can sign a demo
+// account in by itself (apps/desktop/demo_sign_in.hpp).
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "demo_sign_in.hpp"
 #include "core/app.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/qt/desktop_device.hpp"
@@ -83,6 +86,12 @@ int main(int argc, char** argv) {
     screens::registerScreens(app);
     app.start();
     device.show();
+    std::string demoError;
+    if (std::optional<desktop_app::DemoLogin> demo = desktop_app::demoLogin(args, settings->productionMode, &demoError)) {
+      desktop_app::startDemoSignIn(app, qtApp, std::move(*demo));
+    } else if (!demoError.empty()) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, demoError.c_str());
+    }
 
     if (const std::optional<std::string> shot = option(args, "screenshot")) {
       const QString file = QString::fromStdString(*shot);

@@ -13,6 +13,7 @@ const { randomToken } = require('../lib/settings');
 const { gradientPng } = require('../lib/png');
 const { QUESTIONS } = require('../seed/questions');
 const data = require('../seed/data');
+const { zoneAt } = require('../cloud/lib/timeZone');
 
 const api = new RestClient(settings);
 const master = { master: true };
@@ -145,10 +146,12 @@ async function seedEventToRate(ids) {
   if (waiting) return;
   const hour = 3600 * 1000;
   const start = Date.now() - (spec.endedHoursAgo + spec.fields.eventLength) * hour;
+  const zone = zoneAt(spec.fields.location.latitude, spec.fields.location.longitude, new Date(start));
   const event = await api.request('POST', '/classes/ClientEvent', {
     ...master,
     body: {
       ...spec.fields, client, status: 'Completed', eventSeconds: Math.floor(start / 1000),
+      timeZone: zone.offset, timeZoneName: zone.name,
       eventDate: { __type: 'Date', iso: new Date(start).toISOString() },
       ACL: { [client.objectId]: { read: true } },
     },
@@ -176,12 +179,37 @@ async function seedAccounts() {
     const password = passwords[account.username] || randomToken(16);
     const id = await seedAccount(account, password);
     ids[account.username] = id;
+    if (account.events) await seedDemoEvents(id);
     lines.push(`# ${account.label} (objectId ${id})`);
     lines.push(`${account.username}  password: ${password}`);
   }
   fs.writeFileSync(paths.demoAccountsFile, lines.join('\n') + '\n', { mode: 0o600 });
   await seedEventToRate(ids);
   return lines;
+}
+
+// The demo Client's events, written with the master key as "createEvent"
+// would keep them (its own zone offset at the start, readable by the
+// Client only). Seeding again moves them to start as far from now again.
+async function seedDemoEvents(clientId) {
+  const hour = 3600 * 1000;
+  const base = Math.floor(Date.now() / hour) * hour;
+  for (const { seedKey, startsInHours, address, ...fields } of data.DEMO_EVENTS) {
+    const eventDate = new Date(base + startsInHours * hour);
+    const { latitude, longitude, ...place } = address;
+    const zone = zoneAt(latitude, longitude, eventDate);
+    await upsert('ClientEvent', { seedKey }, {
+      ...fields,
+      ...place,
+      location: { __type: 'GeoPoint', latitude, longitude },
+      eventSeconds: eventDate.getTime() / 1000,
+      eventDate: { __type: 'Date', iso: eventDate.toISOString() },
+      timeZone: zone.offset,
+      timeZoneName: zone.name,
+      client: { __type: 'Pointer', className: '_User', objectId: clientId },
+      ACL: { [clientId]: { read: true, write: true } },
+    });
+  }
 }
 
 async function waitForServer() {

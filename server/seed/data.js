@@ -34,6 +34,7 @@ const DEMO_ACCOUNTS = [
     label: 'Client with a card',
     username: 'client.card@demo.guardbooking.localhost',
     fields: { firstName: 'Carla', lastName: 'Client', mobile: '(213) 555-0101', UserType: 'Client' },
+    events: true,  // DEMO_EVENTS below
     card: { cardnum: '4242424242424242', cardmonth: 12, cardyear: new Date().getUTCFullYear() + 3, cardcvc: '123', cardzip: '90012' },
   },
   {
@@ -90,10 +91,42 @@ const DEMO_EVENT_TO_RATE = {
   fields: {
     eventLength: 4, numGuards: 3, guardType: 1, jobType: 2, attire: 3, gender: 'either', language: ['English'],
     CPR: 'No', baseCost: 35, clientNotes: 'Demo: a completed event whose guards can be rated',
-    location: { __type: 'GeoPoint', ...LA }, timeZone: -28800, timeZoneName: 'America/Los_Angeles',
+    location: { __type: 'GeoPoint', ...LA },
     streetDetail: '200', street: 'N Spring St', city: 'Los Angeles', cityDetail: 'Downtown',
     region: 'CA', regionDetail: 'California', country: 'US', postalCode: '90012',
   },
 };
 
-module.exports = { CATCHMENT, PROMOTIONS, ORVIK_CONFIG, CONFIG, DEMO_ACCOUNTS, DEMO_EVENT_TO_RATE, LA };
+// The demo Client's events (of "Client with a card"), their starts given in
+// hours from the seeding, rounded to the hour: kinds, states and zones that
+// show what the events list draws.
+const DEMO_EVENTS = [
+  {
+    seedKey: 'demo-gala-downtown', startsInHours: 50, eventLength: 4, numGuards: 3, guardType: 1, jobType: 2,
+    attire: 3, status: 'Pending', baseCost: 35, CPR: 'Yes', language: ['English'], gender: 'either',
+    clientNotes: 'Guests arrive from 7 PM; the loading dock stays closed.',
+    address: { streetDetail: '200', street: 'N Spring St', city: 'Los Angeles', cityDetail: 'Downtown',
+      region: 'CA', regionDetail: 'Los Angeles County', country: 'US', postalCode: '90012', ...LA },
+  },
+  {
+    seedKey: 'demo-launch-manhattan', startsInHours: 9 * 24 + 3, eventLength: 6, numGuards: 2, guardType: 2,
+    jobType: 4, attire: 1, status: 'Pending', baseCost: 55, CPR: 'No', language: ['English', 'Spanish'],
+    address: { streetDetail: '350', street: '5th Ave', city: 'New York', cityDetail: 'Midtown', region: 'NY',
+      regionDetail: 'New York County', country: 'US', postalCode: '10118', latitude: 40.7484, longitude: -73.9857 },
+  },
+  {
+    seedKey: 'demo-warehouse-phoenix', startsInHours: 4 * 24 + 10, eventLength: 8, numGuards: 5, guardType: 3,
+    jobType: 3, attire: 2, status: 'Cancelled', baseCost: 65, CPR: 'Yes', language: ['English'], gender: 'Male',
+    address: { streetDetail: '1', street: 'E Washington St', city: 'Phoenix', cityDetail: 'Downtown', region: 'AZ',
+      regionDetail: 'Maricopa County', country: 'US', postalCode: '85004', latitude: 33.4484, longitude: -112.0740 },
+  },
+  {
+    seedKey: 'demo-store-santa-monica', startsInHours: -1, eventLength: 5, numGuards: 1, guardType: 1, jobType: 1,
+    attire: 3, status: 'Pending', baseCost: 35, CPR: 'No', language: ['English'],
+    address: { streetDetail: '1315', street: '3rd Street Promenade', city: 'Santa Monica', cityDetail: 'Downtown',
+      region: 'CA', regionDetail: 'Los Angeles County', country: 'US', postalCode: '90401',
+      latitude: 34.0165, longitude: -118.4968 },
+  },
+];
+
+module.exports = { CATCHMENT, PROMOTIONS, ORVIK_CONFIG, CONFIG, DEMO_ACCOUNTS, DEMO_EVENTS, DEMO_EVENT_TO_RATE, LA };
