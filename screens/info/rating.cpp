@@ -145,8 +145,9 @@ void Rating::addAvatar(Row& row, std::size_t number, double x, double y) {
     display.newImageRect("gfx/avatar_default_small.png", kAvatarSize, kAvatarSize, avatar.get());
     return;
   }
-  // Blank until the guard's photo arrives; blank for good without one.
+  // Blank (hidden) until the guard's photo arrives; blank for good without one.
   auto picture = engine::Image::create(engine::ImageFill{}, kAvatarSize, kAvatarSize);
+  picture->setVisible(false);
   avatar->insert(picture);
   const core::Record& guard = guards_[number - 1];
   const auto photo = guard.is_object() ? guard.find("userPhoto") : guard.end();

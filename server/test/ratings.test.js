@@ -54,7 +54,7 @@ describe('getGuards and sendratings', () => {
 
   it('getGuards lists the event\'s guards to its Client only', async () => {
     const list = await client.call('getGuards', { jobId: h.pointer('ClientEvent', eventId) });
-    assert.deepEqual(list.map((g) => g.objectId).sort(), guards.map((g) => g.id).sort());
+    assert.deepEqual(list.map((g) => g.objectId), guards.map((g) => g.id), 'in the order they took their places');
     assert.ok(list.every((g) => g.email === undefined && g.username === undefined), 'no private fields');
     const other = await h.makeClient();
     await h.refused(other.callRaw('getGuards', { jobId: h.pointer('ClientEvent', eventId) }));

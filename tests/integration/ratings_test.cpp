@@ -4,11 +4,10 @@
 // support lands in the outbox.
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "tests/integration/live_backend.hpp"
+#include "tests/integration/completed_event.hpp"
 
 namespace integration {
 namespace {
@@ -17,29 +16,8 @@ json eventPointer(const std::string& id) { return backend::pointer("ClientEvent"
 
 class RatingsTest : public IntegrationTest {
  protected:
-  // A completed event of `client` for `agents` agents, which `guards`
-  // worked: stored as the backend keeps them once the event is over.
   std::string completedEvent(const Account& client, const std::vector<const Account*>& guards, int agents) {
-    const auto now = std::chrono::system_clock::now();
-    const auto start = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count() - 10 * 3600;
-    json body = live().eventParams(client, {{"numGuards", agents}});
-    body.erase("client");
-    body["client"] = client.pointer();
-    body["status"] = "Completed";
-    body["eventSeconds"] = start;
-    body["eventDate"] = backend::date(static_cast<double>(start));
-    body["eventLength"] = 4;
-    body["ACL"] = {{client.id, {{"read", true}}}};
-    const json made = live().adminRequest("POST", "/classes/ClientEvent", body);
-    const std::string id = made.is_object() ? made.value("objectId", "") : "";
-    EXPECT_FALSE(id.empty());
-    live().keepTrackOf("ClientEvent", id);
-    for (const Account* guard : guards) {
-      live().adminRequest("POST", "/classes/JobOffer",
-                          {{"event", eventPointer(id)}, {"guard", guard->pointer()}, {"answer", "Accepted"},
-                           {"ACL", json::object()}});
-    }
-    return id;
+    return storeCompletedEvent(live(), client, guards, agents);
   }
   backend::Result rate(Account& client, const std::string& event, const Account& guard, int stars) {
     return live().call(client, "sendratings",

@@ -33,11 +33,15 @@ Parse.Cloud.define('getGuards', async (request) => {
   await records.loadOwnEvent(client.id, id);
   const guardIds = await records.acceptedGuardIds(id);
   if (!guardIds.length) return [];
-  return new Parse.Query(Parse.User)
+  const guards = await new Parse.Query(Parse.User)
     .containedIn('objectId', guardIds)
     .select('userPhoto', 'firstName', 'guardRating')
     .limit(1000)
     .find(records.master);
+  // A guard keeps its place in the list (and its row on the app) from one
+  // visit to the next.
+  const order = new Map(guardIds.map((id, i) => [id, i]));
+  return guards.sort((a, b) => order.get(a.id) - order.get(b.id));
 });
 
 Parse.Cloud.define('sendratings', async (request) => {

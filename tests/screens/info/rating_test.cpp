@@ -60,7 +60,14 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
 
   // The avatars: guard 1's photo downloaded as pic1.jpg, guard 2 without
   // one stays blank, and row 3 beyond the guards has the default.
+  const auto blankPictures = [&] {
+    return app.run.h.driver()
+        .findAll([](const engine::DisplayObject& o) { return std::string(o.kind()) == "image" && o.describe().empty(); })
+        .size();
+  };
+  EXPECT_EQ(blankPictures(), 0u) << "nothing drawn while a photo is on its way";
   app.run.h.settle();
+  EXPECT_EQ(blankPictures(), 0u);
   EXPECT_EQ(app.run.h.http().requests().back().request.url, "https://files.example.test/g1.jpg");
   EXPECT_TRUE(std::filesystem::exists(app.run.h.device().directories().documents / "pic1.jpg"));
   EXPECT_TRUE(app.showsImage("pic1.jpg"));
