@@ -140,23 +140,23 @@ async function seedAccount(account, password) {
 
 // The demo Client's completed event, its guards' places accepted.
 async function seedEventToRate(ids) {
-  const spec = data.DEMO_EVENT_TO_RATE;
-  const client = { __type: 'Pointer', className: '_User', objectId: ids[spec.client] };
-  const waiting = await findOne('ClientEvent', { client, clientNotes: spec.fields.clientNotes, status: 'Completed' });
+  const demo = data.DEMO_EVENT_TO_RATE;
+  const client = { __type: 'Pointer', className: '_User', objectId: ids[demo.client] };
+  const waiting = await findOne('ClientEvent', { client, clientNotes: demo.fields.clientNotes, status: 'Completed' });
   if (waiting) return;
   const hour = 3600 * 1000;
-  const start = Date.now() - (spec.endedHoursAgo + spec.fields.eventLength) * hour;
-  const zone = zoneAt(spec.fields.location.latitude, spec.fields.location.longitude, new Date(start));
+  const start = Date.now() - (demo.endedHoursAgo + demo.fields.eventLength) * hour;
+  const zone = zoneAt(demo.fields.location.latitude, demo.fields.location.longitude, new Date(start));
   const event = await api.request('POST', '/classes/ClientEvent', {
     ...master,
     body: {
-      ...spec.fields, client, status: 'Completed', eventSeconds: Math.floor(start / 1000),
+      ...demo.fields, client, status: 'Completed', eventSeconds: Math.floor(start / 1000),
       timeZone: zone.offset, timeZoneName: zone.name,
       eventDate: { __type: 'Date', iso: new Date(start).toISOString() },
       ACL: { [client.objectId]: { read: true } },
     },
   });
-  for (const username of spec.guards) {
+  for (const username of demo.guards) {
     await api.request('POST', '/classes/JobOffer', {
       ...master,
       body: {
