@@ -21,6 +21,7 @@ constexpr double kTailSpace = 60;
 constexpr double kAvatarSize = 56;
 constexpr double kAvatarMaskScale = 0.3;
 constexpr double kDragToScroll = 10;
+constexpr std::int64_t kMostAgents = 20;
 // The backend already holds this guard's rating for this event.
 constexpr int kAlreadyRated = 137;
 
@@ -85,7 +86,9 @@ void Rating::onGuards(const backend::Result& result) {
 
 void Rating::fill_scroll() {
   if (!scroll_) return;
-  const std::int64_t agents = std::max<std::int64_t>(0, core::wholeOf(app_.session().setup_Event, "numagents"));
+  // An event books 1 to 20 agents; a record saying otherwise draws no more.
+  const std::int64_t agents = std::clamp<std::int64_t>(core::wholeOf(app_.session().setup_Event, "numagents"), 0,
+                                                       kMostAgents);
   double y = kFirstRow;
   for (std::size_t i = 1; i <= static_cast<std::size_t>(agents); ++i) {
     rows_.push_back(newRow(i, y));
