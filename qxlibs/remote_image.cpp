@@ -39,7 +39,10 @@ void loadRemoteImage(port::HttpClient& http, const engine::ImagePtr& target,
   std::weak_ptr<engine::Image> weak = target;
   http.send(std::move(request), [weak = std::move(weak), file](const port::HttpResponse& response) {
     if (!response.completed() || response.status < 200 || response.status > 299) return;
-    if (const engine::ImagePtr image = weak.lock()) image->setFill(engine::ImageFill::fromFile(file));
+    if (const engine::ImagePtr image = weak.lock()) {
+      image->setFill(engine::ImageFill::fromFile(file));
+      image->setVisible(true);
+    }
   });
 }
 

@@ -16,8 +16,9 @@ namespace qx {
 std::string remoteImageUrl(std::string url);
 
 // Downloads `url` (as remoteImageUrl makes it) into `file`, replacing it, and
-// then shows the file in `target`. A failed download, or an answer other
-// than 2xx, leaves the target as it was. The target is not kept alive by the
+// then shows the file in `target`, which becomes visible (a target that has
+// nothing to show yet can wait hidden). A failed download, or an answer
+// other than 2xx, leaves the target as it was. The target is not kept alive by the
 // download; one that has gone meanwhile is left alone.
 // `headers` go with the request (a private file's credentials).
 void loadRemoteImage(port::HttpClient& http, const engine::ImagePtr& target,

@@ -19,6 +19,9 @@
 #include "screens/info/about.hpp"
 #include "screens/info/insurance.hpp"
 #include "screens/info/policy_page.hpp"
+#include "screens/info/rating.hpp"
+#include "screens/info/showrating.hpp"
+#include "screens/info/support.hpp"
 #include "screens/onboarding/approval.hpp"
 #include "screens/onboarding/documents.hpp"
 #include "screens/onboarding/guardprofile.hpp"
@@ -54,6 +57,9 @@ void registerScreens(core::App& app) {
   add<JobDetails>(app, "jobdetails");
   add<About>(app, "about");
   add<Insurance>(app, "insurance");
+  add<ShowRating>(app, "showrating");
+  add<Rating>(app, "rating");
+  add<Support>(app, "support");
   app.scenes().add("terms", [&app] { return std::make_unique<PolicyPage>(app, kTermsPolicy); });
   app.scenes().add("privacy", [&app] { return std::make_unique<PolicyPage>(app, kPrivacyPolicy); });
   app.scenes().add("cancel", [&app] { return std::make_unique<PolicyPage>(app, kCancelPolicy); });

@@ -40,12 +40,17 @@ engine::ContainerPtr newDrawerContainer(core::App& app, engine::Group& view) {
   return container;
 }
 
-engine::ButtonPtr addMenuButton(core::App& app, engine::Group& group, const engine::DisplayPtr& container) {
+engine::ButtonPtr addMenuButton(core::App& app, engine::Group& group, const engine::DisplayPtr& container,
+                                std::function<void()> first) {
   const qx::QX& kit = app.qx();
   std::weak_ptr<engine::DisplayObject> target = container;
   engine::ButtonPtr button = kit.buttonWidget(
       3, &group, 0, 0, "menu_up@2x", "menu_down@2x",
-      [&app, target](engine::Button&) { process_list(app, target.lock()); }, {.id = "menu"});
+      [&app, target, first = std::move(first)](engine::Button&) {
+        if (first) first();
+        process_list(app, target.lock());
+      },
+      {.id = "menu"});
   // Its top-left corner at the visible area's.
   const port::Size size = button->image() ? button->image()->size() : port::Size{};
   button->setPosition(kit.ScreenLeft + size.width / 2, kit.ScreenTop + size.height / 2);

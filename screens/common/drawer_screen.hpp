@@ -5,6 +5,8 @@
 // and the background touch sink. Screens usually derive from DrawerScreen
 // (screens/common/drawer_screen_base.hpp), which applies these rules for them.
 
+#include <functional>
+
 #include "core/app.hpp"
 #include "core/side_menu.hpp"
 #include "platform/engine/group.hpp"
@@ -28,8 +30,9 @@ void process_list(core::App& app, const engine::DisplayPtr& container);
 engine::ContainerPtr newDrawerContainer(core::App& app, engine::Group& view);
 
 // The header's menu button at its left end, toggling the drawer under
-// `container`.
-engine::ButtonPtr addMenuButton(core::App& app, engine::Group& group, const engine::DisplayPtr& container);
+// `container`; `first`, when given, runs before the drawer moves.
+engine::ButtonPtr addMenuButton(core::App& app, engine::Group& group, const engine::DisplayPtr& container,
+                                std::function<void()> first = {});
 
 // Show, "will": the container stands at list_offset (280 when the screen was
 // chosen from the open drawer).

@@ -18,6 +18,8 @@ engine::Container& DrawerScreen::makeContainer() {
   return *container_;
 }
 
-void DrawerScreen::addMenuButton() { screens::addMenuButton(app_, *container_, container_); }
+void DrawerScreen::addMenuButton(std::function<void()> first) {
+  screens::addMenuButton(app_, *container_, container_, std::move(first));
+}
 
 }  // namespace screens

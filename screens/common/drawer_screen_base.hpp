@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/app.hpp"
 #include "platform/engine/group.hpp"
 #include "platform/engine/scene.hpp"
@@ -22,8 +24,8 @@ class DrawerScreen : public engine::Scene {
   // Makes the content container; call first in create.
   engine::Container& makeContainer();
   // The header's menu button that opens and closes the drawer; add it after
-  // the header so that it stands on top.
-  void addMenuButton();
+  // the header so that it stands on top. `first` runs before each move.
+  void addMenuButton(std::function<void()> first = {});
   engine::Container& container() const { return *container_; }
 
   core::App& app_;

@@ -59,11 +59,43 @@ const DEMO_ACCOUNTS = [
     credentials: ['GuardCard', 'Driver', 'CPRCard'],
   },
   {
+    label: 'Second approved Guard (GUARD, home in downtown LA)',
+    username: 'guard.second@demo.guardbooking.localhost',
+    fields: {
+      firstName: 'Sam', lastName: 'Second', mobile: '(213) 555-0105', UserType: 'Guard',
+      answeredQuestions: true, uploadedPics: true, jobType: 1,
+      haveGuardCard: 'Yes', LawEnforcement: 'No', haveDL: 'Yes', CPR: 'No', FireArm: 'No', Suit: 'Yes',
+      Gender: 'Female', Meds: 'No', medstext: '', Felony: 'No', Experience: '1 to 5', Nights: 'No',
+      Language: ['English'],
+      location: { __type: 'GeoPoint', ...LA },
+      streetDetail: '111', street: 'S Grand Ave', city: 'Los Angeles', cityDetail: 'Downtown',
+      region: 'CA', regionDetail: 'California', country: 'US', postalCode: '90012',
+    },
+    approved: true,
+    credentials: ['GuardCard', 'Driver'],
+  },
+  {
     label: 'New Guard (not approved yet)',
     username: 'guard.new@demo.guardbooking.localhost',
     fields: { firstName: 'Nadia', lastName: 'Novice', mobile: '(213) 555-0104', UserType: 'Guard' },
   },
 ];
+
+// A completed event of the Client with a card, worked by the two approved
+// guards, for three agents: its guards wait to be rated. A new one is made
+// whenever none of them is left unrated.
+const DEMO_EVENT_TO_RATE = {
+  client: 'client.card@demo.guardbooking.localhost',
+  guards: ['guard.approved@demo.guardbooking.localhost', 'guard.second@demo.guardbooking.localhost'],
+  endedHoursAgo: 20,
+  fields: {
+    eventLength: 4, numGuards: 3, guardType: 1, jobType: 2, attire: 3, gender: 'either', language: ['English'],
+    CPR: 'No', baseCost: 35, clientNotes: 'Demo: a completed event whose guards can be rated',
+    location: { __type: 'GeoPoint', ...LA },
+    streetDetail: '200', street: 'N Spring St', city: 'Los Angeles', cityDetail: 'Downtown',
+    region: 'CA', regionDetail: 'California', country: 'US', postalCode: '90012',
+  },
+};
 
 // The demo Client's events (of "Client with a card"), their starts given in
 // hours from the seeding, rounded to the hour: kinds, states and zones that
@@ -97,4 +129,4 @@ const DEMO_EVENTS = [
   },
 ];
 
-module.exports = { CATCHMENT, PROMOTIONS, ORVIK_CONFIG, CONFIG, DEMO_ACCOUNTS, DEMO_EVENTS, LA };
+module.exports = { CATCHMENT, PROMOTIONS, ORVIK_CONFIG, CONFIG, DEMO_ACCOUNTS, DEMO_EVENTS, DEMO_EVENT_TO_RATE, LA };

@@ -54,7 +54,7 @@ describe('getGuards and sendratings', () => {
 
   it('getGuards lists the event\'s guards to its Client only', async () => {
     const list = await client.call('getGuards', { jobId: h.pointer('ClientEvent', eventId) });
-    assert.deepEqual(list.map((g) => g.objectId).sort(), guards.map((g) => g.id).sort());
+    assert.deepEqual(list.map((g) => g.objectId), guards.map((g) => g.id), 'in the order they took their places');
     assert.ok(list.every((g) => g.email === undefined && g.username === undefined), 'no private fields');
     const other = await h.makeClient();
     await h.refused(other.callRaw('getGuards', { jobId: h.pointer('ClientEvent', eventId) }));
@@ -79,11 +79,21 @@ describe('getGuards and sendratings', () => {
     assert.deepEqual([stored.totalstars, stored.totalratings, stored.guardRating], [9, 2, 4.5]);
   });
 
+  it('refuses a repeated rating with its own code, and marks the event once every guard is rated', async () => {
+    const repeat = await rate(client, guards[0], 3);
+    assert.equal(repeat.status, 400);
+    assert.equal(repeat.body.code, 137);
+    assert.equal((await h.getMaster('ClientEvent', eventId)).status, 'Completed', 'one of two guards rated');
+  });
+
   it('counts parallel ratings of one guard exactly once', async () => {
     const answers = await Promise.all(Array.from({ length: 6 }, () => rate(client, guards[1], 3)));
     assert.equal(answers.filter((a) => a.status === 200).length, 1);
     const stored = await h.getMaster('_User', guards[1].id);
     assert.deepEqual([stored.totalstars, stored.totalratings], [3, 1]);
+    assert.equal((await h.getMaster('ClientEvent', eventId)).status, 'CompletedWithRating', 'both guards rated');
+    const late = await rate(client, guards[0], 5);
+    assert.equal(late.body.code, 137, 'a fully rated event still tells a repeat apart');
   });
 
   it('refuses bad ratings and callers', async () => {

@@ -259,7 +259,7 @@ json LiveBackend::adminRequest(const std::string& method, const std::string& pat
                      {"Content-Type", "application/json"}};
   if (!body.is_null()) request.body = body.dump();
   const auto answer = fetch(std::move(request));
-  if (!answer.completed() || answer.status != 200) {
+  if (!answer.completed() || answer.status < 200 || answer.status >= 300) {
     ADD_FAILURE() << "administration " << method << " " << path << ": "
                   << (answer.completed() ? std::to_string(answer.status) + " " + answer.body : answer.transportError);
     return nullptr;

@@ -51,9 +51,11 @@ function offersOfEvent(eventId) {
   return new Parse.Query(JobOffer).equalTo('event', eventRef(eventId)).limit(10000).find(master);
 }
 
+// In the order the guards took their places.
 async function acceptedGuardIds(eventId) {
   const offers = await new Parse.Query(JobOffer)
-    .equalTo('event', eventRef(eventId)).equalTo('answer', 'Accepted').limit(1000).find(master);
+    .equalTo('event', eventRef(eventId)).equalTo('answer', 'Accepted')
+    .ascending('answeredAt').addAscending('createdAt').limit(1000).find(master);
   return offers.map((offer) => offer.get('guard').id);
 }
 

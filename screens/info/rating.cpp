@@ -1,0 +1,250 @@
+#include "screens/info/rating.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "backend/encoding.hpp"
+#include "core/record_fields.hpp"
+#include "screens/common/screen_chrome.hpp"
+#include "screens/entry/entry_chrome.hpp"
+#include "screens/info/star_rule.hpp"
+
+namespace screens {
+namespace {
+
+constexpr port::Millis kFade = 400;
+constexpr port::Millis kRowsFade = 500;
+constexpr double kFirstRow = 40;  // the first row's centre below the scroll area's top
+constexpr double kRowSpacing = 70;
+constexpr double kTailSpace = 60;
+constexpr double kAvatarSize = 56;
+constexpr double kAvatarMaskScale = 0.3;
+constexpr double kDragToScroll = 10;
+constexpr std::int64_t kMostAgents = 20;
+// The backend already holds this guard's rating for this event.
+constexpr int kAlreadyRated = 137;
+
+}  // namespace
+
+void Rating::create(const engine::SceneEvent& /*event*/) {
+  qx::QX& kit = app_.qx();
+  const double top = addScreenChrome(app_, view(), "R |2| A |2| T |2| I |2| N |2| G");
+  addCornerButton(app_, view(), Corner::TopLeft, 1, "back_up@2x", "back_down@2x", "back",
+                  [this] { app_.qx().FadeOut(kFade, "showrating"); });
+  addCornerButton(app_, view(), Corner::TopRight, 2, "submit_corner_up@2x", "submit_corner_down@2x", "submit",
+                  [this] { submit(); });
+
+  scroll_ = engine::ScrollView::create(app_.runtime(), {.id = "guardRows",
+                                                         .x = kit.ScreenCenterX,
+                                                         .y = top,
+                                                         .anchorY = 0,
+                                                         .width = kit.dCW,
+                                                         .height = kit.ScreenBottom - top,
+                                                         .horizontalScroll = false});
+  view().insert(scroll_);
+  scroll_->setAlpha(0);
+}
+
+void Rating::show(const engine::SceneEvent& event) {
+  if (event.phase != engine::Phase::Did) return;
+  LoadGuards();
+  app_.qx().FadeIn(kFade);
+}
+
+void Rating::destroy(const engine::SceneEvent& /*event*/) {
+  scroll_.reset();
+  rows_.clear();
+  tail_.reset();
+  guards_ = core::Record::array();
+}
+
+void Rating::LoadGuards() {
+  app_.qx().waitOn("Loading Guards");
+  callGetGuards();
+}
+
+void Rating::callGetGuards() {
+  const std::string event = core::textOf(app_.session().setup_Event, "objectId");
+  app_.backend().callFunction("getGuards", {{"jobId", backend::pointer("ClientEvent", event)}},
+                              viewLifetime().guard([this](const backend::Result& result) { onGuards(result); }));
+}
+
+void Rating::onGuards(const backend::Result& result) {
+  if (!result.ok()) {
+    // RETRY asks again behind the wait overlay; should a suspend take the
+    // alert away, the overlay goes and the back button leads out.
+    app_.connectionError(viewLifetime().guard([this] { callGetGuards(); }),
+                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    return;
+  }
+  const auto list = result.response.find("result");
+  guards_ = list != result.response.end() && list->is_array() ? *list : core::Record::array();
+  emptyScroll();
+  fill_scroll();
+}
+
+void Rating::fill_scroll() {
+  if (!scroll_) return;
+  // An event books 1 to 20 agents; a record saying otherwise draws no more.
+  const std::int64_t agents = std::clamp<std::int64_t>(core::wholeOf(app_.session().setup_Event, "numagents"), 0,
+                                                       kMostAgents);
+  double y = kFirstRow;
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(agents); ++i) {
+    rows_.push_back(newRow(i, y));
+    y += kRowSpacing;
+  }
+  engine::TextStyle blank;
+  auto tail = app_.display().newText("", blank, &scroll_->content());
+  tail->setAnchor(0.5, 0);
+  tail->setPosition(app_.qx().dCW / 2, y - kRowSpacing + kTailSpace);
+  tail_ = tail;
+
+  app_.qx().waitOff();
+  scroll_->setAlpha(0);
+  app_.runtime().transitions().to(scroll_, {{engine::Prop::Alpha, 1}}, {.time = kRowsFade});
+}
+
+void Rating::emptyScroll() {
+  for (const Row& row : rows_) {
+    if (row.group) row.group->removeSelf();
+  }
+  rows_.clear();
+  if (tail_) tail_->removeSelf();
+  tail_.reset();
+}
+
+Rating::Row Rating::newRow(std::size_t number, double y) {
+  qx::QX& kit = app_.qx();
+  const double middle = kit.dCW / 2;
+  Row row;
+  row.group = app_.display().newGroup(&scroll_->content());
+  row.box = row.group->insert(kit.qxImageRect(3, middle, y, "sidemenu_namebox@2x"));
+  row.box->setId("row" + std::to_string(number));
+  row.box->setTouchListener([this, number](const engine::TouchEvent& event) { return touchRow(number, event); });
+
+  addAvatar(row, number, middle - row.box->width() / 2 + kAvatarSize / 2 + 4, y);
+
+  for (int star = 0; star < kStarCount; ++star) {
+    const double x = middle - kStarPitch + star * kStarPitch;
+    row.group->insert(kit.qxImageRect(6, x, y, "star_1@2x"));
+    auto full = row.group->insert(kit.qxImageRect(6, x, y, "star_3@2x"));
+    full->setVisible(false);
+    row.fullStars.push_back(full);
+  }
+  return row;
+}
+
+void Rating::addAvatar(Row& row, std::size_t number, double x, double y) {
+  qx::QX& kit = app_.qx();
+  const engine::Display& display = app_.display();
+  auto avatar = display.newGroup(row.group.get());
+  avatar->setPosition(x, y);
+  avatar->setMask({.file = display.resource("gfx/avatar_mask_small.png").string(),
+                   .scaleX = kAvatarMaskScale,
+                   .scaleY = kAvatarMaskScale});
+  if (number > guards_.size()) {
+    // An agent booked that no guard worked for.
+    display.newImageRect("gfx/avatar_default_small.png", kAvatarSize, kAvatarSize, avatar.get());
+    return;
+  }
+  // Blank (hidden) until the guard's photo arrives; blank for good without one.
+  auto picture = engine::Image::create(engine::ImageFill{}, kAvatarSize, kAvatarSize);
+  picture->setVisible(false);
+  avatar->insert(picture);
+  const core::Record& guard = guards_[number - 1];
+  const auto photo = guard.is_object() ? guard.find("userPhoto") : guard.end();
+  if (photo != guard.end() && backend::isFile(*photo) && (*photo)["url"].is_string()) {
+    kit.LoadRemoteImage(picture, "pic" + std::to_string(number) + ".jpg", (*photo)["url"].get<std::string>(),
+                        qx::Dir::Documents);
+  }
+}
+
+bool Rating::touchRow(std::size_t number, const engine::TouchEvent& event) {
+  if (number == 0 || number > rows_.size()) return true;
+  Row& row = rows_[number - 1];
+  // A drag along the list rather than the row scrolls the rows, so that
+  // every row of a large booking can be reached.
+  if (event.phase == engine::TouchPhase::Moved && scroll_) {
+    const double dy = std::abs(event.y - event.yStart);
+    if (dy > kDragToScroll && dy > std::abs(event.x - event.xStart)) {
+      scroll_->takeFocus(event);
+      return true;
+    }
+  }
+  if (event.phase == engine::TouchPhase::Cancelled) return true;
+  if (const auto stars = starsAt(event.x, row.box->contentBounds().center().x)) setStars(row, *stars);
+  return true;
+}
+
+void Rating::setStars(Row& row, int stars) {
+  row.rating = stars;
+  for (std::size_t i = 0; i < row.fullStars.size(); ++i) {
+    row.fullStars[i]->setVisible(static_cast<int>(i) < stars);
+  }
+}
+
+int Rating::ratingOf(std::size_t row) const {
+  return row >= 1 && row <= rows_.size() ? rows_[row - 1].rating : 0;
+}
+
+std::size_t Rating::guardsToRate() const {
+  return std::min(guards_.size(), rows_.size());
+}
+
+void Rating::submit() {
+  for (std::size_t i = 1; i <= rows_.size(); ++i) {
+    if (ratingOf(i) == 0) {
+      app_.showAlert({"Rating", "Please rate All Guards", {"OK"}});
+      return;
+    }
+  }
+  if (guardsToRate() == 0) {
+    app_.qx().FadeOut(kFade, "showrating");
+    return;
+  }
+  sendRating(1);
+}
+
+void Rating::sendRating(std::size_t guard) {
+  app_.qx().waitOn(kSendingText + std::to_string(guard));
+  const std::string event = core::textOf(app_.session().setup_Event, "objectId");
+  const std::string guardId = core::textOf(guards_[guard - 1], "objectId");
+  app_.backend().callFunction(
+      "sendratings",
+      {{"jobId", backend::pointer("ClientEvent", event)},
+       {"guard", backend::pointer("_User", guardId)},
+       {"rating", ratingOf(guard)}},
+      viewLifetime().guard([this, guard](const backend::Result& result) { onRatingSent(guard, result); }));
+}
+
+void Rating::onRatingSent(std::size_t guard, const backend::Result& result) {
+  // A rating the backend holds already (its answer to an earlier send was
+  // lost, or an earlier visit sent it) counts as sent: sending it again
+  // could never succeed.
+  if (!result.ok() && result.code != kAlreadyRated) {
+    // RETRY sends this guard's rating again, never the ones already sent.
+    // Should a suspend take the alert away, the overlay goes and the rows
+    // and the back button are usable again.
+    app_.connectionError(viewLifetime().guard([this, guard] { sendRating(guard); }),
+                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    return;
+  }
+  if (guard < guardsToRate()) {
+    sendRating(guard + 1);
+    return;
+  }
+  ratingsDone();
+}
+
+void Rating::ratingsDone() {
+  core::Session& s = app_.session();
+  const auto index = static_cast<std::size_t>(s.updateEvent);
+  if (s.myEventData.is_array() && index >= 1 && index <= s.myEventData.size() && s.myEventData[index - 1].is_object()) {
+    s.myEventData[index - 1]["status"] = "CompletedWithRating";
+  }
+  // The wait overlay stays on; the list takes it down.
+  app_.qx().FadeOut(kFade, "showrating");
+}
+
+}  // namespace screens

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "backend/result.hpp"
+#include "core/app.hpp"
+#include "platform/engine/group.hpp"
+#include "platform/engine/scene.hpp"
+#include "platform/engine/shapes.hpp"
+#include "platform/engine/touch_event.hpp"
+#include "platform/engine/widgets/scroll_view.hpp"
+
+namespace screens {
+
+// The guards of the opened event (setup_Event), one row of five stars per
+// agent booked. Sliding a finger along a row sets its stars; submit sends
+// each guard's stars to the backend, one guard after the other, and then
+// takes the event off the rating list.
+class Rating final : public engine::Scene {
+ public:
+  static constexpr const char* kSendingText = " Sending Ratings...";
+
+  explicit Rating(core::App& app) : app_(app) {}
+
+  void create(const engine::SceneEvent& event) override;
+  void show(const engine::SceneEvent& event) override;
+  void destroy(const engine::SceneEvent& event) override;
+
+  // Fetches the event's guards under "Loading Guards", then builds the rows.
+  void LoadGuards();
+  // One row per agent booked, every rating at 0; then the rows fade in.
+  void fill_scroll();
+  void emptyScroll();
+  // The submit button.
+  void submit();
+
+  // The stars of row `row` (1-based); 0 when not rated or no such row.
+  int ratingOf(std::size_t row) const;
+
+ private:
+  struct Row {
+    engine::GroupPtr group;
+    engine::ImagePtr box;
+    std::vector<engine::ImagePtr> fullStars;
+    int rating = 0;
+  };
+
+  void callGetGuards();
+  void onGuards(const backend::Result& result);
+  Row newRow(std::size_t row, double y);
+  void addAvatar(Row& row, std::size_t number, double x, double y);
+  bool touchRow(std::size_t row, const engine::TouchEvent& event);
+  void setStars(Row& row, int stars);
+  // Sends the rating of guard `guard` (1-based); the next follows on success.
+  void sendRating(std::size_t guard);
+  void onRatingSent(std::size_t guard, const backend::Result& result);
+  void ratingsDone();
+  // The guards whose rating is sent: those returned that have a row.
+  std::size_t guardsToRate() const;
+
+  core::App& app_;
+  engine::ScrollViewPtr scroll_;
+  core::Record guards_ = core::Record::array();
+  std::vector<Row> rows_;
+  engine::DisplayPtr tail_;  // the empty line under the last row
+};
+
+}  // namespace screens

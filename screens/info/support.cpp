@@ -1,0 +1,89 @@
+#include "screens/info/support.hpp"
+
+#include <string>
+
+#include "core/record_fields.hpp"
+#include "screens/common/drawer_screen.hpp"
+#include "screens/common/screen_chrome.hpp"
+#include "screens/entry/entry_chrome.hpp"
+
+namespace screens {
+namespace {
+
+constexpr double kFrameWidth = 307;
+constexpr double kFrameHeight = 120;
+constexpr double kBoxWidth = 280;
+constexpr double kBoxHeight = 100;
+constexpr double kBoxFontSize = 14;
+
+}  // namespace
+
+void Support::create(const engine::SceneEvent& /*event*/) {
+  qx::QX& kit = app_.qx();
+  engine::Container& content = makeContainer();
+  const double top = addScreenChrome(app_, content, "S |2| U |2| P |2| P |2| O |2| R |2| T");
+  // The keyboard goes first: it would stay up over the drawer.
+  addMenuButton([this] { app_.device().nativeUi().dropKeyboard(); });
+
+  addEntryText(app_, content, "Please Type your Message to support below.", 13, kit.ScreenCenterX, top + 20);
+
+  auto frame = app_.display().newImageRect("gfx/support_textfield.png", kFrameWidth, kFrameHeight, &content);
+  frame->setPosition(kit.ScreenCenterX, top + 40 + kFrameHeight / 2);
+
+  // No background of its own, so that the frame shows through; hidden until
+  // the screen is in place, as native controls float above every transition.
+  message_ = app_.display().newTextBox(frame->x(), frame->y(), kBoxWidth, kBoxHeight, &content);
+  port::TextBox& box = message_->control();
+  box.setEditable(true);
+  box.setHasBackground(false);
+  box.setTextColor({1, 1, 1, 1});
+  box.setFontSize(kBoxFontSize);
+  box.setListener([this](const port::TextEditEvent& event) {
+    using Phase = port::TextEditEvent::Phase;
+    if (event.phase == Phase::Ended || event.phase == Phase::Submitted) app_.device().nativeUi().dropKeyboard();
+  });
+  message_->setVisible(false);
+
+  const assets::SheetDescriptor* sheet = kit.mySheetsInfo.at(2);
+  const double buttonHeight = sheet != nullptr ? sheet->getFrameHeight("submit_up@2x") : 0;
+  kit.buttonWidget(2, &content, kit.ScreenCenterX, frame->y() + kFrameHeight / 2 + 20 + buttonHeight / 2,
+                   "submit_up@2x", "submit_down@2x", [this](engine::Button&) { sendMessage(); }, {.id = "submit"});
+}
+
+void Support::show(const engine::SceneEvent& event) {
+  if (event.phase == engine::Phase::Did && message_) message_->setVisible(true);
+  DrawerScreen::show(event);
+}
+
+void Support::destroy(const engine::SceneEvent& /*event*/) { message_.reset(); }
+
+void Support::sendMessage() {
+  if (!message_) return;
+  app_.device().nativeUi().dropKeyboard();
+  app_.qx().waitOn("Sending Message");
+  message_->setVisible(false);
+
+  const core::Record& me = app_.session().myData;
+  const core::Record params = {
+      {"message", message_->control().text()},
+      {"email", core::textOf(me, "email")},
+      {"customer", core::textOf(me, "firstName") + " " + core::textOf(me, "lastName")},
+  };
+  app_.backend().callFunction("supportemail", params,
+                              viewLifetime().guard([this](const backend::Result& result) { onSent(result); }));
+}
+
+void Support::onSent(const backend::Result& result) {
+  app_.qx().waitOff();
+  if (!message_) return;
+  message_->setVisible(true);
+  if (result.ok()) {
+    message_->control().setText("");
+    app_.showAlert({"Support Message", "Message Sent.", {"OK"}});
+  } else {
+    // The message stays in the box; the user sends it again with submit.
+    app_.showAlert({"Connection Error", "Network error, please check you Internet connection and Retry", {"OK"}});
+  }
+}
+
+}  // namespace screens

@@ -1,0 +1,134 @@
+// The app's rating and support screens on a simulated device running in
+// real time, over libcurl, against the local backend: a Client opens its
+// completed event from the drawer's RATE GUARDS, rates the three rows of
+// its two guards and sees the event leave the list, the guards' ratings
+// follow, and a message typed on SUPPORT reaches the outbox.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/app.hpp"
+#include "platform/net/curl_http_client.hpp"
+#include "screens/screen_registry.hpp"
+#include "tests/integration/completed_event.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using integration::Account;
+using nlohmann::json;
+
+constexpr port::Millis kWaitMs = 20'000;
+
+class RatingScreensAgainstBackend : public integration::IntegrationTest {
+ protected:
+  void TearDown() override {
+    app.reset();
+    curl.reset();
+    h.reset();
+  }
+  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
+  void pause(port::Millis ms) { h->device().runUntil([] { return false; }, ms); }
+  bool settledOn(const std::string& name) {
+    return waitFor([&] {
+      return h->driver().sceneName() == name && app->qx().curtainAlpha() == 0 && !app->qx().isWaiting();
+    });
+  }
+  // Started and signed in as `client` through the sign-in screen.
+  void signIn(const Account& client) {
+    sim::SimConfig config;
+    config.realTime = true;
+    h = std::make_unique<testing_support::Harness>(config);
+    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
+    h->ui().setVideoAutoEnd(200);
+    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
+    h->device().useHttp(curl.get());
+    const auto& settings = live().settings();
+    core::AppOptions options;
+    options.settings.productionMode = false;
+    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
+    options.settings.development = {settings.get("PARSE_SERVER_URL"), settings.get("PARSE_APP_ID"),
+                                    settings.get("PARSE_REST_KEY")};
+    options.settings.pushSenderId = "123456789012";
+    app = std::make_unique<core::App>(h->runtime(), std::move(options));
+    screens::registerScreens(*app);
+    app->start();
+    ASSERT_TRUE(settledOn("menu")) << h->dump();
+    ASSERT_TRUE(h->tapId("signin"));
+    ASSERT_TRUE(settledOn("signin"));
+    ASSERT_TRUE(h->fillIn("Email Address", client.email));
+    ASSERT_TRUE(h->fillIn("Password", client.password));
+    ASSERT_TRUE(h->tapId("done"));
+    ASSERT_TRUE(settledOn("showevents")) << h->dump();
+  }
+  // The drawer's row `row`, the drawer opened first.
+  void choose(int row, const std::string& screen) {
+    ASSERT_TRUE(h->tapId("menu"));
+    pause(700);
+    ASSERT_TRUE(h->tapId(std::to_string(row)));
+    ASSERT_TRUE(settledOn(screen)) << h->dump();
+    pause(1200);
+  }
+  void rate(const std::string& row, int stars) {
+    const auto box = h->findId(row);
+    ASSERT_TRUE(box);
+    const port::Point centre = box->contentBounds().center();
+    h->driver().tapAt({centre.x - 60 + 40 * stars - 20, centre.y});
+  }
+  json stored(const std::string& path) { return live().adminRequest("GET", path); }
+
+  std::unique_ptr<testing_support::Harness> h;
+  std::unique_ptr<net::CurlHttpClient> curl;
+  std::unique_ptr<core::App> app;
+};
+
+TEST_F(RatingScreensAgainstBackend, AClientRatesItsGuardsAndWritesToSupport) {
+  if (IsSkipped()) return;
+  Account client = live().makeClient(false);
+  Account first = live().makeGuard(true);
+  Account second = live().makeGuard(true);
+  const std::string event = integration::storeCompletedEvent(live(), client, {&first, &second}, 3);
+  signIn(client);
+  if (HasFatalFailure()) return;
+
+  choose(2, "showrating");  // RATE GUARDS
+  ASSERT_TRUE(h->tapId("rate1")) << "the completed event is listed";
+  ASSERT_TRUE(settledOn("rating")) << h->dump();
+  ASSERT_TRUE(waitFor([&] { return h->driver().findId("row3") != nullptr; })) << "a row per agent booked";
+  pause(700);
+  rate("row1", 4);
+  rate("row2", 5);
+  rate("row3", 1);
+  ASSERT_TRUE(h->tapId("submit"));
+  ASSERT_TRUE(settledOn("showrating")) << h->dump();
+  EXPECT_EQ(h->driver().findId("rate1"), nullptr) << "the event left the list";
+
+  // The guards in the order they took their places: the first rated 4.
+  EXPECT_EQ(stored("/users/" + first.id)["guardRating"], 4);
+  EXPECT_EQ(stored("/users/" + second.id)["guardRating"], 5);
+  EXPECT_EQ(stored("/classes/ClientEvent/" + event)["status"], "CompletedWithRating");
+
+  choose(5, "support");  // SUPPORT
+  const auto boxes = h->ui().controlsOf<sim::SimTextBox>();
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string message = "Thank you for the guards " + event;
+  ASSERT_TRUE(h->driver().focus(*boxes.front()));
+  ASSERT_TRUE(h->driver().type(*boxes.front(), message));
+  ASSERT_TRUE(h->tapId("submit"));
+  ASSERT_TRUE(waitFor([&] {
+    const auto* alert = h->ui().topAlert();
+    return alert != nullptr && alert->isOpen() && alert->spec.message == "Message Sent.";
+  })) << h->dump();
+  std::string to = live().settings().get("SUPPORT_EMAIL");
+  if (to.empty()) to = "support@guardbooking.localhost";
+  bool found = false;
+  for (const json& mail : live().outbox(to, "support", 1)) {
+    found = found || (mail.value("replyTo", "") == client.email && mail.value("text", "").find(message) != std::string::npos);
+  }
+  EXPECT_TRUE(found) << "the message from " << client.email << " in the outbox";
+}
+
+}  // namespace
