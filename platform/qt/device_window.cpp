@@ -118,6 +118,57 @@ void DeviceWindow::removeControl(PlacedControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
+bool DeviceWindow::isTypingWidget(const QWidget* widget) const {
+  if (widget == nullptr) return false;
+  return std::any_of(controls_.begin(), controls_.end(), [widget](const PlacedControl* control) {
+    return control->widget() == widget && control->takesTyping();
+  });
+}
+
+void DeviceWindow::dropKeyboard() {
+  if (handOvers_ > 0) return;
+  setFocus(Qt::OtherFocusReason);
+}
+
+void DeviceWindow::duringHandOver(const std::function<void()>& run) {
+  ++handOvers_;
+  run();
+  --handOvers_;
+}
+
+bool DeviceWindow::focusNextPrevChild(bool next) {
+  std::vector<QWidget*> order;
+  for (const PlacedControl* control : controls_) {
+    QWidget* widget = control->widget();
+    if (widget != nullptr && control->takesTyping() && widget->isVisible() && widget->isEnabled()) {
+      order.push_back(widget);
+    }
+  }
+  if (order.empty()) return true;  // nothing to move to; the key is used up
+  // Reading order: a control whose middle lies above another's top comes
+  // first; on one line, the left one.
+  std::sort(order.begin(), order.end(), [](const QWidget* a, const QWidget* b) {
+    const QRect ra = a->geometry();
+    const QRect rb = b->geometry();
+    if (ra.center().y() < rb.top()) return true;
+    if (rb.center().y() < ra.top()) return false;
+    return ra.left() < rb.left();
+  });
+  QWidget* from = focusWidget();
+  if (!isTypingWidget(from)) from = lastTyping_.data();
+  const auto at = std::find(order.begin(), order.end(), from);
+  QWidget* target = nullptr;
+  if (at == order.end()) {
+    target = next ? order.front() : order.back();
+  } else if (next) {
+    target = std::next(at) == order.end() ? order.front() : *std::next(at);
+  } else {
+    target = at == order.begin() ? order.back() : *std::prev(at);
+  }
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
 void DeviceWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);

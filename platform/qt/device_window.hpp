@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -56,6 +57,17 @@ class DeviceWindow final : public QWidget {
   void addControl(PlacedControl* control);
   void removeControl(PlacedControl* control);
 
+  // Keyboard focus among the native text controls. Tab and Shift+Tab move
+  // through the visible ones in reading order (top to bottom, then left to
+  // right), from the one that has the focus or last had it.
+  bool isTypingWidget(const QWidget* widget) const;
+  void noteTypingFocus(QWidget* widget) { lastTyping_ = widget; }
+  // Takes the focus from whichever control has it, unless it is asked while
+  // the app hears that one field lost the focus to another: the field the
+  // user moved to keeps it.
+  void dropKeyboard();
+  void duringHandOver(const std::function<void()>& run);
+
   // Called when the user closes the window, after Exit went to the host.
   void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
@@ -66,6 +78,7 @@ class DeviceWindow final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
@@ -83,6 +96,8 @@ class DeviceWindow final : public QWidget {
   bool suspended_ = false;
   bool everShown_ = false;
   std::vector<PlacedControl*> controls_;
+  QPointer<QWidget> lastTyping_;
+  int handOvers_ = 0;
   std::function<void()> onClose_;
 };
 
