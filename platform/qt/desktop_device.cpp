@@ -27,10 +27,14 @@ DesktopDevice::DesktopDevice(Settings settings)
   info_.architecture = QSysInfo::currentCpuArchitecture().toStdString();
   info_.isSimulator = settings_.isSimulator;
   nativeUi_->useMapTiles(http_, settings_.mapTiles, directories_.temporary / "map-tiles");
+  loop_.setAfterTasks([this] {
+    if (window_) window_->wake();
+  });
 }
 
 DesktopDevice::~DesktopDevice() {
   // Controls and alerts go before the window that holds their widgets.
+  loop_.setAfterTasks(nullptr);
   window_->setHost(nullptr);
   window_->setStage(nullptr);
   nativeUi_.reset();

@@ -4,36 +4,34 @@
 #include <cmath>
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
 
 #include "platform/qt/placed_control.hpp"
+#include "platform/qt/stage_motion.hpp"
 
 namespace desktop {
 namespace {
 
 constexpr int kMouseTouchId = 1;
 constexpr int kFirstFingerId = 100;
-constexpr int kFrameMs = 16;  // with a precise timer: about 60 frames a second
 
 }  // namespace
 
 DeviceWindow::DeviceWindow(int logicalWidth, int logicalHeight, Renderer& renderer)
-    : renderer_(renderer) {
+    : renderer_(renderer), pacer_([this] { pulse(); }) {
   setWindowTitle(QStringLiteral("GuardApp"));
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);  // a click on the drawing takes focus from fields
   resize(logicalWidth, logicalHeight);
-  frameTimer_.setTimerType(Qt::PreciseTimer);
-  frameTimer_.setInterval(kFrameMs);
-  QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { pulse(); });
-  frameTimer_.start();
+  pacer_.wake();
 }
 
 DeviceWindow::~DeviceWindow() {
-  frameTimer_.stop();
+  pacer_.stop();
   for (PlacedControl* control : controls_) control->windowGone();
 }
 
@@ -41,6 +39,7 @@ void DeviceWindow::setStage(engine::Stage* stage) {
   stage_ = stage;
   if (stage_ != nullptr) stage_->setMapping(mapping());
   for (PlacedControl* control : controls_) control->replace();
+  wake();
 }
 
 port::ScreenPixels DeviceWindow::screenPixels() const {
@@ -99,17 +98,16 @@ QImage DeviceWindow::renderScreen() const {
                     ppu);
 }
 
-void DeviceWindow::setFramesRunning(bool running) {
-  if (running) {
-    frameTimer_.start();
-  } else {
-    frameTimer_.stop();
-  }
-}
+void DeviceWindow::setFramesRunning(bool running) { pacer_.setEnabled(running); }
 
 void DeviceWindow::pulse() {
   if (host_ != nullptr && !suspended_) host_->onFrame();
   update();
+  pacer_.framed(!suspended_ && stageMoves(host_, stage_));
+}
+
+void DeviceWindow::wake() {
+  if (!suspended_) pacer_.wake();
 }
 
 void DeviceWindow::addControl(PlacedControl* control) { controls_.push_back(control); }
@@ -181,6 +179,7 @@ void DeviceWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (stage_ != nullptr) stage_->setMapping(mapping());
   for (PlacedControl* control : controls_) control->replace();
+  wake();
 }
 
 void DeviceWindow::sendTouch(port::RawTouch::Phase phase, int id, QPointF widgetPos) {
@@ -192,6 +191,7 @@ void DeviceWindow::sendTouch(port::RawTouch::Phase phase, int id, QPointF widget
   touch.pixelX = widgetPos.x() * ratio;
   touch.pixelY = widgetPos.y() * ratio;
   host_->onTouch(touch);
+  wake();
 }
 
 void DeviceWindow::mousePressEvent(QMouseEvent* event) {
@@ -210,6 +210,11 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !mouseDown_) return;
   mouseDown_ = false;
   sendTouch(port::RawTouch::Phase::Ended, kMouseTouchId, event->position());
+}
+
+void DeviceWindow::keyPressEvent(QKeyEvent* event) {
+  wake();
+  QWidget::keyPressEvent(event);
 }
 
 bool DeviceWindow::event(QEvent* event) {
@@ -253,6 +258,7 @@ void DeviceWindow::setSuspended(bool suspended) {
   if (host_ != nullptr) {
     host_->onLifecycle(suspended ? port::LifecycleEvent::Suspend : port::LifecycleEvent::Resume);
   }
+  wake();
 }
 
 void DeviceWindow::changeEvent(QEvent* event) {
@@ -272,7 +278,7 @@ void DeviceWindow::hideEvent(QHideEvent* event) {
 }
 
 void DeviceWindow::closeEvent(QCloseEvent* event) {
-  frameTimer_.stop();
+  pacer_.stop();
   if (host_ != nullptr) host_->onLifecycle(port::LifecycleEvent::Exit);
   host_ = nullptr;
   event->accept();

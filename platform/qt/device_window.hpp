@@ -10,6 +10,7 @@
 
 #include "platform/engine/stage.hpp"
 #include "platform/port/device.hpp"
+#include "platform/qt/frame_pacer.hpp"
 #include "platform/qt/renderer.hpp"
 
 namespace desktop {
@@ -17,8 +18,9 @@ namespace desktop {
 class PlacedControl;
 
 // The device's screen: a window that shows the stage letterboxed at the
-// content's aspect and repaints at 60 frames a second. Each frame pulse goes
-// to the host first, then the window repaints. Mouse and touch input become
+// content's aspect. While something moves it pulses at 60 frames a second,
+// each pulse going to the host first, then repainting; a still screen gets
+// no pulses (see FramePacer). Mouse and touch input become
 // raw touches in device pixels (window pixels times the device pixel ratio);
 // minimising or hiding the window suspends the app, bringing it back
 // resumes it, closing it ends it.
@@ -52,6 +54,11 @@ class DeviceWindow final : public QWidget {
   void setFramesRunning(bool running);
   // One pulse: the host's frame, then a repaint.
   void pulse();
+  // Something may change the picture (a task of the app ran): frames run
+  // again until it is still. Input, resizes and showing wake them too.
+  void wake();
+  // Whether the frame pulse runs now.
+  bool framesRunning() const { return pacer_.running(); }
 
   // Controls re-place themselves when the mapping changes.
   void addControl(PlacedControl* control);
@@ -77,6 +84,7 @@ class DeviceWindow final : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
@@ -91,7 +99,7 @@ class DeviceWindow final : public QWidget {
   Renderer& renderer_;
   port::DeviceHost* host_ = nullptr;
   engine::Stage* stage_ = nullptr;
-  QTimer frameTimer_;
+  FramePacer pacer_;
   bool mouseDown_ = false;
   bool suspended_ = false;
   bool everShown_ = false;
