@@ -5,8 +5,10 @@
 // The build settings (mode, backend keys, push sender) are read from FILE,
 // by default <repo>/.state/app-settings.json when it exists; the desktop
 // device's own options are told in platform/qt/settings.hpp. With
-// --screenshot the window is saved after a moment (--screenshot-after=MS,
-// 1500 by default) and the program quits.
+// --screenshot the window, as it shows (video and web pages included), is
+// saved and the program quits: when the app first becomes interactive (past
+// the intro, nothing moving, the wait overlay gone), or after MS
+// milliseconds with --screenshot-after=MS.
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +31,10 @@
 namespace {
 
 constexpr const char* kProgram = "guardapp";
+constexpr int kSettlePollMs = 100;
+// A screenshot waiting for the app to become interactive is taken anyway
+// after this long, with a word on stderr.
+constexpr int kInteractiveTimeoutMs = 60000;
 
 // The value of --name=VALUE, if given.
 std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
@@ -79,16 +85,33 @@ int main(int argc, char** argv) {
     app.start();
     device.show();
 
+    QTimer settlePoll;
     if (const std::optional<std::string> shot = option(args, "screenshot")) {
       const QString file = QString::fromStdString(*shot);
-      int delayMs = 1500;
-      if (const std::optional<std::string> after = option(args, "screenshot-after")) {
-        delayMs = std::max(0, std::atoi(after->c_str()));
-      }
-      QTimer::singleShot(delayMs, &qtApp, [&device, file] {
-        if (!device.window().grab().save(file)) std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
+      auto capture = [&device, file] {
+        if (!device.window().snapshot().save(file)) {
+          std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
+        }
         QApplication::quit();
-      });
+      };
+      if (const std::optional<std::string> after = option(args, "screenshot-after")) {
+        QTimer::singleShot(std::max(0, std::atoi(after->c_str())), &qtApp, capture);
+      } else {
+        // Interactive: a screen past the splash, still for two polls in a
+        // row (no transition, no spinner, no frame pulse).
+        QObject::connect(&settlePoll, &QTimer::timeout, &qtApp, [&app, &runtime, &device, capture, still = 0,
+                                                                  waited = 0]() mutable {
+          waited += kSettlePollMs;
+          const std::string scene = app.scenes().currentName();
+          const bool quiet = !scene.empty() && scene != "splash" && !runtime.wantsFrames() &&
+                             !device.window().framesRunning();
+          still = quiet ? still + 1 : 0;
+          if (still < 2 && waited < kInteractiveTimeoutMs) return;
+          if (still < 2) std::fprintf(stderr, "%s: the app never settled; screenshot taken anyway\n", kProgram);
+          capture();
+        });
+        settlePoll.start(kSettlePollMs);
+      }
     }
     const int status = QApplication::exec();
     device.setStage(nullptr);

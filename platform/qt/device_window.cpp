@@ -98,6 +98,21 @@ QImage DeviceWindow::renderScreen() const {
                     ppu);
 }
 
+QImage DeviceWindow::snapshot() {
+  QImage image = grab().toImage();
+  QPainter painter(&image);
+  // Drawn in logical pixels, as the grab's device pixel ratio says.
+  for (PlacedControl* control : controls_) {
+    QWidget* widget = control->widget();
+    if (widget == nullptr || !widget->isVisible()) continue;
+    const QImage picture = control->picture();
+    if (picture.isNull()) continue;
+    painter.setOpacity(control->placement().alpha);
+    painter.drawImage(QRectF(widget->geometry()), picture);
+  }
+  return image;
+}
+
 void DeviceWindow::setFramesRunning(bool running) { pacer_.setEnabled(running); }
 
 void DeviceWindow::pulse() {

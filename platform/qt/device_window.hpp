@@ -49,6 +49,9 @@ class DeviceWindow final : public QWidget {
   QImage renderArea(const port::Rect& area, double pixelsPerUnit) const;
   // The whole screen in device pixels, as renderArea draws it.
   QImage renderScreen() const;
+  // What the window shows now, native controls included (a playing video,
+  // a web page), in logical pixels at the device pixel ratio.
+  QImage snapshot();
 
   // Frame pulses stop while false (tests drive frames themselves).
   void setFramesRunning(bool running);

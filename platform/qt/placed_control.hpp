@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,6 +35,10 @@ class PlacedControl {
 
   QWidget* widget() const { return widget_.data(); }
   const port::NativePlacement& placement() const { return placement_; }
+  // What the control shows now, for a screenshot, when grabbing its widget
+  // does not show it (video, web content drawn outside the widget's own
+  // painting); a null image: grabbing the widget serves.
+  virtual QImage picture() const { return {}; }
   // Whether the control takes typed text, and so a place in the window's
   // Tab order.
   virtual bool takesTyping() const { return false; }

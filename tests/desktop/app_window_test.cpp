@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QMediaPlayer>
 #include <QPixmap>
 #include <QTest>
 
@@ -104,7 +105,7 @@ class AppWindow : public ::testing::Test {
   }
 
   QImage shot(const std::string& name) {
-    const QImage image = device_->window().grab().toImage();
+    const QImage image = device_->window().snapshot();
     const std::filesystem::path file = kShots / name;
     EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     return image;
@@ -139,6 +140,10 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   ASSERT_NE(app_->session().splashvideo, nullptr);
   const QImage intro = shot("app_window_intro.png");
   ASSERT_FALSE(intro.isNull());
+  // The video's frame is in the picture, not the black of its empty widget.
+  if (QMediaPlayer().isAvailable()) {
+    EXPECT_GT(colours(intro), 2) << "the intro's screenshot shows no video";
+  }
   EXPECT_EQ(app_->scenes().currentName(), "splash");
 
   // The video over (3 s) and nobody signed in: the menu follows.
