@@ -18,6 +18,8 @@ struct SimConfig {
   std::string deviceName = "Test Phone";
   std::string architecture = "iPhone10,4";
   bool isSimulator = false;
+  // A phone's keyboard: 216 points of a 568-point screen at two pixels a point.
+  port::ScreenKeyboard keyboard{true, 432};
 
   std::string timeZone = "America/Los_Angeles";
   // The wall clock at start, as local time in `timeZone` (virtual time only).

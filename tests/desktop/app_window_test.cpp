@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMediaPlayer>
 #include <QPixmap>
 #include <QTest>
@@ -66,13 +68,18 @@ class AppWindow : public ::testing::Test {
     if (!std::filesystem::exists(kArt / "Lumo_intro_2.mp4")) {
       GTEST_SKIP() << "the art tool's output is missing in " << kArt << " (build the target art)";
     }
+  }
+
+  // The app in a window of `width` by `height`; `simulator` skips the intro.
+  void launch(bool simulator, int width = 375, int height = 667) {
     temp_ = std::filesystem::temp_directory_path() / ("desktop-app-" + std::to_string(::getpid()));
     std::filesystem::remove_all(temp_);
     Settings settings;
     settings.resources = kArt;
     settings.documents = temp_ / "documents";
-    // As on a phone: the splash waits for the end of the intro.
-    settings.isSimulator = false;
+    settings.isSimulator = simulator;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
     device_ = std::make_unique<DesktopDevice>(settings);
     runtime_ = std::make_unique<engine::Runtime>(*device_, qx::contentAreaFor(device_->screen()));
     device_->setHost(runtime_.get());
@@ -119,6 +126,7 @@ class AppWindow : public ::testing::Test {
 };
 
 TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
+  launch(false);  // as on a phone: the splash waits for the end of the intro
   MenuStandIn* standIn = nullptr;
   if (!app_->scenes().has("menu")) {
     app_->scenes().add("menu", [&]() {
@@ -138,12 +146,14 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   EXPECT_EQ(backend_->count("queryObjects:questions"), 1) << backend_->pendingNames();
   EXPECT_EQ(backend_->count("fetchConfig"), 1);
   ASSERT_NE(app_->session().splashvideo, nullptr);
+  // The video's frame is in the picture, not the black of its empty widget
+  // (a loaded machine may take a moment for the first frame).
+  if (QMediaPlayer().isAvailable()) {
+    EXPECT_TRUE(processUntil([&] { return colours(device_->window().snapshot()) > 2; }, 5000))
+        << "the intro's screenshot shows no video";
+  }
   const QImage intro = shot("app_window_intro.png");
   ASSERT_FALSE(intro.isNull());
-  // The video's frame is in the picture, not the black of its empty widget.
-  if (QMediaPlayer().isAvailable()) {
-    EXPECT_GT(colours(intro), 2) << "the intro's screenshot shows no video";
-  }
   EXPECT_EQ(app_->scenes().currentName(), "splash");
 
   // The video over (3 s) and nobody signed in: the menu follows.
@@ -156,6 +166,45 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   const QImage menu = shot("app_window_menu.png");
   ASSERT_FALSE(menu.isNull());
   EXPECT_GT(colours(menu), 1) << "the menu's screenshot is of one colour";
+}
+
+// The window's bottom row holds more than black: no band where nothing is
+// drawn.
+bool bottomRowDrawn(const QImage& image) {
+  const int y = image.height() - 1;
+  for (int x = 0; x < image.width(); x += 4) {
+    if ((image.pixel(x, y) & 0xffffffu) != 0) return true;
+  }
+  return false;
+}
+
+TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
+  launch(true);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&device_->window()));
+  EXPECT_FALSE(device_->screenKeyboard().present);
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
+  app_->scenes().gotoScene("registerclient");
+  ASSERT_TRUE(processUntil(
+      [&] { return app_->scenes().currentName() == "registerclient" && !runtime_->wantsFrames(); }, 10000));
+
+  QLineEdit* email = nullptr;
+  for (QLineEdit* edit : device_->window().findChildren<QLineEdit*>()) {
+    if (edit->placeholderText() == QStringLiteral("Email Address") && edit->isVisible()) email = edit;
+  }
+  ASSERT_NE(email, nullptr);
+  const QRect before = email->geometry();
+  QTest::mouseClick(email, Qt::LeftButton);
+  processUntil([] { return false; }, 400);  // longer than the phone's lift
+  QTest::keyClicks(QApplication::focusWidget(), "ann@example.com");
+  processUntil([] { return false; }, 50);
+
+  EXPECT_EQ(app_->scenes().current()->view().y(), 0);
+  EXPECT_EQ(email->geometry(), before);
+  EXPECT_EQ(email->text(), QStringLiteral("ann@example.com"));
+  const QImage screen = shot("app_window_registration.png");
+  EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
 }
 
 }  // namespace
