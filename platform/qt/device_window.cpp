@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTouchEvent>
+#include <QWheelEvent>
 
 #include "platform/qt/placed_control.hpp"
 #include "platform/qt/stage_motion.hpp"
@@ -230,6 +231,26 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* event) {
 void DeviceWindow::keyPressEvent(QKeyEvent* event) {
   wake();
   QWidget::keyPressEvent(event);
+}
+
+void DeviceWindow::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (stage_ == nullptr || host_ == nullptr || suspended_) return;
+  const double ratio = devicePixelRatioF();
+  const engine::ContentMapping m = mapping();
+  const port::Point at = m.pixelToContent(event->position().x() * ratio, event->position().y() * ratio);
+  // A touchpad says how far in pixels; a mouse wheel in eighths of a degree.
+  port::Point delta;
+  if (!event->pixelDelta().isNull()) {
+    const double units = ratio / m.pixelsPerUnit();
+    delta = {event->pixelDelta().x() * units, event->pixelDelta().y() * units};
+  } else {
+    const double notches = 1.0 / 120;
+    delta = {event->angleDelta().x() * notches * WheelScroller::kUnitsPerNotch,
+             event->angleDelta().y() * notches * WheelScroller::kUnitsPerNotch};
+  }
+  wheel_.scroll(*stage_, *host_, at, delta);
+  wake();
 }
 
 bool DeviceWindow::event(QEvent* event) {

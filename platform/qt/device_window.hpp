@@ -12,6 +12,7 @@
 #include "platform/port/device.hpp"
 #include "platform/qt/frame_pacer.hpp"
 #include "platform/qt/renderer.hpp"
+#include "platform/qt/wheel_scroller.hpp"
 
 namespace desktop {
 
@@ -88,6 +89,7 @@ class DeviceWindow final : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   bool event(QEvent* event) override;
   bool focusNextPrevChild(bool next) override;
   void changeEvent(QEvent* event) override;
@@ -103,6 +105,7 @@ class DeviceWindow final : public QWidget {
   port::DeviceHost* host_ = nullptr;
   engine::Stage* stage_ = nullptr;
   FramePacer pacer_;
+  WheelScroller wheel_;
   bool mouseDown_ = false;
   bool suspended_ = false;
   bool everShown_ = false;
