@@ -10,6 +10,8 @@
 #include <QTouchEvent>
 #include <QWheelEvent>
 
+#include "platform/engine/shapes.hpp"
+#include "platform/qt/backdrop.hpp"
 #include "platform/qt/placed_control.hpp"
 #include "platform/qt/stage_motion.hpp"
 
@@ -186,9 +188,15 @@ bool DeviceWindow::focusNextPrevChild(bool next) {
 void DeviceWindow::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
-  if (stage_ != nullptr) {
-    renderer_.draw(painter, *stage_, contentToWidget(), mapping().pixelsPerUnit());
+  if (stage_ == nullptr) return;
+  const QTransform toWidget = contentToWidget();
+  const double ppu = mapping().pixelsPerUnit();
+  const port::Size content = stage_->contentSize();
+  if (const engine::Image* backdrop = findBackdrop(*stage_, content.width, content.height)) {
+    const QTransform cover = backdropCover(*backdrop, toWidget, QRectF(rect()));
+    if (!cover.isIdentity()) renderer_.draw(painter, *backdrop, toWidget * cover, ppu);
   }
+  renderer_.draw(painter, *stage_, toWidget, ppu);
 }
 
 void DeviceWindow::resizeEvent(QResizeEvent* event) {

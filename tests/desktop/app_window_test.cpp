@@ -168,14 +168,31 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   EXPECT_GT(colours(menu), 1) << "the menu's screenshot is of one colour";
 }
 
-// The window's bottom row holds more than black: no band where nothing is
+// A row of the window holds more than black: no band where nothing is
 // drawn.
-bool bottomRowDrawn(const QImage& image) {
-  const int y = image.height() - 1;
+bool rowDrawn(const QImage& image, int y) {
   for (int x = 0; x < image.width(); x += 4) {
     if ((image.pixel(x, y) & 0xffffffu) != 0) return true;
   }
   return false;
+}
+bool bottomRowDrawn(const QImage& image) { return rowDrawn(image, image.height() - 1); }
+
+TEST_F(AppWindow, ATallerWindowShowsTheScreensBackgroundInsteadOfBlackBands) {
+  launch(true, 414, 896);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
+  for (const char* scene : {"menu", "signin"}) {
+    SCOPED_TRACE(scene);
+    if (app_->scenes().currentName() != scene) app_->scenes().gotoScene(scene);
+    ASSERT_TRUE(processUntil(
+        [&] { return app_->scenes().currentName() == scene && !runtime_->wantsFrames(); }, 20000));
+    processUntil([] { return false; }, 100);
+    const QImage screen = shot(std::string("app_window_tall_") + scene + ".png");
+    EXPECT_TRUE(rowDrawn(screen, 0)) << "a black band at the top";
+    EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
+  }
 }
 
 TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
