@@ -2,6 +2,7 @@
 // tool's resources and a scripted backend: the splash plays the intro video
 // and hands over to the welcome menu.
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -222,6 +223,19 @@ TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
   EXPECT_EQ(email->text(), QStringLiteral("ann@example.com"));
   const QImage screen = shot("app_window_registration.png");
   EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
+}
+
+TEST_F(AppWindow, ASavedLoginWhosePasswordTheDesktopLacksIsNotTried) {
+  launch(true);
+  // A login saved on an earlier run, its password in a credential store this
+  // session cannot reach (the test has no keyring).
+  std::filesystem::create_directories(temp_ / "documents");
+  std::ofstream(temp_ / "documents" / "settings.dat")
+      << R"({"username":"ann@example.com","autologin":true})";
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
+  EXPECT_EQ(backend_->count("signIn"), 0);
 }
 
 }  // namespace
