@@ -19,7 +19,9 @@ settings=$(tools/app-settings.sh)
 relay=$(sed -n 's/^PUSH_RELAY_URL=//p' .state/backend/settings.env)
 geocoder=$(sed -n 's/^GEOCODER_URL=//p' .state/backend/settings.env)
 
-app=(build/release/apps/guardapp --settings="$settings"
+# The app's documents (the saved login, downloaded pictures) stay with this
+# clone's backend, beside its keyring.
+app=(build/release/apps/guardapp --settings="$settings" --documents="$root/.state/documents"
      --resources="$root/build/release/resources" --push-relay="$relay" --geocoder-url="$geocoder" "$@")
 
 # The saved login's password goes to the desktop's Secret Service. A session

@@ -34,7 +34,7 @@ constexpr const char* kProgram = "guardapp";
 constexpr int kSettlePollMs = 100;
 // A screenshot waiting for the app to become interactive is taken anyway
 // after this long, with a word on stderr.
-constexpr int kInteractiveTimeoutMs = 60000;
+constexpr int kInteractiveTimeoutMs = 20000;
 
 // The value of --name=VALUE, if given.
 std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
