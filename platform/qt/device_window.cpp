@@ -25,7 +25,7 @@ constexpr int kFirstFingerId = 100;
 
 DeviceWindow::DeviceWindow(int logicalWidth, int logicalHeight, Renderer& renderer)
     : renderer_(renderer), pacer_([this] { pulse(); }) {
-  setWindowTitle(QStringLiteral("GuardApp"));
+  setWindowTitle(QStringLiteral("Orvik Security"));
   setAttribute(Qt::WA_AcceptTouchEvents);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);  // a click on the drawing takes focus from fields
