@@ -152,6 +152,12 @@ void DeviceWindow::duringHandOver(const std::function<void()>& run) {
   --handOvers_;
 }
 
+void DeviceWindow::noteTypingFocus(QWidget* widget) {
+  lastTyping_ = widget;
+  buttons_.clear();
+  update();
+}
+
 bool DeviceWindow::focusNextPrevChild(bool next) {
   std::vector<QWidget*> order;
   for (const PlacedControl* control : controls_) {
@@ -160,7 +166,6 @@ bool DeviceWindow::focusNextPrevChild(bool next) {
       order.push_back(widget);
     }
   }
-  if (order.empty()) return true;  // nothing to move to; the key is used up
   // Reading order: a control whose middle lies above another's top comes
   // first; on one line, the left one.
   std::sort(order.begin(), order.end(), [](const QWidget* a, const QWidget* b) {
@@ -170,19 +175,43 @@ bool DeviceWindow::focusNextPrevChild(bool next) {
     if (rb.center().y() < ra.top()) return false;
     return ra.left() < rb.left();
   });
+  wake();
+  const auto toField = [&](QWidget* field) {
+    buttons_.clear();
+    update();
+    field->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  };
+  // From field to buttons: the fields let go of the keyboard.
+  const auto toButtons = [&](bool first) {
+    if (stage_ == nullptr || !buttons_.enter(*stage_, first)) return false;
+    setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    update();
+    return true;
+  };
+
+  if (stage_ != nullptr && buttons_.focused(*stage_)) {
+    if (buttons_.step(*stage_, next)) {
+      update();
+      return true;
+    }
+    if (!order.empty()) return toField(next ? order.front() : order.back());
+    return toButtons(next);
+  }
   QWidget* from = focusWidget();
   if (!isTypingWidget(from)) from = lastTyping_.data();
   const auto at = std::find(order.begin(), order.end(), from);
-  QWidget* target = nullptr;
   if (at == order.end()) {
-    target = next ? order.front() : order.back();
-  } else if (next) {
-    target = std::next(at) == order.end() ? order.front() : *std::next(at);
-  } else {
-    target = at == order.begin() ? order.back() : *std::prev(at);
+    if (!order.empty()) return toField(next ? order.front() : order.back());
+    toButtons(next);
+    return true;  // nothing else to move to; the key is used up
   }
-  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-  return true;
+  const bool pastTheEnd = next ? std::next(at) == order.end() : at == order.begin();
+  if (pastTheEnd) {
+    if (toButtons(next)) return true;
+    return toField(next ? order.front() : order.back());
+  }
+  return toField(next ? *std::next(at) : *std::prev(at));
 }
 
 void DeviceWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -197,6 +226,15 @@ void DeviceWindow::paintEvent(QPaintEvent* /*event*/) {
     if (!cover.isIdentity()) renderer_.draw(painter, *backdrop, toWidget * cover, ppu);
   }
   renderer_.draw(painter, *stage_, toWidget, ppu);
+  // The button the keyboard is on: a ring in the app's gold.
+  if (const std::optional<port::Rect> ring = buttons_.ring(*stage_)) {
+    QPen pen(QColor(236, 208, 166));
+    pen.setWidthF(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawRoundedRect(contentRectToWidget(*ring).adjusted(-3, -3, 3, 3), 5, 5);
+  }
 }
 
 void DeviceWindow::resizeEvent(QResizeEvent* event) {
@@ -221,6 +259,8 @@ void DeviceWindow::sendTouch(port::RawTouch::Phase phase, int id, QPointF widget
 void DeviceWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || mouseDown_) return;
   setFocus(Qt::MouseFocusReason);
+  if (stage_ != nullptr && buttons_.focused(*stage_)) update();
+  buttons_.clear();
   mouseDown_ = true;
   sendTouch(port::RawTouch::Phase::Began, kMouseTouchId, event->position());
 }
@@ -238,6 +278,12 @@ void DeviceWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void DeviceWindow::keyPressEvent(QKeyEvent* event) {
   wake();
+  const int key = event->key();
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && stage_ != nullptr &&
+      host_ != nullptr && !suspended_ && buttons_.press(*stage_, *host_)) {
+    event->accept();
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/engine/stage.hpp"
 #include "platform/port/device.hpp"
+#include "platform/qt/button_focus.hpp"
 #include "platform/qt/frame_pacer.hpp"
 #include "platform/qt/renderer.hpp"
 #include "platform/qt/wheel_scroller.hpp"
@@ -70,9 +71,11 @@ class DeviceWindow final : public QWidget {
 
   // Keyboard focus among the native text controls. Tab and Shift+Tab move
   // through the visible ones in reading order (top to bottom, then left to
-  // right), from the one that has the focus or last had it.
+  // right), from the one that has the focus or last had it, and on through
+  // the buttons a tap would reach (see ButtonFocus); Return or Space
+  // presses the button that has the focus.
   bool isTypingWidget(const QWidget* widget) const;
-  void noteTypingFocus(QWidget* widget) { lastTyping_ = widget; }
+  void noteTypingFocus(QWidget* widget);
   // Takes the focus from whichever control has it, unless it is asked while
   // the app hears that one field lost the focus to another: the field the
   // user moved to keeps it.
@@ -106,6 +109,7 @@ class DeviceWindow final : public QWidget {
   engine::Stage* stage_ = nullptr;
   FramePacer pacer_;
   WheelScroller wheel_;
+  ButtonFocus buttons_;
   bool mouseDown_ = false;
   bool suspended_ = false;
   bool everShown_ = false;

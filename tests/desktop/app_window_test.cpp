@@ -238,5 +238,40 @@ TEST_F(AppWindow, ASavedLoginWhosePasswordTheDesktopLacksIsNotTried) {
   EXPECT_EQ(backend_->count("signIn"), 0);
 }
 
+TEST_F(AppWindow, APersonSignsInWithTheKeyboardAlone) {
+  launch(true);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&device_->window()));
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
+  app_->scenes().gotoScene("signin");
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "signin" && !runtime_->wantsFrames(); },
+                           10000));
+  const auto key = [&](Qt::Key k) {
+    QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &device_->window();
+    QTest::keyClick(at, k);
+    processUntil([] { return false; }, 60);
+  };
+  const auto type = [&](const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    processUntil([] { return false; }, 60);
+  };
+  // Tab to the e-mail, Tab to the password, Return (the phone's return key
+  // drops the keyboard), then Tab on to the header's buttons: CANCEL, DONE.
+  key(Qt::Key_Tab);
+  type("Ann@Example.com");
+  key(Qt::Key_Tab);
+  type("secret-words");
+  key(Qt::Key_Return);
+  EXPECT_EQ(backend_->count("signIn"), 0) << "the return key does not sign in by itself";
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab);
+  shot("app_window_signin_done_focused.png");
+  key(Qt::Key_Return);
+  ASSERT_TRUE(processUntil([&] { return backend_->count("signIn") == 1; }, 3000));
+  EXPECT_EQ(backend_->last("signIn")->params["username"], "ann@example.com");
+  EXPECT_EQ(backend_->last("signIn")->params["password"], "secret-words");
+}
+
 }  // namespace
 }  // namespace desktop::testing
