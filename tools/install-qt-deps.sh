@@ -17,7 +17,7 @@ packages=(
   fonts-urw-base35                      # URW Gothic, the stand-in for "FuturaLT"
   xvfb xauth                            # a display for running the window headless
   ffmpeg                                # encodes the intro video (tools/art)
-  dbus gnome-keyring                    # a private Secret Service for the keyring tests
+  dbus gnome-keyring                    # a private Secret Service: the keyring tests, tools/run.sh
 )
 
 source "$(dirname "$0")/lib/apt-install-missing.sh"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the app, starts the local backend and
-# opens the app in a window, signed in to that backend's demo accounts
-# (their passwords are in .state/backend/demo-accounts.txt). Extra arguments
-# go to the app (for example --window-size=414x736 or --screenshot=FILE.png).
+# opens the app in a window on that backend; its demo accounts' passwords are
+# in .state/backend/demo-accounts.txt. Extra arguments go to the app (for
+# example --window-size=414x736 or --screenshot=FILE.png). The saved login
+# uses the desktop's Secret Service, or a private keyring when there is none.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -29,8 +30,28 @@ for arg in "$@"; do
   fi
 done
 
-app=(build/release/apps/guardapp --settings="$settings"
+# The app's documents (the saved login, downloaded pictures) stay with this
+# clone's backend, beside its keyring.
+app=(build/release/apps/guardapp --settings="$settings" --documents="$root/.state/documents"
      --resources="$root/build/release/resources" --push-relay="$relay" --geocoder-url="$geocoder" "$@")
+
+# The saved login's password goes to the desktop's Secret Service. A session
+# without one (no session bus, or nothing on it that offers the service) gets
+# a keyring of its own, kept in .state/keyring between runs.
+secret_service() {
+  [[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]] || return 1
+  local method
+  for method in ListNames ListActivatableNames; do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        "org.freedesktop.DBus.$method" 2>/dev/null |
+      grep -Eq '"(org\.freedesktop\.secrets|org\.kde\.kwalletd[56]?)"' && return 0
+  done
+  return 1
+}
+if ! secret_service; then
+  echo "No Secret Service in this session: the app keeps its saved login in a keyring of its own (.state/keyring)."
+  app=(tools/lib/private-keyring.sh "$root/.state/keyring" "${app[@]}")
+fi
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
   echo "No display found: running under Xvfb, where the window cannot be seen."

@@ -6,8 +6,10 @@
 // The build settings (mode, backend keys, push sender) are read from FILE,
 // by default <repo>/.state/app-settings.json when it exists; the desktop
 // device's own options are told in platform/qt/settings.hpp. With
-// --screenshot the window is saved after a moment (--screenshot-after=MS,
-// 1500 by default) and the program quits; --screenshot-taps=ID,ID,... first
+// --screenshot the window, as it shows (video and web pages included), is
+// saved and the program quits: when the app first becomes interactive (past
+// the intro, nothing moving, the wait overlay gone), or after MS
+// milliseconds with --screenshot-after=MS; --screenshot-taps=ID,ID,... first
 // taps the shown objects of those ids in turn, 1200 ms apart, so that a
 // screen further in can be saved (--screenshot-taps=menu,2,jobCard). A
 // development run can sign a demo account in by itself
@@ -39,6 +41,10 @@
 namespace {
 
 constexpr const char* kProgram = "guardapp";
+constexpr int kSettlePollMs = 100;
+// A screenshot waiting for the app to become interactive is taken anyway
+// after this long, with a word on stderr.
+constexpr int kInteractiveTimeoutMs = 20000;
 
 // The value of --name=VALUE, if given.
 std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
@@ -134,24 +140,47 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", kProgram, demoError.c_str());
     }
 
+    QTimer settlePoll;
     if (const std::optional<std::string> shot = option(args, "screenshot")) {
       const QString file = QString::fromStdString(*shot);
-      int delayMs = 1500;
-      if (const std::optional<std::string> after = option(args, "screenshot-after")) {
-        delayMs = std::max(0, std::atoi(after->c_str()));
-      }
-      constexpr int kTapPause = 1200;
-      const std::vector<std::string> taps = splitIds(option(args, "screenshot-taps").value_or(""));
-      for (std::size_t i = 0; i < taps.size(); ++i) {
-        QTimer::singleShot(delayMs + static_cast<int>(i) * kTapPause, &qtApp, [&runtime, id = taps[i]] {
-          if (!tapShown(runtime, id)) std::fprintf(stderr, "%s: nothing shown with id %s to tap\n", kProgram, id.c_str());
-        });
-      }
-      delayMs += static_cast<int>(taps.size()) * kTapPause;
-      QTimer::singleShot(delayMs, &qtApp, [&device, file] {
-        if (!device.window().grab().save(file)) std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
+      auto capture = [&device, file] {
+        if (!device.window().snapshot().save(file)) {
+          std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
+        }
         QApplication::quit();
-      });
+      };
+      const std::optional<std::string> after = option(args, "screenshot-after");
+      const std::vector<std::string> taps = splitIds(option(args, "screenshot-taps").value_or(""));
+      if (after || !taps.empty()) {
+        // At a set time: the taps first (from --screenshot-after, 1500 ms by
+        // default), then the picture.
+        int delayMs = after ? std::max(0, std::atoi(after->c_str())) : 1500;
+        constexpr int kTapPause = 1200;
+        for (std::size_t i = 0; i < taps.size(); ++i) {
+          QTimer::singleShot(delayMs + static_cast<int>(i) * kTapPause, &qtApp, [&runtime, id = taps[i]] {
+            if (!tapShown(runtime, id)) {
+              std::fprintf(stderr, "%s: nothing shown with id %s to tap\n", kProgram, id.c_str());
+            }
+          });
+        }
+        delayMs += static_cast<int>(taps.size()) * kTapPause;
+        QTimer::singleShot(delayMs, &qtApp, capture);
+      } else {
+        // Interactive: a screen past the splash, still for two polls in a
+        // row (no transition, no spinner, no frame pulse).
+        QObject::connect(&settlePoll, &QTimer::timeout, &qtApp, [&app, &runtime, &device, capture, still = 0,
+                                                                  waited = 0]() mutable {
+          waited += kSettlePollMs;
+          const std::string scene = app.scenes().currentName();
+          const bool quiet = !scene.empty() && scene != "splash" && !runtime.wantsFrames() &&
+                             !device.window().framesRunning();
+          still = quiet ? still + 1 : 0;
+          if (still < 2 && waited < kInteractiveTimeoutMs) return;
+          if (still < 2) std::fprintf(stderr, "%s: the app never settled; screenshot taken anyway\n", kProgram);
+          capture();
+        });
+        settlePoll.start(kSettlePollMs);
+      }
     }
     const int status = QApplication::exec();
     device.setStage(nullptr);

@@ -38,6 +38,11 @@ class Runtime final : public port::DeviceHost {
   int addFrameListener(std::function<void()> listener);
   void removeFrameListener(int id);
 
+  // Whether coming frames change the picture by themselves: a transition
+  // runs (or waits for its delay) or a frame listener is set. A device may
+  // pause its frame pulse while this is false and nothing else happens.
+  bool wantsFrames() const { return !frameListeners_.empty() || !transitions_.running().empty(); }
+
   void setLifecycleListener(std::function<void(port::LifecycleEvent)> listener);
   void setPushListener(std::function<void(const port::PushEvent&)> listener);
 

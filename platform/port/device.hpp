@@ -71,6 +71,9 @@ class Device {
   virtual Printer& printer() = 0;
   virtual const DeviceInfo& info() const = 0;
   virtual ScreenPixels screen() const = 0;
+  // The keyboard the device shows on its screen while a field is edited;
+  // a device without one need not say so.
+  virtual ScreenKeyboard screenKeyboard() const { return {}; }
 
   // What the app was launched with; holds "notification" (the push payload)
   // when a notification launched it. An empty object otherwise.

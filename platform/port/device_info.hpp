@@ -4,6 +4,14 @@
 
 namespace port {
 
+// The keyboard a device shows on its own screen while a field is edited,
+// covering the bottom of the screen. A device with a keyboard of its own (a
+// desktop) has none, and nothing needs to make room for it.
+struct ScreenKeyboard {
+  bool present = false;
+  int pixelHeight = 0;  // physical pixels, from the screen's bottom edge
+};
+
 struct DeviceInfo {
   std::string platformName;   // "ios", "android", "linux", ...
   std::string deviceName;     // the name its owner gave the device

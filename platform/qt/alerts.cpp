@@ -5,6 +5,23 @@
 #include <QPushButton>
 
 namespace desktop {
+namespace {
+
+// The app's palette on the message box: gold on the near-black navy of its
+// panels, as the notices drawn on the screens show it, instead of the
+// desktop's plain grey dialog.
+const QString kAlertStyle = QStringLiteral(
+    "QMessageBox { background: #161a26; border: 1px solid #cea879; }"
+    "QMessageBox QLabel { color: #f2eee6; font-family: Roboto; font-size: 14px; }"
+    "QMessageBox QLabel#qt_msgbox_label { color: #cea879; font-size: 17px; }"
+    "QMessageBox QPushButton { color: #0e1018; font-family: 'URW Gothic'; font-size: 14px;"
+    "  font-weight: bold; letter-spacing: 1px; min-width: 72px; padding: 6px 16px;"
+    "  border: 1px solid #927048; border-radius: 4px;"
+    "  background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ecd0a6, stop:1 #cea879); }"
+    "QMessageBox QPushButton:pressed { background: #927048; }"
+    "QMessageBox QPushButton:focus { border: 2px solid #f2eee6; }");
+
+}  // namespace
 
 Alerts::~Alerts() {
   for (auto& [id, open] : open_) {
@@ -21,6 +38,7 @@ port::AlertId Alerts::show(const port::AlertSpec& spec,
   auto* box = new QMessageBox(&window_);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
+  box->setStyleSheet(kAlertStyle);
   box->setWindowTitle(QString::fromStdString(spec.title));
   box->setText(QString::fromStdString(spec.title));
   box->setInformativeText(QString::fromStdString(spec.message));

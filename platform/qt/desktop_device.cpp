@@ -29,10 +29,14 @@ DesktopDevice::DesktopDevice(Settings settings)
   nativeUi_->useMapTiles(http_, settings_.mapTiles, directories_.temporary / "map-tiles");
   // The desktop shows the app's badge in the window's title.
   push_.setBadgeListener([this](int badge) { window_->showBadge(badge); });
+  loop_.setAfterTasks([this] {
+    if (window_) window_->wake();
+  });
 }
 
 DesktopDevice::~DesktopDevice() {
   // Controls and alerts go before the window that holds their widgets.
+  loop_.setAfterTasks(nullptr);
   window_->setHost(nullptr);
   window_->setStage(nullptr);
   nativeUi_.reset();

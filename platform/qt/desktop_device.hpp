@@ -53,6 +53,8 @@ class DesktopDevice final : public port::Device {
   port::Printer& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override { return window_->screenPixels(); }
+  // Typing happens on the machine's own keyboard, off the screen.
+  port::ScreenKeyboard screenKeyboard() const override { return {}; }
   nlohmann::json launchArguments() const override { return settings_.launchArguments; }
   void setHost(port::DeviceHost* host) override;
 

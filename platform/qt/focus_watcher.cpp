@@ -1,11 +1,17 @@
 #include "platform/qt/focus_watcher.hpp"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QObject>
 #include <QWidget>
 
 namespace desktop {
 namespace {
+
+bool windowOnly(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+         reason == Qt::MenuBarFocusReason;
+}
 
 class FocusFilter final : public QObject {
  public:
@@ -14,8 +20,11 @@ class FocusFilter final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) changed_(true);
-    if (event->type() == QEvent::FocusOut) changed_(false);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      if (!windowOnly(static_cast<QFocusEvent*>(event)->reason())) {
+        changed_(event->type() == QEvent::FocusIn);
+      }
+    }
     return QObject::eventFilter(watched, event);
   }
 

@@ -1,5 +1,6 @@
 #include "platform/qt/placed_control.hpp"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 
 #include "platform/qt/device_window.hpp"
@@ -50,10 +51,26 @@ void PlacedControl::replace() {
 
 void PlacedControl::windowGone() { window_ = nullptr; }
 
-void PlacedControl::deliver(std::function<void()> event) {
-  loop_.post([alive = std::weak_ptr<bool>(alive_), event = std::move(event)] {
-    if (auto a = alive.lock(); a && *a) event();
+void PlacedControl::deliver(std::function<void()> event, bool handOver) {
+  loop_.post([this, alive = std::weak_ptr<bool>(alive_), event = std::move(event), handOver] {
+    auto a = alive.lock();
+    if (!a || !*a) return;
+    if (handOver && window_ != nullptr) {
+      window_->duringHandOver(event);
+    } else {
+      event();
+    }
   });
+}
+
+bool PlacedControl::focusOnOtherTextControl() const {
+  // Qt names the widget taking the focus before the one losing it hears so.
+  QWidget* focused = QApplication::focusWidget();
+  return window_ != nullptr && focused != widget_.data() && window_->isTypingWidget(focused);
+}
+
+void PlacedControl::noteFocus(bool in) {
+  if (in && window_ != nullptr) window_->noteTypingFocus(widget_.data());
 }
 
 }  // namespace desktop

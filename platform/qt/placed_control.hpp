@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -34,13 +35,27 @@ class PlacedControl {
 
   QWidget* widget() const { return widget_.data(); }
   const port::NativePlacement& placement() const { return placement_; }
+  // What the control shows now, for a screenshot, when grabbing its widget
+  // does not show it (video, web content drawn outside the widget's own
+  // painting); a null image: grabbing the widget serves.
+  virtual QImage picture() const { return {}; }
+  // Whether the control takes typed text, and so a place in the window's
+  // Tab order.
+  virtual bool takesTyping() const { return false; }
 
  protected:
   // Called on each placement with the window's pixels per content unit, for
   // controls whose look is sized in content units.
   virtual void scaleChanged(double /*widgetPixelsPerUnit*/) {}
   // Runs `event` on the app thread later, unless this control is gone.
-  void deliver(std::function<void()> event);
+  // With `handOver` (the focus went from this control to another text
+  // control), a keyboard drop the app asks for meanwhile leaves the focus
+  // where the user put it.
+  void deliver(std::function<void()> event, bool handOver = false);
+  // Whether the focus is now on another of the window's text controls.
+  bool focusOnOtherTextControl() const;
+  // A text control's focus changes, as Began and Ended go to the app.
+  void noteFocus(bool in);
 
   DeviceWindow* window() const { return window_; }
 

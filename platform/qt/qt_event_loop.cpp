@@ -89,6 +89,7 @@ void QtEventLoop::runDue() {
     last = nextId_ - 1;
   }
   const port::Millis now = uptimeMs();
+  bool ran = false;
   for (;;) {
     port::Task task;
     {
@@ -101,9 +102,13 @@ void QtEventLoop::runDue() {
       keys_.erase(it->first.second);
       tasks_.erase(it);
     }
-    if (task) task();
+    if (task) {
+      task();
+      ran = true;
+    }
   }
   rearm();
+  if (ran && afterTasks_) afterTasks_();
 }
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,10 @@ class QtEventLoop final : public port::EventLoop {
   // Tasks not run yet.
   std::size_t pending() const;
 
+  // Called on the app thread after each wake-up that ran tasks: what they
+  // did may have to be drawn.
+  void setAfterTasks(std::function<void()> afterTasks) { afterTasks_ = std::move(afterTasks); }
+
  private:
   using Key = std::pair<port::Millis, port::TaskId>;  // due time, then posting order
   void runDue();
@@ -49,6 +54,7 @@ class QtEventLoop final : public port::EventLoop {
   port::TaskId nextId_ = 1;
   std::unique_ptr<QObject> context_;  // lives on the GUI thread; queued wake-ups aim at it
   QTimer* timer_ = nullptr;           // owned by context_
+  std::function<void()> afterTasks_;
 };
 
 }  // namespace desktop

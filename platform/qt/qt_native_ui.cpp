@@ -55,7 +55,7 @@ port::AlertId QtNativeUi::showAlert(const port::AlertSpec& alert,
   return alerts_.show(alert, std::move(done));
 }
 
-void QtNativeUi::dropKeyboard() { window_.setFocus(Qt::OtherFocusReason); }
+void QtNativeUi::dropKeyboard() { window_.dropKeyboard(); }
 
 void QtNativeUi::takePhoto(const std::filesystem::path& destination,
                            std::function<void(port::CameraResult)> done) {

@@ -15,26 +15,35 @@ QtTextBox::QtTextBox(DeviceWindow& window, port::EventLoop& loop, const FontBook
   QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] {
     if (!settingText_) report(port::TextEditEvent::Phase::Changed);
   });
+  // Tab moves on to the next field, as it does from a single-line one.
+  edit->setTabChangesFocus(true);
   focusWatcher_ = watchFocus(edit, [this](bool in) {
-    report(in ? port::TextEditEvent::Phase::Began : port::TextEditEvent::Phase::Ended);
+    noteFocus(in);
+    if (in) {
+      report(port::TextEditEvent::Phase::Began);
+    } else {
+      report(port::TextEditEvent::Phase::Ended, focusOnOtherTextControl());
+    }
   });
   restyle();
 }
 
 QtTextBox::~QtTextBox() {
-  delete focusWatcher_;
+  delete focusWatcher_.data();
   if (QWidget* edit = widget()) QObject::disconnect(edit, nullptr, nullptr, nullptr);
 }
 
 QPlainTextEdit* QtTextBox::textEdit() const { return static_cast<QPlainTextEdit*>(widget()); }
 
-void QtTextBox::report(port::TextEditEvent::Phase phase) {
+void QtTextBox::report(port::TextEditEvent::Phase phase, bool handOver) {
   QPlainTextEdit* edit = textEdit();
   if (edit == nullptr) return;
   port::TextEditEvent event{phase, edit->toPlainText().toStdString()};
-  deliver([this, event] {
-    if (listener_) listener_(event);
-  });
+  deliver(
+      [this, event] {
+        if (listener_) listener_(event);
+      },
+      handOver);
 }
 
 void QtTextBox::setText(const std::string& text) {
@@ -48,6 +57,11 @@ void QtTextBox::setText(const std::string& text) {
 std::string QtTextBox::text() const {
   QPlainTextEdit* edit = textEdit();
   return edit != nullptr ? edit->toPlainText().toStdString() : std::string();
+}
+
+bool QtTextBox::takesTyping() const {
+  QPlainTextEdit* edit = textEdit();
+  return edit != nullptr && !edit->isReadOnly();
 }
 
 void QtTextBox::setEditable(bool editable) {

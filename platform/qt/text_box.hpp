@@ -32,16 +32,19 @@ class QtTextBox final : public port::TextBox, public PlacedControl {
   }
 
   QPlainTextEdit* textEdit() const;
+  // Read-only text (a policy page, the comments of an event) is no field.
+  bool takesTyping() const override;
 
  private:
   void scaleChanged(double widgetPixelsPerUnit) override;
-  void report(port::TextEditEvent::Phase phase);
+  // `handOver`: the focus went to another text control.
+  void report(port::TextEditEvent::Phase phase, bool handOver = false);
   void restyle();
 
   TextLook look_;
   bool settingText_ = false;
   std::function<void(const port::TextEditEvent&)> listener_;
-  QObject* focusWatcher_ = nullptr;
+  QPointer<QObject> focusWatcher_;  // goes with the widget if the window goes first
 };
 
 }  // namespace desktop

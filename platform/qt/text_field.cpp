@@ -19,26 +19,33 @@ QtTextField::QtTextField(DeviceWindow& window, port::EventLoop& loop, const Font
   QObject::connect(edit, &QLineEdit::returnPressed, edit,
                    [this] { report(port::TextEditEvent::Phase::Submitted); });
   focusWatcher_ = watchFocus(edit, [this](bool in) {
-    report(in ? port::TextEditEvent::Phase::Began : port::TextEditEvent::Phase::Ended);
+    noteFocus(in);
+    if (in) {
+      report(port::TextEditEvent::Phase::Began);
+    } else {
+      report(port::TextEditEvent::Phase::Ended, focusOnOtherTextControl());
+    }
   });
   restyle();
 }
 
 QtTextField::~QtTextField() {
   // The widget goes after this object: nothing of it may call back here.
-  delete focusWatcher_;
+  delete focusWatcher_.data();
   if (QWidget* edit = widget()) QObject::disconnect(edit, nullptr, nullptr, nullptr);
 }
 
 QLineEdit* QtTextField::lineEdit() const { return static_cast<QLineEdit*>(widget()); }
 
-void QtTextField::report(port::TextEditEvent::Phase phase) {
+void QtTextField::report(port::TextEditEvent::Phase phase, bool handOver) {
   QLineEdit* edit = lineEdit();
   if (edit == nullptr) return;
   port::TextEditEvent event{phase, edit->text().toStdString()};
-  deliver([this, event] {
-    if (listener_) listener_(event);
-  });
+  deliver(
+      [this, event] {
+        if (listener_) listener_(event);
+      },
+      handOver);
 }
 
 void QtTextField::setText(const std::string& text) {

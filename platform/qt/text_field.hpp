@@ -38,15 +38,18 @@ class QtTextField final : public port::TextField, public PlacedControl {
   }
 
   QLineEdit* lineEdit() const;
+  bool takesTyping() const override { return true; }
 
  private:
   void scaleChanged(double widgetPixelsPerUnit) override;
-  void report(port::TextEditEvent::Phase phase);
+  // `handOver`: the focus went to another field, which keeps it whatever
+  // the app does about this one's end.
+  void report(port::TextEditEvent::Phase phase, bool handOver = false);
   void restyle();
 
   TextLook look_;
   std::function<void(const port::TextEditEvent&)> listener_;
-  QObject* focusWatcher_ = nullptr;
+  QPointer<QObject> focusWatcher_;  // goes with the widget if the window goes first
 };
 
 }  // namespace desktop

@@ -2,7 +2,9 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QUrl>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 namespace desktop {
@@ -12,7 +14,12 @@ QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
       audio_(std::make_unique<QAudioOutput>()),
       player_(std::make_unique<QMediaPlayer>()) {
   player_->setAudioOutput(audio_.get());
-  player_->setVideoOutput(widget());
+  auto* view = static_cast<QVideoWidget*>(widget());
+  player_->setVideoOutput(view);
+  // Keeping the frame costs a reference, not a copy; it is converted only
+  // when a screenshot asks for it.
+  QObject::connect(view->videoSink(), &QVideoSink::videoFrameChanged, player_.get(),
+                   [this](const QVideoFrame& frame) { shown_ = frame; });
   QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
                    [this](QMediaPlayer::MediaStatus status) {
                      switch (status) {
@@ -52,6 +59,24 @@ void QtVideoPlayer::load(const std::filesystem::path& file) {
     return;
   }
   player_->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+QImage QtVideoPlayer::picture() const {
+  QWidget* view = widget();
+  if (view == nullptr || !shown_.isValid()) return {};
+  // As the widget shows it: the whole frame, at its aspect, centred on black.
+  QImage image(view->size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  const QImage frame = shown_.toImage();
+  if (!frame.isNull()) {
+    const QSize fitted = frame.size().scaled(view->size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((view->width() - fitted.width()) / 2, (view->height() - fitted.height()) / 2),
+                       fitted);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, frame);
+  }
+  return image;
 }
 
 void QtVideoPlayer::play() { player_->play(); }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include <QVideoFrame>
+
 #include "platform/port/native_controls.hpp"
 #include "platform/qt/placed_control.hpp"
 
@@ -26,12 +28,15 @@ class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
   void setListener(std::function<void(const port::VideoEvent&)> listener) override {
     listener_ = std::move(listener);
   }
+  // The frame on screen now (the widget's own grab leaves it out).
+  QImage picture() const override;
 
  private:
   void report(port::VideoEvent::Phase phase, std::string error = {});
 
   std::unique_ptr<QAudioOutput> audio_;
   std::unique_ptr<QMediaPlayer> player_;
+  QVideoFrame shown_;  // the last frame handed to the widget
   bool readySent_ = false;
   bool failed_ = false;
   std::function<void(const port::VideoEvent&)> listener_;

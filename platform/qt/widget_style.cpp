@@ -15,8 +15,14 @@ void styleTextWidget(QWidget& widget, double pixelSize, const port::Color& color
 
   QPalette palette = widget.palette();
   auto unit = [](double v) { return static_cast<float>(std::clamp(v, 0.0, 1.0)); };
-  palette.setColor(QPalette::Text, QColor::fromRgbF(unit(color.r), unit(color.g), unit(color.b),
-                                                    unit(color.a)));
+  const QColor text = QColor::fromRgbF(unit(color.r), unit(color.g), unit(color.b), unit(color.a));
+  palette.setColor(QPalette::Text, text);
+  // The placeholder in the text's own colour, faded: it reads as a hint yet
+  // keeps at least 3:1 against the field's ground, whatever that ground is
+  // (the platform's default grey hint all but vanishes on a dark field).
+  QColor hint = text;
+  hint.setAlphaF(text.alphaF() * kPlaceholderOpacity);
+  palette.setColor(QPalette::PlaceholderText, hint);
   palette.setColor(QPalette::Base, hasBackground ? QColor(Qt::white) : QColor(Qt::transparent));
   widget.setPalette(palette);
   widget.setAutoFillBackground(false);

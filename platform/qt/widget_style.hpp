@@ -6,8 +6,11 @@ class QWidget;
 
 namespace desktop {
 
-// Gives a text control its font size (logical pixels), text colour and a
-// background or none, keeping its font family.
+// How much of the text's colour a placeholder shows.
+constexpr double kPlaceholderOpacity = 0.62;
+
+// Gives a text control its font size (logical pixels), text colour (and its
+// placeholder's) and a background or none, keeping its font family.
 void styleTextWidget(QWidget& widget, double pixelSize, const port::Color& color,
                      bool hasBackground);
 

@@ -21,6 +21,8 @@ struct SimConfig {
   // The same for every device made from this configuration, as for one app
   // on one device run after run.
   std::string installationId = "5f0c2b1e-8d3a-4c6b-9e7f-1a2b3c4d5e6f";
+  // A phone's keyboard: 216 points of a 568-point screen at two pixels a point.
+  port::ScreenKeyboard keyboard{true, 432};
 
   std::string timeZone = "America/Los_Angeles";
   // The wall clock at start, as local time in `timeZone` (virtual time only).

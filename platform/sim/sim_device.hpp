@@ -51,6 +51,7 @@ class SimDevice final : public port::Device {
   SimPrinter& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override { return screen_; }
+  port::ScreenKeyboard screenKeyboard() const override { return config_.keyboard; }
   nlohmann::json launchArguments() const override { return launchArguments_; }
   void setHost(port::DeviceHost* host) override { host_ = host; }
 

@@ -132,7 +132,9 @@ void RegistrationForm::lowerView() {
 void RegistrationForm::listen(const FieldPtr& field, bool lifts) {
   field->control().setListener(scene_.viewLifetime().guard([this, lifts](const port::TextEditEvent& event) {
     using Phase = port::TextEditEvent::Phase;
-    if (event.phase == Phase::Began && lifts) {
+    // Only a keyboard on the screen covers the lower fields; a desktop's
+    // keyboard covers nothing, and the view stays where it is.
+    if (event.phase == Phase::Began && lifts && app_.device().screenKeyboard().present) {
       // The drawer beneath would show through the gap the lift opens.
       if (core::SideMenu* menu = app_.sideMenu()) menu->setShown(false);
       slideView(-kLift);

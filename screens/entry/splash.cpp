@@ -108,7 +108,10 @@ void Splash::readconfig(const backend::Result& result) {
 void Splash::checkSavedLogin() {
   core::Session& s = app_.session();
   s.login_info = qx::readLoginSettings(app_.qx(), app_.device().credentials(), s.loginfile);
-  const bool none = !s.login_info.is_object() || core::isBool(s.login_info, "autologin", false);
+  // Without its password (a device whose credential store lost it or has
+  // none) the saved login cannot sign in: the user does, on the menu.
+  const bool none = !s.login_info.is_object() || core::isBool(s.login_info, "autologin", false) ||
+                    core::textOf(s.login_info, "password").empty();
   if (!none) return autoLogin();
   if (introState_ > IntroState::Playing) {
     leaveToMenu();

@@ -208,6 +208,53 @@ TEST(PlainArt, PolicyPagesAreAllThere) {
   }
 }
 
+// Where a page's text lies, in units of the page: the leftmost and the
+// lowest pixel of light text (the running text is light on the dark ground).
+struct TextExtent {
+  double left = 1e9;
+  double bottom = -1;
+};
+
+TextExtent textExtent(const QImage& page, double unitsPerPixel) {
+  TextExtent e;
+  for (int y = 0; y < page.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    for (int x = 0; x < page.width(); ++x) {
+      if (qGray(line[x]) > 150) {
+        e.left = std::min(e.left, x * unitsPerPixel);
+        e.bottom = std::max(e.bottom, y * unitsPerPixel);
+      }
+    }
+  }
+  return e;
+}
+
+TEST(PlainArt, PolicyPagesReadAsOneDocumentInOneColumn) {
+  struct Pages { const char* stem; const char* ext; int count; double width; double height; };
+  const Pages documents[] = {
+      {"gfx/terms", ".jpg", 25, 289.8, 391.8},
+      {"gfx/privacy", ".png", 4, 329.5, 450.5},
+  };
+  std::vector<double> columnLefts;  // from the page's middle
+  for (const Pages& doc : documents) {
+    for (int i = 1; i <= doc.count; ++i) {
+      SCOPED_TRACE(std::string(doc.stem) + std::to_string(i));
+      const QImage page = load(kResources / (std::string(doc.stem) + std::to_string(i) + doc.ext));
+      ASSERT_FALSE(page.isNull());
+      const TextExtent text = textExtent(page, doc.width / page.width());
+      if (i == 1) columnLefts.push_back(doc.width / 2 - text.left);
+      // The text runs on from page to page: no page but the last stops
+      // before two thirds of its height.
+      if (i < doc.count) {
+        EXPECT_GT(text.bottom, doc.height * 2 / 3);
+      }
+    }
+  }
+  // The same column on every document, whatever the width of its pages.
+  ASSERT_EQ(columnLefts.size(), 2u);
+  EXPECT_NEAR(columnLefts[0], columnLefts[1], 4);
+}
+
 TEST(PlainArt, AvatarMaskIsAWhiteCircleOnBlack) {
   const QImage mask = load(kResources / "gfx/avatar_mask_small.png");
   ASSERT_FALSE(mask.isNull());

@@ -2,13 +2,17 @@
 // tool's resources and a scripted backend: the splash plays the intro video
 // and hands over to the welcome menu.
 
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMediaPlayer>
 #include <QPixmap>
 #include <QTest>
 
@@ -66,13 +70,18 @@ class AppWindow : public ::testing::Test {
     if (!std::filesystem::exists(kArt / "Lumo_intro_2.mp4")) {
       GTEST_SKIP() << "the art tool's output is missing in " << kArt << " (build the target art)";
     }
+  }
+
+  // The app in a window of `width` by `height`; `simulator` skips the intro.
+  void launch(bool simulator, int width = 375, int height = 667) {
     temp_ = std::filesystem::temp_directory_path() / ("desktop-app-" + std::to_string(::getpid()));
     std::filesystem::remove_all(temp_);
     Settings settings;
     settings.resources = kArt;
     settings.documents = temp_ / "documents";
-    // As on a phone: the splash waits for the end of the intro.
-    settings.isSimulator = false;
+    settings.isSimulator = simulator;
+    settings.windowWidth = width;
+    settings.windowHeight = height;
     device_ = std::make_unique<DesktopDevice>(settings);
     runtime_ = std::make_unique<engine::Runtime>(*device_, qx::contentAreaFor(device_->screen()));
     device_->setHost(runtime_.get());
@@ -106,7 +115,7 @@ class AppWindow : public ::testing::Test {
   }
 
   QImage shot(const std::string& name) {
-    const QImage image = device_->window().grab().toImage();
+    const QImage image = device_->window().snapshot();
     const std::filesystem::path file = kShots / name;
     EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     return image;
@@ -120,6 +129,7 @@ class AppWindow : public ::testing::Test {
 };
 
 TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
+  launch(false);  // as on a phone: the splash waits for the end of the intro
   MenuStandIn* standIn = nullptr;
   if (!app_->scenes().has("menu")) {
     app_->scenes().add("menu", [&]() {
@@ -139,6 +149,12 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   EXPECT_EQ(backend_->count("queryObjects:questions"), 1) << backend_->pendingNames();
   EXPECT_EQ(backend_->count("fetchConfig"), 1);
   ASSERT_NE(app_->session().splashvideo, nullptr);
+  // The video's frame is in the picture, not the black of its empty widget
+  // (a loaded machine may take a moment for the first frame).
+  if (QMediaPlayer().isAvailable()) {
+    EXPECT_TRUE(processUntil([&] { return colours(device_->window().snapshot()) > 2; }, 5000))
+        << "the intro's screenshot shows no video";
+  }
   const QImage intro = shot("app_window_intro.png");
   ASSERT_FALSE(intro.isNull());
   EXPECT_EQ(app_->scenes().currentName(), "splash");
@@ -153,6 +169,110 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   const QImage menu = shot("app_window_menu.png");
   ASSERT_FALSE(menu.isNull());
   EXPECT_GT(colours(menu), 1) << "the menu's screenshot is of one colour";
+}
+
+// A row of the window holds more than black: no band where nothing is
+// drawn.
+bool rowDrawn(const QImage& image, int y) {
+  for (int x = 0; x < image.width(); x += 4) {
+    if ((image.pixel(x, y) & 0xffffffu) != 0) return true;
+  }
+  return false;
+}
+bool bottomRowDrawn(const QImage& image) { return rowDrawn(image, image.height() - 1); }
+
+TEST_F(AppWindow, ATallerWindowShowsTheScreensBackgroundInsteadOfBlackBands) {
+  launch(true, 414, 896);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
+  for (const char* scene : {"menu", "signin"}) {
+    SCOPED_TRACE(scene);
+    if (app_->scenes().currentName() != scene) app_->scenes().gotoScene(scene);
+    ASSERT_TRUE(processUntil(
+        [&] { return app_->scenes().currentName() == scene && !runtime_->wantsFrames(); }, 20000));
+    processUntil([] { return false; }, 100);
+    const QImage screen = shot(std::string("app_window_tall_") + scene + ".png");
+    EXPECT_TRUE(rowDrawn(screen, 0)) << "a black band at the top";
+    EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
+  }
+}
+
+TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
+  launch(true);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&device_->window()));
+  EXPECT_FALSE(device_->screenKeyboard().present);
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
+  app_->scenes().gotoScene("registerclient");
+  ASSERT_TRUE(processUntil(
+      [&] { return app_->scenes().currentName() == "registerclient" && !runtime_->wantsFrames(); }, 10000));
+
+  QLineEdit* email = nullptr;
+  for (QLineEdit* edit : device_->window().findChildren<QLineEdit*>()) {
+    if (edit->placeholderText() == QStringLiteral("Email Address") && edit->isVisible()) email = edit;
+  }
+  ASSERT_NE(email, nullptr);
+  const QRect before = email->geometry();
+  QTest::mouseClick(email, Qt::LeftButton);
+  processUntil([] { return false; }, 400);  // longer than the phone's lift
+  QTest::keyClicks(QApplication::focusWidget(), "ann@example.com");
+  processUntil([] { return false; }, 50);
+
+  EXPECT_EQ(app_->scenes().current()->view().y(), 0);
+  EXPECT_EQ(email->geometry(), before);
+  EXPECT_EQ(email->text(), QStringLiteral("ann@example.com"));
+  const QImage screen = shot("app_window_registration.png");
+  EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
+}
+
+TEST_F(AppWindow, ASavedLoginWhosePasswordTheDesktopLacksIsNotTried) {
+  launch(true);
+  // A login saved on an earlier run, its password in a credential store this
+  // session cannot reach (the test has no keyring).
+  std::filesystem::create_directories(temp_ / "documents");
+  std::ofstream(temp_ / "documents" / "settings.dat")
+      << R"({"username":"ann@example.com","autologin":true})";
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
+  EXPECT_EQ(backend_->count("signIn"), 0);
+}
+
+TEST_F(AppWindow, APersonSignsInWithTheKeyboardAlone) {
+  launch(true);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&device_->window()));
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
+  app_->scenes().gotoScene("signin");
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "signin" && !runtime_->wantsFrames(); },
+                           10000));
+  const auto key = [&](Qt::Key k) {
+    QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &device_->window();
+    QTest::keyClick(at, k);
+    processUntil([] { return false; }, 60);
+  };
+  const auto type = [&](const char* text) {
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    processUntil([] { return false; }, 60);
+  };
+  // Tab to the e-mail, Tab to the password, Return (the phone's return key
+  // drops the keyboard), then Tab on to the header's buttons: CANCEL, DONE.
+  key(Qt::Key_Tab);
+  type("Ann@Example.com");
+  key(Qt::Key_Tab);
+  type("secret-words");
+  key(Qt::Key_Return);
+  EXPECT_EQ(backend_->count("signIn"), 0) << "the return key does not sign in by itself";
+  key(Qt::Key_Tab);
+  key(Qt::Key_Tab);
+  shot("app_window_signin_done_focused.png");
+  key(Qt::Key_Return);
+  ASSERT_TRUE(processUntil([&] { return backend_->count("signIn") == 1; }, 3000));
+  EXPECT_EQ(backend_->last("signIn")->params["username"], "ann@example.com");
+  EXPECT_EQ(backend_->last("signIn")->params["password"], "secret-words");
 }
 
 }  // namespace

@@ -155,12 +155,12 @@ TEST(SettingsTest, CommandLineSetsTheDevice) {
 }
 
 TEST_F(Measuring, TheWindowsTitleCarriesTheBadgeUntilItIsReset) {
-  EXPECT_EQ(device_->window().windowTitle().toStdString(), "GuardApp");
+  EXPECT_EQ(device_->window().windowTitle().toStdString(), "Orvik Security");
   device_->push().setBadge(3);
   EXPECT_EQ(device_->push().badge(), 3);
-  EXPECT_EQ(device_->window().windowTitle().toStdString(), "GuardApp (3)");
+  EXPECT_EQ(device_->window().windowTitle().toStdString(), "Orvik Security (3)");
   device_->push().setBadge(0);
-  EXPECT_EQ(device_->window().windowTitle().toStdString(), "GuardApp");
+  EXPECT_EQ(device_->window().windowTitle().toStdString(), "Orvik Security");
 }
 
 TEST_F(Measuring, DeviceDescribesItself) {

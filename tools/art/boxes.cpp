@@ -26,8 +26,10 @@ void paintEntryBox(QPainter& p, const QSizeF& size, int rows, std::optional<Glyp
     p.drawLine(QPointF(box.left() + 8, y), QPointF(box.right() - 8, y));
   }
   if (glyph) {
+    // At the left, before the field: the right end belongs to the field's
+    // text and to the error mark the screens put just past the field.
     const qreal icon = std::min(rowH * 0.5, 16.0);
-    drawGlyph(p, *glyph, QRectF(box.right() - icon - 9, box.top() + (rowH - icon) / 2, icon, icon),
+    drawGlyph(p, *glyph, QRectF(box.left() + 12, box.top() + (rowH - icon) / 2, icon, icon),
               alpha(color::gold, 210), 1.8);
   }
 }
@@ -45,15 +47,20 @@ void paintRowBox(QPainter& p, const QSizeF& size, bool pressed, std::optional<Gl
   }
 }
 
-void paintNoticeBox(QPainter& p, const QSizeF& size, Glyph glyph, const QColor& accent) {
+void paintNoticeBox(QPainter& p, const QSizeF& size, Glyph glyph, const QColor& accent, const QRectF& text) {
   const QRectF box = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
   QLinearGradient g(box.topLeft(), box.topRight());
   g.setColorAt(0, alpha(accent.darker(300), 230));
   g.setColorAt(0.4, alpha(color::ink, 220));
   g.setColorAt(1, alpha(color::ink, 220));
   roundedBox(p, box, 5, goldPen(1, accent), g);
-  const qreal icon = std::min(box.height() * 0.5, 20.0);
-  drawGlyph(p, glyph, QRectF(box.left() + 10, box.center().y() - icon / 2, icon, icon), accent, 2);
+  constexpr qreal kPad = 8;
+  constexpr qreal kGap = 6;
+  constexpr qreal kSmallest = 10;
+  const qreal room = text.left() - kGap - (box.left() + kPad);
+  const qreal icon = std::min({box.height() * 0.5, 20.0, room});
+  if (icon < kSmallest) return;
+  drawGlyph(p, glyph, QRectF(text.left() - kGap - icon, box.center().y() - icon / 2, icon, icon), accent, 2);
 }
 
 void paintHeaderBar(QPainter& p, const QSizeF& size) {

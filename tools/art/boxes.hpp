@@ -19,7 +19,9 @@ void paintEntryBox(QPainter& p, const QSizeF& size, int rows, std::optional<Glyp
 void paintRowBox(QPainter& p, const QSizeF& size, bool pressed, std::optional<Glyph> leading = std::nullopt);
 
 // A box that carries a message: the pictogram at the left in its colour.
-void paintNoticeBox(QPainter& p, const QSizeF& size, Glyph glyph, const QColor& accent);
+// `text` is where the app writes into the box: the glyph stands in the room
+// left of it, made smaller as needed, and is left out when there is none.
+void paintNoticeBox(QPainter& p, const QSizeF& size, Glyph glyph, const QColor& accent, const QRectF& text);
 
 // The bars of every screen.
 void paintHeaderBar(QPainter& p, const QSizeF& size);

@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include "tools/art/star_path.hpp"
 #include "tools/art/style.hpp"
@@ -48,6 +49,14 @@ QPainterPath partOf(const QPainterPath& path, qreal part) {
 }
 
 }  // namespace
+
+QPainterPath logoOutline(const QRectF& box) {
+  const qreal scale = std::min(box.width() / 100.0, box.height() / 126.0);
+  QTransform place;
+  place.translate(box.center().x() - 50 * scale, box.center().y() - 63 * scale);
+  place.scale(scale, scale);
+  return place.map(shield(2));
+}
 
 void drawLogo(QPainter& p, const QRectF& box, qreal reveal) {
   const qreal scale = std::min(box.width() / 100.0, box.height() / 126.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -13,6 +14,10 @@ namespace art {
 // The app's emblem: a gold shield with a star, fitted into the box.
 // reveal (0 to 1) draws its outline partly, for the intro video.
 void drawLogo(QPainter& p, const QRectF& box, qreal reveal = 1);
+
+// The emblem's outer edge as drawLogo places it in the box: what a light
+// passing over the emblem is cut to.
+QPainterPath logoOutline(const QRectF& box);
 
 // A rating star: 0 empty, 1 half, 2 full.
 void paintStar(QPainter& p, const QSizeF& size, int fill);

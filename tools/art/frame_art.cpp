@@ -7,6 +7,7 @@
 #include "tools/art/boxes.hpp"
 #include "tools/art/buttons.hpp"
 #include "tools/art/emblems.hpp"
+#include "tools/art/notice_texts.hpp"
 #include "tools/art/style.hpp"
 #include "tools/art/tiles.hpp"
 
@@ -169,8 +170,12 @@ const std::map<std::string, Painter, std::less<>>& painters() {
       {"document_box", row(Glyph::document)},
       {"begin_box", row()},
       {"docs_box", row()},
-      {"info_box", [](QPainter& p, const QSizeF& s, bool) { paintNoticeBox(p, s, Glyph::info, color::gold); }},
-      {"error", [](QPainter& p, const QSizeF& s, bool) { paintNoticeBox(p, s, Glyph::warning, color::alert); }},
+      {"info_box", [](QPainter& p, const QSizeF& s, bool) {
+         paintNoticeBox(p, s, Glyph::info, color::gold, waitTextArea(s));
+       }},
+      {"error", [](QPainter& p, const QSizeF& s, bool) {
+         paintNoticeBox(p, s, Glyph::warning, color::alert, errorTextArea(s));
+       }},
       {"error_sign", [](QPainter& p, const QSizeF& s, bool) {
          drawGlyph(p, Glyph::warning, QRectF(QPointF(0, 0), s), color::alert, 2.4);
        }},

@@ -51,18 +51,20 @@ QImage introFrame(int n) {
   }
   const qreal grow = 0.92 + 0.08 * phase(t, 0.3, 2.4);
   const QSizeF logo(130 * grow, 164 * grow);
-  drawLogo(p, QRectF(centre.x() - logo.width() / 2, centre.y() - logo.height() / 2, logo.width(), logo.height()),
-           phase(t, 0.3, 2.1));
-  // a glint passing over the emblem
+  const QRectF logoBox(centre.x() - logo.width() / 2, centre.y() - logo.height() / 2, logo.width(), logo.height());
+  drawLogo(p, logoBox, phase(t, 0.3, 2.1));
+  // a glint passing over the emblem, on the emblem only
   const qreal glint = phase(t, 1.8, 2.4);
   if (glint > 0 && glint < 1) {
+    p.save();
+    p.setClipPath(logoOutline(logoBox));
     QLinearGradient g(QPointF(centre.x() - 120 + 240 * glint, 0), QPointF(centre.x() - 90 + 240 * glint, 30));
     g.setColorAt(0, QColor(255, 255, 255, 0));
     g.setColorAt(0.5, QColor(255, 248, 230, 90));
     g.setColorAt(1, QColor(255, 255, 255, 0));
     p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.fillRect(QRectF(centre.x() - logo.width() / 2, centre.y() - logo.height() / 2, logo.width(), logo.height()), g);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.fillRect(logoBox, g);
+    p.restore();
   }
   const qreal words = phase(t, 1.9, 2.7);
   if (words > 0) {

@@ -11,7 +11,7 @@ TextBlock t(const char* text) { return {false, QString::fromUtf8(text)}; }
 PolicyDocument termsOfService() {
   return {"TERMS & CONDITIONS", {
     {h("1. About these terms"),
-     t("These terms govern your use of our mobile application and the booking service it offers (together, the \"Service\"). The Service connects people and businesses who need security coverage (\"Clients\") with independent, licensed security professionals (\"Agents\")."),
+     t("These terms govern your use of the Orvik Security mobile application and the booking service it offers (together, the \"Service\"). The Service connects people and businesses who need security coverage (\"Clients\") with independent, licensed security professionals (\"Agents\")."),
      t("By creating an account or using the Service you agree to these terms. If you do not agree, please do not use the Service. Please read them carefully and keep a copy for your records.")},
     {h("2. Who may use the Service"),
      t("You must be at least 18 years old and able to enter into a binding contract to use the Service. Businesses must be represented by a person authorised to act for them."),
@@ -85,7 +85,7 @@ PolicyDocument termsOfService() {
 PolicyDocument privacyNotice() {
   return {"PRIVACY POLICY", {
     {h("What this policy covers"),
-     t("This policy explains what personal information we collect when you use our app and booking service, why we collect it, who we share it with and the choices you have."),
+     t("This policy explains what personal information Orvik Security collects when you use our app and booking service, why we collect it, who we share it with and the choices you have."),
      h("Information you give us"),
      t("• Account details: name, e-mail address, mobile number and password."),
      t("• For Agents: home address, answers to the profile questions, photos of licences and certificates, a profile picture and the details needed for payments."),

@@ -19,6 +19,7 @@ QFont referenceFont(Face face) {
     case Face::text: font.setWeight(QFont::Normal); break;
     case Face::textLight: font.setWeight(QFont::Light); break;
     case Face::textMedium: font.setWeight(QFont::Medium); break;
+    case Face::appText: font.setWeight(QFont::Thin); break;
   }
   return font;
 }

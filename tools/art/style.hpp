@@ -23,8 +23,9 @@ inline const QColor alert{196, 66, 58};     // errors and stamps
 }  // namespace color
 
 // The two typefaces of the art: a geometric sans for labels and titles and
-// Roboto for running text.
-enum class Face { label, labelBold, text, textLight, textMedium };
+// Roboto for running text. appText is Roboto Thin, the face the app's
+// screens write their own texts in: what the art measures to leave them room.
+enum class Face { label, labelBold, text, textLight, textMedium, appText };
 
 // A font of the face at a size of 100 pixels; text is drawn as paths scaled
 // from it, so every resolution shows the same shapes.

@@ -65,6 +65,7 @@ class PickerWheel : public Group {
   void selectValue(int column, int index, bool animate = false);
 
   int columnCount() const { return static_cast<int>(columns_.size()); }
+  double rowHeight() const { return options_.rowHeight; }
   // The group of a column's labels; it moves up as the selection goes down.
   const GroupPtr& columnGroup(int column) const { return columns_.at(column - 1).group; }
 

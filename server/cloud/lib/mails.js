@@ -2,7 +2,7 @@
 // The e-mails the cloud code sends, and their wording.
 const runtime = require('../../lib/runtime');
 
-const APP = 'Guard Booking';
+const APP = 'Orvik Security';
 
 function lines(rows) {
   return rows.filter(([, value]) => value !== '' && value !== undefined && value !== null)
