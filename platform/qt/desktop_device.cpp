@@ -1,10 +1,31 @@
 #include "platform/qt/desktop_device.hpp"
 
+#include <filesystem>
+#include <fstream>
+
 #include <QSysInfo>
+#include <QUuid>
 
 #include "platform/qt/app_directories.hpp"
 
 namespace desktop {
+namespace {
+
+// One id per installation of the app, made once and kept beside its
+// documents, as a phone keeps its app's installation id.
+std::string keptInstallationId(const std::filesystem::path& documents) {
+  const std::filesystem::path file = documents / "installation-id";
+  std::string id;
+  if (std::ifstream in(file); in >> id && id.size() == 36) return id;
+  id = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower().toStdString();
+  std::error_code ignored;
+  std::filesystem::create_directories(documents, ignored);
+  std::ofstream(file) << id << '\n';
+  return id;
+}
+
+}  // namespace
+
 
 DesktopDevice::DesktopDevice(Settings settings)
     : settings_(std::move(settings)),
@@ -26,6 +47,7 @@ DesktopDevice::DesktopDevice(Settings settings)
   info_.deviceName = QSysInfo::machineHostName().toStdString();
   info_.architecture = QSysInfo::currentCpuArchitecture().toStdString();
   info_.isSimulator = settings_.isSimulator;
+  info_.installationId = keptInstallationId(directories_.documents);
   nativeUi_->useMapTiles(http_, settings_.mapTiles, directories_.temporary / "map-tiles");
   // The desktop shows the app's badge in the window's title.
   push_.setBadgeListener([this](int badge) { window_->showBadge(badge); });

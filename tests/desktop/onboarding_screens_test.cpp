@@ -82,7 +82,9 @@ TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
   for (const char* screen : {"thankyou", "guardquestions", "documents", "guardprofile", "promotions"}) {
     SCOPED_TRACE(screen);
     if (std::string(screen) != "thankyou") {
-      app->qx().FadeOut(400, screen);
+      // As the app's own moves, from a task of the app's loop (whose end
+      // wakes the window's frames).
+      device->loop().postAt(device->loop().uptimeMs(), [&app, screen] { app->qx().FadeOut(400, screen); });
       ASSERT_TRUE(processUntil([&] { return app->scenes().currentName() == screen; }, 5000));
     }
     QTest::qWait(1500);  // the fade, and the photo directions' slide
