@@ -8,6 +8,7 @@
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
+#include "screens/common/opened_event.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -16,17 +17,8 @@ namespace {
 constexpr port::Millis kFade = 400;
 constexpr port::Millis kListFade = 500;
 constexpr port::Millis kFillDelay = 500;
-constexpr double kDragToScroll = 10;
 constexpr double kListTop = 8;       // first card below the list's top edge
 constexpr double kTailSpace = 60;    // under the new-event button
-
-const char* const kAddressFields[] = {"streetDetail", "street",  "city",    "cityDetail",
-                                      "region",       "regionDetail", "country", "postalCode"};
-
-core::Record fieldOr(const core::Record& entry, const char* field, core::Record fallback) {
-  const auto found = entry.find(field);
-  return found != entry.end() && !found->is_null() ? *found : std::move(fallback);
-}
 
 }  // namespace
 
@@ -64,15 +56,7 @@ void ShowEvents::show(const engine::SceneEvent& event) {
   }
   core::Session& s = app_.session();
   // Whatever booking was under way is forgotten here.
-  s.updateMode = 0;
-  core::Record& setup = s.setup_Event;
-  setup["setupaddress"] = 0;
-  setup["setuptime"] = 0;
-  setup["comments"] = "";
-  setup["guardType"] = 1;
-  setup["cost"] = fieldOr(s.app_config, "guardPrice", 0);
-  setup["numagents"] = 1;
-  setup["numhours"] = 0;
+  resetBookingForm(s);
 
   if (s.refresheventdata) {
     LoadEvents();
@@ -90,8 +74,7 @@ void ShowEvents::show(const engine::SceneEvent& event) {
 
 void ShowEvents::destroy(const engine::SceneEvent& /*event*/) {
   scroll_.reset();
-  pressed_.reset();
-  menuClosingTouch_.reset();
+  cardTouch_.reset();
 }
 
 void ShowEvents::redraw() {
@@ -213,75 +196,12 @@ void ShowEvents::updateEventTime() {
 }
 
 bool ShowEvents::tapevent(std::size_t index, const engine::TouchEvent& event) {
-  if (menuClosingTouch_ && *menuClosingTouch_ == event.id) {
-    if (event.phase == engine::TouchPhase::Ended || event.phase == engine::TouchPhase::Cancelled) {
-      menuClosingTouch_.reset();
-    }
-    return true;
-  }
-  if (app_.session().list_offset > 0) {
-    menuClosingTouch_ = event.id;
-    process_list(app_, container().shared_from_this());
-    return true;
-  }
-  switch (event.phase) {
-    case engine::TouchPhase::Began:
-      pressed_ = std::pair{event.id, index};
-      break;
-    case engine::TouchPhase::Moved:
-      if (std::abs(event.y - event.yStart) > kDragToScroll && scroll_) {
-        pressed_.reset();
-        scroll_->takeFocus(event);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-      if (pressed_ && *pressed_ == std::pair{event.id, index}) {
-        pressed_.reset();
-        openEvent(index);
-      }
-      break;
-    case engine::TouchPhase::Cancelled:
-      pressed_.reset();
-      break;
-  }
-  return true;
+  return cardTouch_.handle(app_, container(), scroll_.get(), index, event,
+                           [this](std::size_t opened) { openEvent(opened); });
 }
 
 void ShowEvents::openEvent(std::size_t index) {
-  core::Session& s = app_.session();
-  if (!s.myEventData.is_array() || index == 0 || index >= s.myEventData.size()) return;
-  const core::Record& entry = s.myEventData[index - 1];
-  if (!entry.is_object()) return;
-  s.updateMode = 1;
-  s.updateEvent = static_cast<int>(index);
-
-  core::Record& setup = s.setup_Event;
-  core::Record& address = setup["address"];
-  if (!address.is_object()) address = core::Record::object();
-  for (const char* field : kAddressFields) address[field] = fieldOr(entry, field, core::Record());
-  const core::Record location = fieldOr(entry, "location", core::Record::object());
-  address["latitude"] = fieldOr(location, "latitude", core::Record());
-  address["longitude"] = fieldOr(location, "longitude", core::Record());
-
-  setup["numhours"] = fieldOr(entry, "eventLength", core::Record());
-  setup["numagents"] = fieldOr(entry, "numGuards", core::Record());
-  setup["guardType"] = fieldOr(entry, "guardType", core::Record());
-  setup["cost"] = fieldOr(entry, "baseCost", core::Record());
-  setup["attire"] = fieldOr(entry, "attire", core::Record());
-  setup["cpr"] = fieldOr(entry, "CPR", core::Record());
-  setup["lang"] = fieldOr(entry, "language", core::Record());
-  setup["jobType"] = fieldOr(entry, "jobType", core::Record());
-  setup["gender"] = fieldOr(entry, "gender", "either");
-
-  const core::StartFields start = core::startOnDevice(app_.device().calendar(), core::wholeOf(entry, "eventSeconds"));
-  setup["time"] = {{"weekday", start.weekday},
-                   {"month", start.month},
-                   {"day", start.day},
-                   {"hour", start.hour},
-                   {"minutes", start.minutes}};
-  const auto notes = entry.find("clientNotes");
-  if (notes != entry.end() && notes->is_string()) setup["comments"] = *notes;
-
+  if (!copyOpenedEvent(app_, index)) return;
   app_.qx().FadeOut(kFade, "eventsetup");
 }
 

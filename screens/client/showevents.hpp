@@ -10,6 +10,7 @@
 #include "platform/engine/text.hpp"
 #include "platform/engine/touch_event.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
+#include "screens/common/card_touch.hpp"
 #include "screens/common/drawer_screen_base.hpp"
 
 namespace screens {
@@ -54,10 +55,7 @@ class ShowEvents final : public DrawerScreen, public core::CountdownList {
   // event's status line by index. Weak, as the view may be gone.
   std::vector<std::weak_ptr<engine::DisplayObject>> listed_;
   std::map<std::size_t, std::weak_ptr<engine::Text>> statusLines_;
-  // A touch that closed the side menu does nothing more in its later phases.
-  std::optional<int> menuClosingTouch_;
-  // The touch that began on a card, and that card.
-  std::optional<std::pair<int, std::size_t>> pressed_;
+  CardTouch cardTouch_;
 };
 
 }  // namespace screens

@@ -17,7 +17,8 @@ void resetBookingForm(core::Session& session);
 
 // Opens entry `index` (1-based) of myEventData: updateMode 1, updateEvent
 // the index, and into setup_Event its objectId, address with position,
-// hours, agents, kind, rate, attire, CPR, languages, the start on the
+// hours, agents, kind, rate, attire, CPR, languages, kind of assignment,
+// gender, the start on the
 // device's clock, and the notes when it has some. False, with nothing
 // changed, when there is no such entry.
 bool copyOpenedEvent(core::App& app, std::size_t index);

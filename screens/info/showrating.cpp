@@ -16,7 +16,6 @@ namespace {
 constexpr port::Millis kFade = 400;
 constexpr port::Millis kListFade = 500;
 constexpr port::Millis kFillDelay = 500;
-constexpr double kDragToScroll = 10;
 constexpr double kListTop = 8;     // first card below the list's top edge
 constexpr double kTailSpace = 60;  // under the last card
 
@@ -68,8 +67,7 @@ void ShowRating::show(const engine::SceneEvent& event) {
 void ShowRating::destroy(const engine::SceneEvent& /*event*/) {
   scroll_.reset();
   noRatings_.reset();
-  pressed_.reset();
-  menuClosingTouch_.reset();
+  cardTouch_.reset();
   fetching_ = false;
 }
 
@@ -167,38 +165,8 @@ void ShowRating::emptyScroll() {
 }
 
 bool ShowRating::tapevent(std::size_t index, const engine::TouchEvent& event) {
-  if (menuClosingTouch_ && *menuClosingTouch_ == event.id) {
-    if (event.phase == engine::TouchPhase::Ended || event.phase == engine::TouchPhase::Cancelled) {
-      menuClosingTouch_.reset();
-    }
-    return true;
-  }
-  if (app_.session().list_offset > 0) {
-    menuClosingTouch_ = event.id;
-    process_list(app_, container().shared_from_this());
-    return true;
-  }
-  switch (event.phase) {
-    case engine::TouchPhase::Began:
-      pressed_ = std::pair{event.id, index};
-      break;
-    case engine::TouchPhase::Moved:
-      if (std::abs(event.y - event.yStart) > kDragToScroll && scroll_) {
-        pressed_.reset();
-        scroll_->takeFocus(event);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-      if (pressed_ && *pressed_ == std::pair{event.id, index}) {
-        pressed_.reset();
-        openEvent(index);
-      }
-      break;
-    case engine::TouchPhase::Cancelled:
-      pressed_.reset();
-      break;
-  }
-  return true;
+  return cardTouch_.handle(app_, container(), scroll_.get(), index, event,
+                           [this](std::size_t opened) { openEvent(opened); });
 }
 
 void ShowRating::openEvent(std::size_t index) {

@@ -10,6 +10,7 @@
 #include "platform/engine/shapes.hpp"
 #include "platform/engine/touch_event.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
+#include "screens/common/card_touch.hpp"
 #include "screens/common/drawer_screen_base.hpp"
 
 namespace screens {
@@ -48,9 +49,7 @@ class ShowRating final : public DrawerScreen {
   // Module state, kept between visits: what the list holds.
   std::vector<std::weak_ptr<engine::DisplayObject>> listed_;
   // A touch that closed the side menu does nothing more in its later phases.
-  std::optional<int> menuClosingTouch_;
-  // The touch that began on a card, and that card's index.
-  std::optional<std::pair<int, std::size_t>> pressed_;
+  CardTouch cardTouch_;
 };
 
 }  // namespace screens
