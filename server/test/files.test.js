@@ -47,12 +47,14 @@ describe('uploaded files', () => {
     assert.equal(await download(card.url, { sessionToken: other.sessionToken }), 403, 'linked, still private');
   });
 
-  it('shows the profile picture in use to signed-in users', async () => {
+  it('shows the profile picture in use, and only that', async () => {
     assert.equal(await download(picture.url, { sessionToken: other.sessionToken }), 403, 'not yet the picture');
     const linked = await guard.raw('PUT', `/users/${guard.id}`, { userPhoto: { __type: 'File', name: picture.name } });
     assert.equal(linked.status, 200);
+    // A profile picture is public, like a promotion's: Clients see the
+    // guards they rate, and the app shows it without a session.
     assert.equal(await download(picture.url, { sessionToken: other.sessionToken }), 200);
-    assert.equal(await download(picture.url), 403, 'without a session');
+    assert.equal(await download(picture.url), 200, 'without a session');
   });
 
   it('refuses a document field naming a file of somebody else', async () => {
