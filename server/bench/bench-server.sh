@@ -46,10 +46,17 @@ case "${1:-}" in
         echo "PG_USER=$PG_USER"
         echo "PG_PASSWORD=$PG_PASSWORD"
         echo "COMPLETION_INTERVAL_SECONDS=3600"
+        # One process, on PARSE_PORT itself (no balancer in front).
+        echo "PARSE_PROCESSES=1"
+        # It books hundreds of orders for one Client.
+        echo "USAGE_LIMITS=off"
       } > "$bench_settings"
       chmod 600 "$bench_settings"
     fi
     BACKEND_STATE_DIR=$bench_state node "$server_dir/lib/settings.js" init >/dev/null
+    # Files made before the service could run several processes were given
+    # the default of two: the benchmarks' server is one, on PARSE_PORT.
+    sed -i 's/^PARSE_PROCESSES=.*/PARSE_PROCESSES=1/; s/^USAGE_LIMITS=.*/USAGE_LIMITS=off/' "$bench_settings"
     settings_file=$bench_settings load_settings
     psql_admin() {
       PGPASSWORD=$PG_PASSWORD PGOPTIONS='-c client_min_messages=warning' "$pg_bin/psql" -h 127.0.0.1 -p "$PG_PORT" \

@@ -53,6 +53,7 @@ const DEFAULTS = [
   ['SMTP_PASSWORD', () => '', ''],
   ['STRIPE_SECRET_KEY', () => '', 'empty: the local card-processor stand-in; else the processor\'s API'],
   ['COMPLETION_INTERVAL_SECONDS', () => '60', 'how often past events are marked Completed'],
+  ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
 ];
 
 function parse(text) {

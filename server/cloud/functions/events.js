@@ -12,7 +12,7 @@ const records = require('../lib/records');
 const plain = require('../lib/plainRecords');
 const { notifyUsers } = require('../lib/notifications');
 const mails = require('../lib/mails');
-const { spend, limited, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../lib/limits');
+const { spend, limited, limitsOn, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../lib/limits');
 
 const MAX_DAYS_AHEAD = 366;      // bookings reach a year ahead at most
 const DAY_MS = 24 * booking.HOUR_MS;
@@ -92,7 +92,7 @@ Parse.Cloud.define('createEvent', async (request) => {
     const open = await new Parse.Query(records.ClientEvent)
       .equalTo('client', client).equalTo('status', 'Pending').greaterThan('eventDate', new Date())
       .count(records.master);
-    if (open >= OPEN_ORDERS) throw limited(OPEN_ORDERS_TEXT);
+    if (open >= OPEN_ORDERS && limitsOn()) throw limited(OPEN_ORDERS_TEXT);
     await spend('order', client.id);
     await event.save(null, records.master);
   });

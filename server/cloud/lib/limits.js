@@ -23,10 +23,17 @@ function limited(text) {
   return new Parse.Error(Parse.Error.REQUEST_LIMIT_EXCEEDED, text);
 }
 
+// The limits hold unless the setting USAGE_LIMITS is "off" (the
+// benchmarks' own server, which books hundreds of orders for one Client).
+function limitsOn() {
+  return (runtime.settings && runtime.settings.USAGE_LIMITS) !== 'off';
+}
+
 // Counts one use of `kind` by `who`; throws once the limit is reached.
 async function spend(kind, who) {
+  if (!limitsOn()) return;
   const { limit, windowSeconds, text } = LIMITS[kind];
   if (!(await runtime.rateLimits.hit(`${kind}:${who}`, { limit, windowSeconds }))) throw limited(text);
 }
 
-module.exports = { LIMITS, OPEN_ORDERS, OPEN_ORDERS_TEXT, spend, limited };
+module.exports = { LIMITS, OPEN_ORDERS, OPEN_ORDERS_TEXT, spend, limited, limitsOn };
