@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/side_menu.hpp"
 #include "tests/core/real_parts.hpp"
 #include "tests/screens/entry/entry_run.hpp"
+#include "tests/screens/guard/guard_run.hpp"
 
 namespace {
 
@@ -34,11 +36,11 @@ const FaultKind kFaults[] = {
     {Fault::Undecodable, "undecodable body"}, {Fault::InvalidSession, "invalid session"},
 };
 
-sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault) {
+sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault, int times) {
   sim::SimHttp::Route route;
   route.method = method;
   route.path = path;
-  route.times = 1;
+  route.times = times;
   if (fault == Fault::Timeout) return route;  // hangs until the request's timeout
   route.answer = [fault](const port::HttpRequest&) {
     port::HttpResponse response;
@@ -95,17 +97,42 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/users", 201, {{"objectId", "g1"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
   http.respondJson("POST", "/parse/installations", 201, {{"objectId", "i1"}});
   http.respondJson("PUT", "/parse/installations/i1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+  // The lists and answers of the signed-in screens.
+  const json serverTime = {{"servertime", 1'799'179'200}};
+  http.respondJson("POST", "/parse/functions/getEvents", 200, {{"result", json::array({serverTime})}});
+  http.respondJson("POST", "/parse/functions/getJobs", 200,
+                   {{"result", json::array({serverTime, json::array(), json::array()})}});
+  http.respondJson("POST", "/parse/functions/testgeo", 200, {{"result", "inside"}});
+  http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
+  http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
+}
+
+// A guard approved by the administration, as the sign-in answers it.
+void signInAsGuard(sim::SimHttp& http) {
+  const json guard = {{"objectId", "g1"},         {"UserType", "Guard"},       {"Approved", true},
+                      {"username", "bo@example.test"}, {"email", "bo@example.test"}, {"firstName", "Bo"},
+                      {"lastName", "Kim"},         {"sessionToken", "r:bo"}};
+  http.respondJson("POST", "/parse/login", 200, guard);
+  http.respondJson("GET", "/parse/users/me", 200, guard);
 }
 
 struct Walk {
-  Walk() : entry(options()) {
+  // With `realScreens`, every screen that has landed is the real one;
+  // without, the home screens are stand-ins and the walk ends at the
+  // entry screens.
+  explicit Walk(bool realScreens = false) : entry(options()) {
     serveEverything(http());
-    // Home screens hide the wait overlay when they are shown, as the real
-    // ones do.
-    for (const char* home : {"showevents", "showjobs", "thankyou", "approval"}) {
+    if (realScreens) screens::registerScreens(*entry.run.app);
+    // Screens still to come (or, without `realScreens`, the home screens)
+    // hide the wait overlay when they are shown, as the real ones do.
+    const std::vector<const char*> standIns =
+        realScreens ? std::vector<const char*>{"eventsetup"}
+                    : std::vector<const char*>{"showevents", "showjobs", "thankyou", "approval"};
+    for (const char* screen : standIns) {
       testing_support::SceneScript standIn;
       standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { entry.run.app->qx().waitOff(); };
-      entry.run.h.addScene(home, standIn);
+      entry.run.h.addScene(screen, standIn);
     }
   }
   static app_testing::AppOptionsForTest options() {
@@ -146,6 +173,9 @@ struct Step {
   // What was typed before the call, as placeholder and text, still there.
   std::vector<std::pair<const char*, const char*>> typed = {};
   std::function<void(Walk&)> trigger = {};
+  int failures = 1;                // the call fails this many times in a row (a silent retry first)
+  bool connectionAlertOk = false;  // Shown: the connection-error alert with OK only (no RETRY)
+  std::function<void(Walk&)> stillThere = {};  // Shown: further checks of what the user had
 };
 
 void startApp(Walk& w) {
@@ -186,6 +216,58 @@ void signedInOnAbout(Walk& w) {
   w.settle();
 }
 void resume(Walk& w) { w.run().h.device().deliver(port::LifecycleEvent::Resume); }
+
+// Signed in through the sign-in screen, to the home screen (whose own
+// list may be the call that fails).
+void clientSignIn(Walk& w) {
+  signInThrough(w);
+  w.settle();
+}
+void guardSignIn(Walk& w) {
+  signInAsGuard(w.http());
+  w.run().h.device().setWallClock(guard_testing::kNow);
+  signInThrough(w);
+  w.settle();
+}
+// Signed in and on the home screen, its list loaded.
+void clientHome(Walk& w) {
+  clientSignIn(w);
+  ASSERT_EQ(w.run().scene(), "showevents");
+}
+void guardHome(Walk& w) {
+  guardSignIn(w);
+  ASSERT_EQ(w.run().scene(), "showjobs");
+}
+// A screen chosen from the drawer of the home screen (where its own call
+// may fail).
+void choose(Walk& w, const char* screen) {
+  // The open drawer had lifted the home screen's curtain.
+  w.run().app->qx().FadeIn(1);
+  w.run().step(20);
+  w.run().session().list_offset = core::kDrawerOffset;
+  ASSERT_TRUE(w.run().app->gotoScene(screen));
+  w.settle();
+}
+void chosen(Walk& w, const char* screen) {
+  choose(w, screen);
+  ASSERT_EQ(w.run().scene(), screen);
+}
+void tap(Walk& w, const char* id) {
+  ASSERT_TRUE(w.run().h.tapId(id)) << id << "\n" << w.run().h.dump();
+}
+sim::SimTextBox* supportBox(Walk& w) {
+  const auto boxes = w.run().h.ui().controlsOf<sim::SimTextBox>();
+  return boxes.size() == 1 ? boxes.front() : nullptr;
+}
+// On the guard's list with one job offered, a day ahead.
+void guardWithAJob(Walk& w) {
+  w.http().respondJson(
+      "POST", "/parse/functions/getJobs", 200,
+      {{"result", guard_testing::jobList({guard_testing::job("e1", guard_testing::kNow + guard_testing::kDay)})}});
+  guardHome(w);
+}
+void accept(Walk& w) { tap(w, "accept"); }
+constexpr const char* kSupportMessage = "Please call me back";
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> kSteps = {
@@ -233,17 +315,157 @@ const std::vector<Step>& steps() {
   return kSteps;
 }
 
+// The Client's screens.
+const std::vector<Step>& clientSteps() {
+  static const std::vector<Step> kSteps = {
+      {.where = "showevents: the events",
+       .method = "POST",
+       .path = "/parse/functions/getEvents",
+       .reach = clientSignIn,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true},
+      {.where = "addevent: the service area",
+       .method = "POST",
+       .path = "/parse/functions/testgeo",
+       .reach =
+           [](Walk& w) {
+             clientHome(w);
+             tap(w, "newEvent");
+             w.settle();
+             ASSERT_EQ(w.run().scene(), "addevent");
+             // 5 January 2027 at noon; the event a day later, its address set.
+             w.run().h.device().setWallClock(1'799'179'200);
+             json& setup = w.run().session().setup_Event;
+             setup["time"] = {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 12}, {"minutes", 0}};
+             setup["setuptime"] = 1;
+             setup["address"] = {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
+                                 {"region", "CA"},        {"postalCode", "90012"},   {"latitude", 34.0537},
+                                 {"longitude", -118.2428}};
+             setup["setupaddress"] = 1;
+             setup["numagents"] = 1;
+           },
+       .outcome = Outcome::Retry,
+       .then = "eventsetup",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "setOptions"); },
+       .failures = 2},
+      {.where = "showrating: the events to rate",
+       .method = "POST",
+       .path = "/parse/functions/getEvents",
+       .reach = clientHome,
+       .outcome = Outcome::Retry,
+       .then = "showrating",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             // The list in memory is out of date, as after an event was rated.
+             w.run().session().refresheventdata = true;
+             choose(w, "showrating");
+           }},
+      {.where = "support: the message",
+       .method = "POST",
+       .path = "/parse/functions/supportemail",
+       .reach =
+           [](Walk& w) {
+             clientHome(w);
+             chosen(w, "support");
+             sim::SimTextBox* box = supportBox(w);
+             ASSERT_NE(box, nullptr);
+             ASSERT_TRUE(w.run().h.driver().focus(*box));
+             ASSERT_TRUE(w.run().h.driver().type(*box, kSupportMessage));
+             w.run().step();
+           },
+       .outcome = Outcome::Shown,
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "submit"); },
+       .connectionAlertOk = true,
+       .stillThere =
+           [](Walk& w) {
+             sim::SimTextBox* box = supportBox(w);
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->text(), kSupportMessage) << "what was typed stays";
+           }},
+  };
+  return kSteps;
+}
+
+// The guard's screens.
+const std::vector<Step>& guardSteps() {
+  static const std::vector<Step> kSteps = {
+      {.where = "showjobs: the jobs",
+       .method = "POST",
+       .path = "/parse/functions/getJobs",
+       .reach = guardSignIn,
+       .outcome = Outcome::Retry,
+       .then = "showjobs",
+       .signedIn = true},
+      {.where = "showjobs: accept",
+       .method = "POST",
+       .path = "/parse/functions/acceptjob",
+       .reach = guardWithAJob,
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger = accept},
+      {.where = "showjobs: the accepted job's e-mail",
+       .method = "POST",
+       .path = "/parse/functions/guardacceptemail",
+       .reach = guardWithAJob,
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger = accept},
+      {.where = "showjobs: decline",
+       .method = "POST",
+       .path = "/parse/functions/acceptjob",
+       .reach = guardWithAJob,
+       .outcome = Outcome::Retry,
+       .then = "showjobs",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             tap(w, "decline");
+             w.settle();
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+           }},
+      {.where = "guardprofile: the rating",
+       .method = "GET",
+       .path = "/parse/users/me",
+       .reach = guardHome,
+       .outcome = Outcome::GoesOn,
+       .then = "guardprofile",
+       .signedIn = true,
+       .trigger = [](Walk& w) { choose(w, "guardprofile"); }},
+      {.where = "promotions: reload",
+       .method = "GET",
+       .path = "/parse/classes/promotions",
+       .reach =
+           [](Walk& w) {
+             guardHome(w);
+             chosen(w, "promotions");
+             w.run().session().list_offset = 0;
+           },
+       .outcome = Outcome::Retry,
+       .then = "promotions",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "reload"); }},
+  };
+  return kSteps;
+}
+
 // A fresh app at the step with its call failing in one way.
-void walk(const Step& step, const FaultKind& kind) {
+void walk(const Step& step, const FaultKind& kind, bool realScreens) {
   SCOPED_TRACE(std::string(step.where) + ", " + kind.name);
-  Walk w;
+  Walk w(realScreens);
   // The step's own call fails once; every other call succeeds. A step
   // whose call repeats one made on the way there sets its fault just
   // before its trigger.
-  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault));
+  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures));
   step.reach(w);
+  if (::testing::Test::HasFatalFailure()) return;
   if (step.trigger) {
-    w.http().addRoute(faultRoute(step.method, step.path, kind.fault));
+    w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures));
     step.trigger(w);
   }
   w.settle();
@@ -255,7 +477,6 @@ void walk(const Step& step, const FaultKind& kind) {
 
   // An expired session of a signed-in user: signed out, told why.
   if (kind.fault == Fault::InvalidSession && step.signedIn) {
-    if (step.outcome == Outcome::GoesOn) return;  // nothing the user waits on
     EXPECT_EQ(w.run().scene(), "menu");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->spec.title, "Session Expired");
@@ -291,7 +512,11 @@ void walk(const Step& step, const FaultKind& kind) {
       const bool alertWithButton = alert != nullptr && !alert->spec.buttons.empty();
       EXPECT_TRUE(alertWithButton || !w.run().app->qx().isWaiting()) << "a way on";
       if (alert != nullptr) {
-        EXPECT_NE(alert->spec.title, "Connection Error") << "this step says what went wrong instead";
+        if (step.connectionAlertOk) {
+          EXPECT_NE(alert->spec.buttons, (std::vector<std::string>{"RETRY"})) << "the user sends again by itself";
+        } else {
+          EXPECT_NE(alert->spec.title, "Connection Error") << "this step says what went wrong instead";
+        }
         ASSERT_TRUE(ui.pressAlertButton(alert->spec.buttons.front()));
         w.settle();
       }
@@ -300,6 +525,7 @@ void walk(const Step& step, const FaultKind& kind) {
         EXPECT_TRUE(w.entry.fieldShown(placeholder)) << placeholder;
         EXPECT_EQ(w.entry.text(placeholder), text) << "what was typed stays";
       }
+      if (step.stillThere) step.stillThere(w);
       break;
     }
     case Outcome::GoesOn:
@@ -315,11 +541,23 @@ void walk(const Step& step, const FaultKind& kind) {
 
 TEST(FailureWalk, EveryCallFailedEveryWayLeavesAWayOn) {
   for (const Step& step : steps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind);
+    for (const FaultKind& kind : kFaults) walk(step, kind, false);
   }
   // The size of the walk, for the record.
-  RecordProperty("calls", static_cast<int>(steps().size()));
+  RecordProperty("calls", static_cast<int>(steps().size() + clientSteps().size() + guardSteps().size()));
   RecordProperty("faults", static_cast<int>(std::size(kFaults)));
+}
+
+TEST(FailureWalk, TheClientsScreens) {
+  for (const Step& step : clientSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
+}
+
+TEST(FailureWalk, TheGuardsScreens) {
+  for (const Step& step : guardSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
 }
 
 }  // namespace
