@@ -382,8 +382,10 @@ const std::vector<Step>& clientSteps() {
        .connectionAlertOk = true,
        .stillThere =
            [](Walk& w) {
+             w.run().step(20);  // a frame places the box
              sim::SimTextBox* box = supportBox(w);
              ASSERT_NE(box, nullptr);
+             EXPECT_TRUE(box->isShown());
              EXPECT_EQ(box->text(), kSupportMessage) << "what was typed stays";
            }},
   };
