@@ -14,6 +14,7 @@
 
 #include "core/side_menu.hpp"
 #include "tests/core/real_parts.hpp"
+#include "tests/screens/client/client_run.hpp"
 #include "tests/screens/entry/entry_run.hpp"
 #include "tests/screens/guard/guard_run.hpp"
 
@@ -106,6 +107,9 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
   http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
   http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/functions/getGuards", 200,
+                   {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}}})}});
+  http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
 }
 
 // A guard approved by the administration, as the sign-in answers it.
@@ -259,6 +263,24 @@ sim::SimTextBox* supportBox(Walk& w) {
   const auto boxes = w.run().h.ui().controlsOf<sim::SimTextBox>();
   return boxes.size() == 1 ? boxes.front() : nullptr;
 }
+// A Client with an event to come and one worked by a guard, to rate, on
+// the rating screen of that one.
+void onRating(Walk& w) {
+  using client_testing::kNow;
+  w.http().respondJson(
+      "POST", "/parse/functions/getEvents", 200,
+      {{"result", client_testing::eventList({client_testing::event("e0", kNow + 86400),
+                                             client_testing::event("e1", kNow - 86400 * 2,
+                                                                   {{"status", "Completed"}, {"numGuards", 1}})})}});
+  w.run().h.device().setWallClock(kNow);
+  clientHome(w);
+  chosen(w, "showrating");
+}
+void openRating(Walk& w) {
+  tap(w, "rate2");
+  w.settle();
+}
+
 // On the guard's list with one job offered, a day ahead.
 void guardWithAJob(Walk& w) {
   w.http().respondJson(
@@ -363,6 +385,33 @@ const std::vector<Step>& clientSteps() {
              w.run().session().refresheventdata = true;
              choose(w, "showrating");
            }},
+      {.where = "rating: the event's guards",
+       .method = "POST",
+       .path = "/parse/functions/getGuards",
+       .reach = onRating,
+       .outcome = Outcome::Retry,
+       .then = "rating",
+       .signedIn = true,
+       .trigger = openRating},
+      {.where = "rating: the ratings sent",
+       .method = "POST",
+       .path = "/parse/functions/sendratings",
+       .reach =
+           [](Walk& w) {
+             onRating(w);
+             openRating(w);
+             ASSERT_EQ(w.run().scene(), "rating");
+             // Four stars on the one guard's row.
+             const auto row = w.run().h.findId("row1");
+             ASSERT_TRUE(row);
+             const port::Point centre = row->contentBounds().center();
+             w.run().h.driver().tapAt({centre.x - 60 + 40 * 4 - 20, centre.y});
+             w.run().step();
+           },
+       .outcome = Outcome::Retry,
+       .then = "showrating",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "submit"); }},
       {.where = "support: the message",
        .method = "POST",
        .path = "/parse/functions/supportemail",
