@@ -289,6 +289,17 @@ void guardWithAJob(Walk& w) {
   guardHome(w);
 }
 void accept(Walk& w) { tap(w, "accept"); }
+// On the guard's accepted jobs: one, a day ahead.
+void onAccepted(Walk& w) {
+  using guard_testing::kNow;
+  w.http().respondJson(
+      "POST", "/parse/functions/getJobs", 200,
+      {{"result", guard_testing::jobList({guard_testing::job("e1", kNow + guard_testing::kDay)}, {"e1"})}});
+  guardHome(w);
+  ASSERT_TRUE(w.run().app->gotoScene("accepted"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "accepted");
+}
 constexpr const char* kSupportMessage = "Please call me back";
 
 const std::vector<Step>& steps() {
@@ -477,6 +488,38 @@ const std::vector<Step>& guardSteps() {
        .trigger =
            [](Walk& w) {
              tap(w, "decline");
+             w.settle();
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+           }},
+      {.where = "accepted: the jobs",
+       .method = "POST",
+       .path = "/parse/functions/getJobs",
+       .reach = guardHome,
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             // The list in memory is out of date, as after a sign-in.
+             w.run().session().refresheventdata = true;
+             ASSERT_TRUE(w.run().app->gotoScene("accepted"));
+           }},
+      {.where = "jobdetails: withdraw",
+       .method = "POST",
+       .path = "/parse/functions/acceptjob",
+       .reach =
+           [](Walk& w) {
+             onAccepted(w);
+             tap(w, "jobCard");
+             w.settle();
+             ASSERT_EQ(w.run().scene(), "jobdetails");
+           },
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             tap(w, "cancelJob");
              w.settle();
              ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
            }},
