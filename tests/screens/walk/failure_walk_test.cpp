@@ -37,11 +37,13 @@ const FaultKind kFaults[] = {
     {Fault::Undecodable, "undecodable body"}, {Fault::InvalidSession, "invalid session"},
 };
 
-sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault, int times) {
+sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault, int times,
+                               std::function<bool(const port::HttpRequest&)> matches) {
   sim::SimHttp::Route route;
   route.method = method;
   route.path = path;
   route.times = times;
+  route.matches = std::move(matches);
   if (fault == Fault::Timeout) return route;  // hangs until the request's timeout
   route.answer = [fault](const port::HttpRequest&) {
     port::HttpResponse response;
@@ -110,6 +112,7 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/getGuards", 200,
                    {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}}})}});
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
+  http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
 }
 
 // A guard approved by the administration, as the sign-in answers it.
@@ -180,6 +183,8 @@ struct Step {
   int failures = 1;                // the call fails this many times in a row (a silent retry first)
   bool connectionAlertOk = false;  // Shown: the connection-error alert with OK only (no RETRY)
   std::function<void(Walk&)> stillThere = {};  // Shown: further checks of what the user had
+  // Which of the requests to the path fail, where several go to one.
+  std::function<bool(const port::HttpRequest&)> matches = {};
 };
 
 void startApp(Walk& w) {
@@ -289,6 +294,30 @@ void guardWithAJob(Walk& w) {
   guardHome(w);
 }
 void accept(Walk& w) { tap(w, "accept"); }
+// The guard's questions, the one question answered, at the consent box.
+void atConsent(Walk& w) {
+  guardHome(w);
+  core::Session& s = w.run().session();
+  s.guard_questions = json::array({{{"questionNum", 1},
+                                    {"questionText", "Do you hold a Guard Card?"},
+                                    {"answerType", "Choice"},
+                                    {"store", "haveGuardCard"},
+                                    {"answers", json::array({0, 300, "Yes", "No"})}}});
+  s.guard_numquestions = 1;
+  s.GuardAddress = {{"latitude", 34.05}, {"longitude", -118.25}, {"streetDetail", "1200"}, {"street", "Main St"},
+                    {"city", "Los Angeles"}, {"region", "CA"}, {"postalCode", "90012"}, {"country", "United States"}};
+  ASSERT_TRUE(w.run().app->gotoScene("guardquestions"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "guardquestions");
+  tap(w, "choice1");
+  w.settle();
+  tap(w, "next");
+  w.settle();
+}
+bool savesTheAddress(const port::HttpRequest& request) {
+  return request.body.find("\"location\"") != std::string::npos;
+}
+
 // On the guard's accepted jobs: one, a day ahead.
 void onAccepted(Walk& w) {
   using guard_testing::kNow;
@@ -531,6 +560,24 @@ const std::vector<Step>& guardSteps() {
        .then = "guardprofile",
        .signedIn = true,
        .trigger = [](Walk& w) { choose(w, "guardprofile"); }},
+      {.where = "guardquestions: the answers saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = atConsent,
+       .outcome = Outcome::Retry,
+       .then = "documents",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "consent-ok"); },
+       .matches = [](const port::HttpRequest& request) { return !savesTheAddress(request); }},
+      {.where = "guardquestions: the address saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = atConsent,
+       .outcome = Outcome::Retry,
+       .then = "documents",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "consent-ok"); },
+       .matches = savesTheAddress},
       {.where = "promotions: reload",
        .method = "GET",
        .path = "/parse/classes/promotions",
@@ -555,11 +602,11 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
   // The step's own call fails once; every other call succeeds. A step
   // whose call repeats one made on the way there sets its fault just
   // before its trigger.
-  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures));
+  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures, step.matches));
   step.reach(w);
   if (::testing::Test::HasFatalFailure()) return;
   if (step.trigger) {
-    w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures));
+    w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures, step.matches));
     step.trigger(w);
   }
   w.settle();
