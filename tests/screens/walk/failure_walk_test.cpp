@@ -113,6 +113,10 @@ void serveEverything(sim::SimHttp& http) {
                    {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}}})}});
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
   http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+  for (const char* picture : {"guardcardimg.jpg", "profilepic.jpg"}) {
+    http.respondJson("POST", std::string("/parse/files/") + picture, 201,
+                     {{"name", std::string("abc_") + picture}, {"url", std::string("https://files.test/abc_") + picture}});
+  }
 }
 
 // A guard approved by the administration, as the sign-in answers it.
@@ -313,6 +317,33 @@ void atConsent(Walk& w) {
   w.settle();
   tap(w, "next");
   w.settle();
+}
+// The guard's papers: a guard card only, the profile picture taken, and
+// on `screen` (the sign-up's documents past their instructions, or
+// documents2 of a guard signed up).
+void onDocuments(Walk& w, const char* screen) {
+  guardHome(w);
+  json& user = w.run().session().myData;
+  user["answeredQuestions"] = true;
+  for (const char* store : {"haveGuardCard", "haveDL", "CPR", "LawEnforcement", "FireArm"}) user[store] = "No";
+  user["haveGuardCard"] = "Yes";
+  user["userPhoto"] = {{"__type", "File"}, {"name", "abc_profilepic.jpg"}, {"url", "https://files.test/abc_profilepic.jpg"}};
+  if (std::string(screen) == "documents2") user["uploadedPics"] = true;
+  ASSERT_TRUE(w.run().app->gotoScene(screen));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), screen);
+  if (std::string(screen) == "documents") {
+    tap(w, "photos-done");
+    w.settle();
+  }
+}
+// Touches the row and hands the camera a photo.
+void photograph(Walk& w, const char* row) {
+  tap(w, row);
+  w.run().h.ui().queuePhoto(300, 400);
+}
+bool bodyHas(const port::HttpRequest& request, const char* field) {
+  return request.body.find(std::string("\"") + field + "\"") != std::string::npos;
 }
 bool savesTheAddress(const port::HttpRequest& request) {
   return request.body.find("\"location\"") != std::string::npos;
@@ -578,6 +609,49 @@ const std::vector<Step>& guardSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "consent-ok"); },
        .matches = savesTheAddress},
+      {.where = "documents: the guard card uploaded",
+       .method = "POST",
+       .path = "/parse/files/guardcardimg.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents"); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "guardcard"); }},
+      {.where = "documents: the guard card saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = [](Walk& w) { onDocuments(w, "documents"); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "guardcard"); },
+       .matches = [](const port::HttpRequest& request) { return bodyHas(request, "GuardCard"); }},
+      {.where = "documents: every paper there",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = [](Walk& w) { onDocuments(w, "documents"); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "guardcard"); },
+       .matches = [](const port::HttpRequest& request) { return bodyHas(request, "uploadedPics"); }},
+      {.where = "documents2: a new profile picture uploaded",
+       .method = "POST",
+       .path = "/parse/files/profilepic.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2"); },
+       .outcome = Outcome::Retry,
+       .then = "documents2",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "profile"); }},
+      {.where = "documents2: the new profile picture saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = [](Walk& w) { onDocuments(w, "documents2"); },
+       .outcome = Outcome::Retry,
+       .then = "documents2",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "profile"); },
+       .matches = [](const port::HttpRequest& request) { return bodyHas(request, "userPhoto"); }},
       {.where = "promotions: reload",
        .method = "GET",
        .path = "/parse/classes/promotions",
