@@ -3,7 +3,8 @@
 // the simulated network. For each the user must be left with a way on (an
 // alert with a button, or the screen usable with a message), no wait
 // overlay with nothing to press, a RETRY that repeats only that call, and
-// what was typed still there. A new screen adds its rows to kSteps.
+// what was typed still there. A new screen adds its rows to the table of
+// its part of the app (entry, Client, information, guard, onboarding).
 
 #include <gtest/gtest.h>
 
@@ -114,8 +115,9 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
   http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
   for (const char* picture : {"guardcardimg.jpg", "profilepic.jpg"}) {
+    const std::string stored = std::string("abc_") + picture;
     http.respondJson("POST", std::string("/parse/files/") + picture, 201,
-                     {{"name", std::string("abc_") + picture}, {"url", std::string("https://files.test/abc_") + picture}});
+                     {{"name", stored}, {"url", "https://files.test/" + stored}});
   }
 }
 
@@ -327,7 +329,8 @@ void onDocuments(Walk& w, const char* screen) {
   user["answeredQuestions"] = true;
   for (const char* store : {"haveGuardCard", "haveDL", "CPR", "LawEnforcement", "FireArm"}) user[store] = "No";
   user["haveGuardCard"] = "Yes";
-  user["userPhoto"] = {{"__type", "File"}, {"name", "abc_profilepic.jpg"}, {"url", "https://files.test/abc_profilepic.jpg"}};
+  user["userPhoto"] = {
+      {"__type", "File"}, {"name", "abc_profilepic.jpg"}, {"url", "https://files.test/abc_profilepic.jpg"}};
   if (std::string(screen) == "documents2") user["uploadedPics"] = true;
   ASSERT_TRUE(w.run().app->gotoScene(screen));
   w.settle();
@@ -443,6 +446,13 @@ const std::vector<Step>& clientSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "setOptions"); },
        .failures = 2},
+  };
+  return kSteps;
+}
+
+// The information screens of a Client: ratings and support.
+const std::vector<Step>& infoSteps() {
+  static const std::vector<Step> kSteps = {
       {.where = "showrating: the events to rate",
        .method = "POST",
        .path = "/parse/functions/getEvents",
@@ -583,6 +593,13 @@ const std::vector<Step>& guardSteps() {
              w.settle();
              ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
            }},
+  };
+  return kSteps;
+}
+
+// The guard's onboarding: profile, questions, papers and promotions.
+const std::vector<Step>& onboardingSteps() {
+  static const std::vector<Step> kSteps = {
       {.where = "guardprofile: the rating",
        .method = "GET",
        .path = "/parse/users/me",
@@ -759,7 +776,8 @@ TEST(FailureWalk, EveryCallFailedEveryWayLeavesAWayOn) {
     for (const FaultKind& kind : kFaults) walk(step, kind, false);
   }
   // The size of the walk, for the record.
-  RecordProperty("calls", static_cast<int>(steps().size() + clientSteps().size() + guardSteps().size()));
+  RecordProperty("calls", static_cast<int>(steps().size() + clientSteps().size() + infoSteps().size() +
+                                           guardSteps().size() + onboardingSteps().size()));
   RecordProperty("faults", static_cast<int>(std::size(kFaults)));
 }
 
@@ -769,8 +787,20 @@ TEST(FailureWalk, TheClientsScreens) {
   }
 }
 
+TEST(FailureWalk, TheInformationScreens) {
+  for (const Step& step : infoSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
+}
+
 TEST(FailureWalk, TheGuardsScreens) {
   for (const Step& step : guardSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
+}
+
+TEST(FailureWalk, TheGuardsOnboarding) {
+  for (const Step& step : onboardingSteps()) {
     for (const FaultKind& kind : kFaults) walk(step, kind, true);
   }
 }
