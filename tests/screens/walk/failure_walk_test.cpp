@@ -712,6 +712,7 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
     EXPECT_EQ(w.run().scene(), "menu");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->spec.title, "Session Expired");
+    EXPECT_FALSE(alert->spec.buttons.empty()) << "a way out of the alert";
     EXPECT_FALSE(w.run().app->qx().isWaiting());
     return;
   }
