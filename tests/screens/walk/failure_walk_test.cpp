@@ -3,7 +3,8 @@
 // the simulated network. For each the user must be left with a way on (an
 // alert with a button, or the screen usable with a message), no wait
 // overlay with nothing to press, a RETRY that repeats only that call, and
-// what was typed still there. A new screen adds its rows to kSteps.
+// what was typed still there. A new screen adds its rows to the table of
+// its part of the app (entry, Client, information, guard, onboarding).
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "core/side_menu.hpp"
 #include "tests/core/real_parts.hpp"
+#include "tests/screens/client/client_run.hpp"
 #include "tests/screens/entry/entry_run.hpp"
+#include "tests/screens/guard/guard_run.hpp"
 
 namespace {
 
@@ -34,11 +38,13 @@ const FaultKind kFaults[] = {
     {Fault::Undecodable, "undecodable body"}, {Fault::InvalidSession, "invalid session"},
 };
 
-sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault) {
+sim::SimHttp::Route faultRoute(const std::string& method, const std::string& path, Fault fault, int times,
+                               std::function<bool(const port::HttpRequest&)> matches) {
   sim::SimHttp::Route route;
   route.method = method;
   route.path = path;
-  route.times = 1;
+  route.times = times;
+  route.matches = std::move(matches);
   if (fault == Fault::Timeout) return route;  // hangs until the request's timeout
   route.answer = [fault](const port::HttpRequest&) {
     port::HttpResponse response;
@@ -95,17 +101,51 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/users", 201, {{"objectId", "g1"}, {"createdAt", "2026-01-01T00:00:00.000Z"}});
   http.respondJson("POST", "/parse/installations", 201, {{"objectId", "i1"}});
   http.respondJson("PUT", "/parse/installations/i1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+  // The lists and answers of the signed-in screens.
+  const json serverTime = {{"servertime", 1'799'179'200}};
+  http.respondJson("POST", "/parse/functions/getEvents", 200, {{"result", json::array({serverTime})}});
+  http.respondJson("POST", "/parse/functions/getJobs", 200,
+                   {{"result", json::array({serverTime, json::array(), json::array()})}});
+  http.respondJson("POST", "/parse/functions/testgeo", 200, {{"result", "inside"}});
+  http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
+  http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/functions/getGuards", 200,
+                   {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}}})}});
+  http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
+  http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+  for (const char* picture : {"guardcardimg.jpg", "profilepic.jpg"}) {
+    const std::string stored = std::string("abc_") + picture;
+    http.respondJson("POST", std::string("/parse/files/") + picture, 201,
+                     {{"name", stored}, {"url", "https://files.test/" + stored}});
+  }
+}
+
+// A guard approved by the administration, as the sign-in answers it.
+void signInAsGuard(sim::SimHttp& http) {
+  const json guard = {{"objectId", "g1"},         {"UserType", "Guard"},       {"Approved", true},
+                      {"username", "bo@example.test"}, {"email", "bo@example.test"}, {"firstName", "Bo"},
+                      {"lastName", "Kim"},         {"sessionToken", "r:bo"}};
+  http.respondJson("POST", "/parse/login", 200, guard);
+  http.respondJson("GET", "/parse/users/me", 200, guard);
 }
 
 struct Walk {
-  Walk() : entry(options()) {
+  // With `realScreens`, every screen that has landed is the real one;
+  // without, the home screens are stand-ins and the walk ends at the
+  // entry screens.
+  explicit Walk(bool realScreens = false) : entry(options()) {
     serveEverything(http());
-    // Home screens hide the wait overlay when they are shown, as the real
-    // ones do.
-    for (const char* home : {"showevents", "showjobs", "thankyou", "approval"}) {
+    if (realScreens) screens::registerScreens(*entry.run.app);
+    // Screens still to come (or, without `realScreens`, the home screens)
+    // hide the wait overlay when they are shown, as the real ones do.
+    const std::vector<const char*> standIns =
+        realScreens ? std::vector<const char*>{"eventsetup"}
+                    : std::vector<const char*>{"showevents", "showjobs", "thankyou", "approval"};
+    for (const char* screen : standIns) {
       testing_support::SceneScript standIn;
       standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { entry.run.app->qx().waitOff(); };
-      entry.run.h.addScene(home, standIn);
+      entry.run.h.addScene(screen, standIn);
     }
   }
   static app_testing::AppOptionsForTest options() {
@@ -146,6 +186,11 @@ struct Step {
   // What was typed before the call, as placeholder and text, still there.
   std::vector<std::pair<const char*, const char*>> typed = {};
   std::function<void(Walk&)> trigger = {};
+  int failures = 1;                // the call fails this many times in a row (a silent retry first)
+  bool connectionAlertOk = false;  // Shown: the connection-error alert with OK only (no RETRY)
+  std::function<void(Walk&)> stillThere = {};  // Shown: further checks of what the user had
+  // Which of the requests to the path fail, where several go to one.
+  std::function<bool(const port::HttpRequest&)> matches = {};
 };
 
 void startApp(Walk& w) {
@@ -186,6 +231,139 @@ void signedInOnAbout(Walk& w) {
   w.settle();
 }
 void resume(Walk& w) { w.run().h.device().deliver(port::LifecycleEvent::Resume); }
+
+// Signed in through the sign-in screen, to the home screen (whose own
+// list may be the call that fails).
+void clientSignIn(Walk& w) {
+  signInThrough(w);
+  w.settle();
+}
+void guardSignIn(Walk& w) {
+  signInAsGuard(w.http());
+  w.run().h.device().setWallClock(guard_testing::kNow);
+  signInThrough(w);
+  w.settle();
+}
+// Signed in and on the home screen, its list loaded.
+void clientHome(Walk& w) {
+  clientSignIn(w);
+  ASSERT_EQ(w.run().scene(), "showevents");
+}
+void guardHome(Walk& w) {
+  guardSignIn(w);
+  ASSERT_EQ(w.run().scene(), "showjobs");
+}
+// A screen chosen from the drawer of the home screen (where its own call
+// may fail).
+void choose(Walk& w, const char* screen) {
+  // The open drawer had lifted the home screen's curtain.
+  w.run().app->qx().FadeIn(1);
+  w.run().step(20);
+  w.run().session().list_offset = core::kDrawerOffset;
+  ASSERT_TRUE(w.run().app->gotoScene(screen));
+  w.settle();
+}
+void chosen(Walk& w, const char* screen) {
+  choose(w, screen);
+  ASSERT_EQ(w.run().scene(), screen);
+}
+void tap(Walk& w, const char* id) {
+  ASSERT_TRUE(w.run().h.tapId(id)) << id << "\n" << w.run().h.dump();
+}
+sim::SimTextBox* supportBox(Walk& w) {
+  const auto boxes = w.run().h.ui().controlsOf<sim::SimTextBox>();
+  return boxes.size() == 1 ? boxes.front() : nullptr;
+}
+// A Client with an event to come and one worked by a guard, to rate, on
+// the rating screen of that one.
+void onRating(Walk& w) {
+  using client_testing::kNow;
+  w.http().respondJson(
+      "POST", "/parse/functions/getEvents", 200,
+      {{"result", client_testing::eventList({client_testing::event("e0", kNow + 86400),
+                                             client_testing::event("e1", kNow - 86400 * 2,
+                                                                   {{"status", "Completed"}, {"numGuards", 1}})})}});
+  w.run().h.device().setWallClock(kNow);
+  clientHome(w);
+  chosen(w, "showrating");
+}
+void openRating(Walk& w) {
+  tap(w, "rate2");
+  w.settle();
+}
+
+// On the guard's list with one job offered, a day ahead.
+void guardWithAJob(Walk& w) {
+  w.http().respondJson(
+      "POST", "/parse/functions/getJobs", 200,
+      {{"result", guard_testing::jobList({guard_testing::job("e1", guard_testing::kNow + guard_testing::kDay)})}});
+  guardHome(w);
+}
+void accept(Walk& w) { tap(w, "accept"); }
+// The guard's questions, the one question answered, at the consent box.
+void atConsent(Walk& w) {
+  guardHome(w);
+  core::Session& s = w.run().session();
+  s.guard_questions = json::array({{{"questionNum", 1},
+                                    {"questionText", "Do you hold a Guard Card?"},
+                                    {"answerType", "Choice"},
+                                    {"store", "haveGuardCard"},
+                                    {"answers", json::array({0, 300, "Yes", "No"})}}});
+  s.guard_numquestions = 1;
+  s.GuardAddress = {{"latitude", 34.05}, {"longitude", -118.25}, {"streetDetail", "1200"}, {"street", "Main St"},
+                    {"city", "Los Angeles"}, {"region", "CA"}, {"postalCode", "90012"}, {"country", "United States"}};
+  ASSERT_TRUE(w.run().app->gotoScene("guardquestions"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "guardquestions");
+  tap(w, "choice1");
+  w.settle();
+  tap(w, "next");
+  w.settle();
+}
+// The guard's papers: a guard card only, the profile picture taken, and
+// on `screen` (the sign-up's documents past their instructions, or
+// documents2 of a guard signed up).
+void onDocuments(Walk& w, const char* screen) {
+  guardHome(w);
+  json& user = w.run().session().myData;
+  user["answeredQuestions"] = true;
+  for (const char* store : {"haveGuardCard", "haveDL", "CPR", "LawEnforcement", "FireArm"}) user[store] = "No";
+  user["haveGuardCard"] = "Yes";
+  user["userPhoto"] = {
+      {"__type", "File"}, {"name", "abc_profilepic.jpg"}, {"url", "https://files.test/abc_profilepic.jpg"}};
+  if (std::string(screen) == "documents2") user["uploadedPics"] = true;
+  ASSERT_TRUE(w.run().app->gotoScene(screen));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), screen);
+  if (std::string(screen) == "documents") {
+    tap(w, "photos-done");
+    w.settle();
+  }
+}
+// Touches the row and hands the camera a photo.
+void photograph(Walk& w, const char* row) {
+  tap(w, row);
+  w.run().h.ui().queuePhoto(300, 400);
+}
+bool bodyHas(const port::HttpRequest& request, const char* field) {
+  return request.body.find(std::string("\"") + field + "\"") != std::string::npos;
+}
+bool savesTheAddress(const port::HttpRequest& request) {
+  return request.body.find("\"location\"") != std::string::npos;
+}
+
+// On the guard's accepted jobs: one, a day ahead.
+void onAccepted(Walk& w) {
+  using guard_testing::kNow;
+  w.http().respondJson(
+      "POST", "/parse/functions/getJobs", 200,
+      {{"result", guard_testing::jobList({guard_testing::job("e1", kNow + guard_testing::kDay)}, {"e1"})}});
+  guardHome(w);
+  ASSERT_TRUE(w.run().app->gotoScene("accepted"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "accepted");
+}
+constexpr const char* kSupportMessage = "Please call me back";
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> kSteps = {
@@ -233,17 +411,293 @@ const std::vector<Step>& steps() {
   return kSteps;
 }
 
+// The Client's screens.
+const std::vector<Step>& clientSteps() {
+  static const std::vector<Step> kSteps = {
+      {.where = "showevents: the events",
+       .method = "POST",
+       .path = "/parse/functions/getEvents",
+       .reach = clientSignIn,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true},
+      {.where = "addevent: the service area",
+       .method = "POST",
+       .path = "/parse/functions/testgeo",
+       .reach =
+           [](Walk& w) {
+             clientHome(w);
+             tap(w, "newEvent");
+             w.settle();
+             ASSERT_EQ(w.run().scene(), "addevent");
+             // 5 January 2027 at noon; the event a day later, its address set.
+             w.run().h.device().setWallClock(1'799'179'200);
+             json& setup = w.run().session().setup_Event;
+             setup["time"] = {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 12}, {"minutes", 0}};
+             setup["setuptime"] = 1;
+             setup["address"] = {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
+                                 {"region", "CA"},        {"postalCode", "90012"},   {"latitude", 34.0537},
+                                 {"longitude", -118.2428}};
+             setup["setupaddress"] = 1;
+             setup["numagents"] = 1;
+           },
+       .outcome = Outcome::Retry,
+       .then = "eventsetup",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "setOptions"); },
+       .failures = 2},
+  };
+  return kSteps;
+}
+
+// The information screens of a Client: ratings and support.
+const std::vector<Step>& infoSteps() {
+  static const std::vector<Step> kSteps = {
+      {.where = "showrating: the events to rate",
+       .method = "POST",
+       .path = "/parse/functions/getEvents",
+       .reach = clientHome,
+       .outcome = Outcome::Retry,
+       .then = "showrating",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             // The list in memory is out of date, as after an event was rated.
+             w.run().session().refresheventdata = true;
+             choose(w, "showrating");
+           }},
+      {.where = "rating: the event's guards",
+       .method = "POST",
+       .path = "/parse/functions/getGuards",
+       .reach = onRating,
+       .outcome = Outcome::Retry,
+       .then = "rating",
+       .signedIn = true,
+       .trigger = openRating},
+      {.where = "rating: the ratings sent",
+       .method = "POST",
+       .path = "/parse/functions/sendratings",
+       .reach =
+           [](Walk& w) {
+             onRating(w);
+             openRating(w);
+             ASSERT_EQ(w.run().scene(), "rating");
+             // Four stars on the one guard's row.
+             const auto row = w.run().h.findId("row1");
+             ASSERT_TRUE(row);
+             const port::Point centre = row->contentBounds().center();
+             w.run().h.driver().tapAt({centre.x - 60 + 40 * 4 - 20, centre.y});
+             w.run().step();
+           },
+       .outcome = Outcome::Retry,
+       .then = "showrating",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "submit"); }},
+      {.where = "support: the message",
+       .method = "POST",
+       .path = "/parse/functions/supportemail",
+       .reach =
+           [](Walk& w) {
+             clientHome(w);
+             chosen(w, "support");
+             sim::SimTextBox* box = supportBox(w);
+             ASSERT_NE(box, nullptr);
+             ASSERT_TRUE(w.run().h.driver().focus(*box));
+             ASSERT_TRUE(w.run().h.driver().type(*box, kSupportMessage));
+             w.run().step();
+           },
+       .outcome = Outcome::Shown,
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "submit"); },
+       .connectionAlertOk = true,
+       .stillThere =
+           [](Walk& w) {
+             w.run().step(20);  // a frame places the box
+             sim::SimTextBox* box = supportBox(w);
+             ASSERT_NE(box, nullptr);
+             EXPECT_TRUE(box->isShown());
+             EXPECT_EQ(box->text(), kSupportMessage) << "what was typed stays";
+           }},
+  };
+  return kSteps;
+}
+
+// The guard's screens.
+const std::vector<Step>& guardSteps() {
+  static const std::vector<Step> kSteps = {
+      {.where = "showjobs: the jobs",
+       .method = "POST",
+       .path = "/parse/functions/getJobs",
+       .reach = guardSignIn,
+       .outcome = Outcome::Retry,
+       .then = "showjobs",
+       .signedIn = true},
+      {.where = "showjobs: accept",
+       .method = "POST",
+       .path = "/parse/functions/acceptjob",
+       .reach = guardWithAJob,
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger = accept},
+      {.where = "showjobs: the accepted job's e-mail",
+       .method = "POST",
+       .path = "/parse/functions/guardacceptemail",
+       .reach = guardWithAJob,
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger = accept},
+      {.where = "showjobs: decline",
+       .method = "POST",
+       .path = "/parse/functions/acceptjob",
+       .reach = guardWithAJob,
+       .outcome = Outcome::Retry,
+       .then = "showjobs",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             tap(w, "decline");
+             w.settle();
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+           }},
+      {.where = "accepted: the jobs",
+       .method = "POST",
+       .path = "/parse/functions/getJobs",
+       .reach = guardHome,
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             // The list in memory is out of date, as after a sign-in.
+             w.run().session().refresheventdata = true;
+             ASSERT_TRUE(w.run().app->gotoScene("accepted"));
+           }},
+      {.where = "jobdetails: withdraw",
+       .method = "POST",
+       .path = "/parse/functions/acceptjob",
+       .reach =
+           [](Walk& w) {
+             onAccepted(w);
+             tap(w, "jobCard");
+             w.settle();
+             ASSERT_EQ(w.run().scene(), "jobdetails");
+           },
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             tap(w, "cancelJob");
+             w.settle();
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+           }},
+  };
+  return kSteps;
+}
+
+// The guard's onboarding: profile, questions, papers and promotions.
+const std::vector<Step>& onboardingSteps() {
+  static const std::vector<Step> kSteps = {
+      {.where = "guardprofile: the rating",
+       .method = "GET",
+       .path = "/parse/users/me",
+       .reach = guardHome,
+       .outcome = Outcome::GoesOn,
+       .then = "guardprofile",
+       .signedIn = true,
+       .trigger = [](Walk& w) { choose(w, "guardprofile"); }},
+      {.where = "guardquestions: the answers saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = atConsent,
+       .outcome = Outcome::Retry,
+       .then = "documents",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "consent-ok"); },
+       .matches = [](const port::HttpRequest& request) { return !savesTheAddress(request); }},
+      {.where = "guardquestions: the address saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = atConsent,
+       .outcome = Outcome::Retry,
+       .then = "documents",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "consent-ok"); },
+       .matches = savesTheAddress},
+      {.where = "documents: the guard card uploaded",
+       .method = "POST",
+       .path = "/parse/files/guardcardimg.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents"); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "guardcard"); }},
+      {.where = "documents: the guard card saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = [](Walk& w) { onDocuments(w, "documents"); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "guardcard"); },
+       .matches = [](const port::HttpRequest& request) { return bodyHas(request, "GuardCard"); }},
+      {.where = "documents: every paper there",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = [](Walk& w) { onDocuments(w, "documents"); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "guardcard"); },
+       .matches = [](const port::HttpRequest& request) { return bodyHas(request, "uploadedPics"); }},
+      {.where = "documents2: a new profile picture uploaded",
+       .method = "POST",
+       .path = "/parse/files/profilepic.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2"); },
+       .outcome = Outcome::Retry,
+       .then = "documents2",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "profile"); }},
+      {.where = "documents2: the new profile picture saved",
+       .method = "PUT",
+       .path = "/parse/users/g1",
+       .reach = [](Walk& w) { onDocuments(w, "documents2"); },
+       .outcome = Outcome::Retry,
+       .then = "documents2",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "profile"); },
+       .matches = [](const port::HttpRequest& request) { return bodyHas(request, "userPhoto"); }},
+      {.where = "promotions: reload",
+       .method = "GET",
+       .path = "/parse/classes/promotions",
+       .reach =
+           [](Walk& w) {
+             guardHome(w);
+             chosen(w, "promotions");
+             w.run().session().list_offset = 0;
+           },
+       .outcome = Outcome::Retry,
+       .then = "promotions",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "reload"); }},
+  };
+  return kSteps;
+}
+
 // A fresh app at the step with its call failing in one way.
-void walk(const Step& step, const FaultKind& kind) {
+void walk(const Step& step, const FaultKind& kind, bool realScreens) {
   SCOPED_TRACE(std::string(step.where) + ", " + kind.name);
-  Walk w;
+  Walk w(realScreens);
   // The step's own call fails once; every other call succeeds. A step
   // whose call repeats one made on the way there sets its fault just
   // before its trigger.
-  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault));
+  if (!step.trigger) w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures, step.matches));
   step.reach(w);
+  if (::testing::Test::HasFatalFailure()) return;
   if (step.trigger) {
-    w.http().addRoute(faultRoute(step.method, step.path, kind.fault));
+    w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures, step.matches));
     step.trigger(w);
   }
   w.settle();
@@ -255,10 +709,10 @@ void walk(const Step& step, const FaultKind& kind) {
 
   // An expired session of a signed-in user: signed out, told why.
   if (kind.fault == Fault::InvalidSession && step.signedIn) {
-    if (step.outcome == Outcome::GoesOn) return;  // nothing the user waits on
     EXPECT_EQ(w.run().scene(), "menu");
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->spec.title, "Session Expired");
+    EXPECT_FALSE(alert->spec.buttons.empty()) << "a way out of the alert";
     EXPECT_FALSE(w.run().app->qx().isWaiting());
     return;
   }
@@ -291,7 +745,11 @@ void walk(const Step& step, const FaultKind& kind) {
       const bool alertWithButton = alert != nullptr && !alert->spec.buttons.empty();
       EXPECT_TRUE(alertWithButton || !w.run().app->qx().isWaiting()) << "a way on";
       if (alert != nullptr) {
-        EXPECT_NE(alert->spec.title, "Connection Error") << "this step says what went wrong instead";
+        if (step.connectionAlertOk) {
+          EXPECT_NE(alert->spec.buttons, (std::vector<std::string>{"RETRY"})) << "the user sends again by itself";
+        } else {
+          EXPECT_NE(alert->spec.title, "Connection Error") << "this step says what went wrong instead";
+        }
         ASSERT_TRUE(ui.pressAlertButton(alert->spec.buttons.front()));
         w.settle();
       }
@@ -300,6 +758,7 @@ void walk(const Step& step, const FaultKind& kind) {
         EXPECT_TRUE(w.entry.fieldShown(placeholder)) << placeholder;
         EXPECT_EQ(w.entry.text(placeholder), text) << "what was typed stays";
       }
+      if (step.stillThere) step.stillThere(w);
       break;
     }
     case Outcome::GoesOn:
@@ -315,11 +774,36 @@ void walk(const Step& step, const FaultKind& kind) {
 
 TEST(FailureWalk, EveryCallFailedEveryWayLeavesAWayOn) {
   for (const Step& step : steps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind);
+    for (const FaultKind& kind : kFaults) walk(step, kind, false);
   }
   // The size of the walk, for the record.
-  RecordProperty("calls", static_cast<int>(steps().size()));
+  RecordProperty("calls", static_cast<int>(steps().size() + clientSteps().size() + infoSteps().size() +
+                                           guardSteps().size() + onboardingSteps().size()));
   RecordProperty("faults", static_cast<int>(std::size(kFaults)));
+}
+
+TEST(FailureWalk, TheClientsScreens) {
+  for (const Step& step : clientSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
+}
+
+TEST(FailureWalk, TheInformationScreens) {
+  for (const Step& step : infoSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
+}
+
+TEST(FailureWalk, TheGuardsScreens) {
+  for (const Step& step : guardSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
+}
+
+TEST(FailureWalk, TheGuardsOnboarding) {
+  for (const Step& step : onboardingSteps()) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, true);
+  }
 }
 
 }  // namespace
