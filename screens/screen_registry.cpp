@@ -4,6 +4,8 @@
 
 #include "core/app.hpp"
 #include "screens/client/addevent.hpp"
+#include "screens/client/eventsetup.hpp"
+#include "screens/client/locationevent.hpp"
 #include "screens/client/setdate.hpp"
 #include "screens/client/showevents.hpp"
 #include "screens/entry/forgot.hpp"
@@ -52,6 +54,8 @@ void registerScreens(core::App& app) {
   add<ShowEvents>(app, "showevents");
   add<AddEvent>(app, "addevent");
   add<SetDate>(app, "setdate");
+  add<LocationEvent>(app, "locationevent");
+  add<EventSetup>(app, "eventsetup");
   add<ShowJobs>(app, "showjobs");
   add<Accepted>(app, "accepted");
   add<JobDetails>(app, "jobdetails");

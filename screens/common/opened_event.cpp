@@ -52,6 +52,9 @@ bool copyOpenedEvent(core::App& app, std::size_t index) {
   setup["attire"] = fieldOr(entry, "attire");
   setup["cpr"] = fieldOr(entry, "CPR");
   setup["lang"] = fieldOr(entry, "language");
+  setup["jobType"] = fieldOr(entry, "jobType");
+  const auto gender = entry.find("gender");
+  setup["gender"] = gender != entry.end() && gender->is_string() ? *gender : core::Record("either");
 
   const core::StartFields start = core::startOnDevice(app.device().calendar(), core::wholeOf(entry, "eventSeconds"));
   setup["time"] = {{"weekday", start.weekday},

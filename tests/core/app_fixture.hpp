@@ -57,7 +57,7 @@ inline const std::vector<std::string> kLaterScreens{
     "showevents", "eventsetup", "addevent", "support",        "payment",       "showrating",
     "about",    "insurance",  "showjobs",   "accepted",       "jobdetails",    "promotions",
     "documents2", "documents", "location",  "guardprofile",   "thankyou",      "approval",
-    "locationevent", "outside"};
+    "outside"};
 
 struct AppOptionsForTest {
   core::BuildSettings settings = testSettings();
