@@ -6,6 +6,7 @@
 #include "screens/client/addevent.hpp"
 #include "screens/client/eventsetup.hpp"
 #include "screens/client/locationevent.hpp"
+#include "screens/client/outside.hpp"
 #include "screens/client/setdate.hpp"
 #include "screens/client/showevents.hpp"
 #include "screens/entry/forgot.hpp"
@@ -56,6 +57,7 @@ void registerScreens(core::App& app) {
   add<SetDate>(app, "setdate");
   add<LocationEvent>(app, "locationevent");
   add<EventSetup>(app, "eventsetup");
+  add<Outside>(app, "outside");
   add<ShowJobs>(app, "showjobs");
   add<Accepted>(app, "accepted");
   add<JobDetails>(app, "jobdetails");

@@ -56,8 +56,7 @@ inline const std::vector<std::string> kLaterScreens{
     "menu",     "signin",     "forgot",     "registerclient", "registerguard", "guardquestions",
     "showevents", "eventsetup", "addevent", "support",        "payment",       "showrating",
     "about",    "insurance",  "showjobs",   "accepted",       "jobdetails",    "promotions",
-    "documents2", "documents", "location",  "guardprofile",   "thankyou",      "approval",
-    "outside"};
+    "documents2", "documents", "location",  "guardprofile",   "thankyou",      "approval"};
 
 struct AppOptionsForTest {
   core::BuildSettings settings = testSettings();
