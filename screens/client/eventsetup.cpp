@@ -162,6 +162,7 @@ void EventSetup::buildOptions(engine::Group& content, double y) {
   engine::TextStyle centred{.fontSize = 14, .align = engine::TextAlign::Center};
 
   cprLabel_ = display.newText("CPR Certified", label, &content);
+  cprLabel_->setAnchor(0, 0.5);
   cprLabel_->setPosition(20, y);
   cprRadios_ = display.newGroup(&content);
   groups_[kCpr].field = "cpr";
@@ -183,9 +184,12 @@ void EventSetup::buildOptions(engine::Group& content, double y) {
   cprCaption_->setPosition(200, y + 20);
 
   const int kind = std::clamp(intOf(app_.session().setup_Event, "guardType", 1), 1, 3);
-  display.newText(kind == 3 ? "ARMED" : "NOT ARMED", label, &content)->setPosition(20, y + 44);
+  auto armed = display.newText(kind == 3 ? "ARMED" : "NOT ARMED", label, &content);
+  armed->setAnchor(0, 0.5);
+  armed->setPosition(20, y + 44);
 
   languages_ = display.newText("", label, &content);
+  languages_->setAnchor(0, 0.5);
   languages_->setPosition(20, y + 72);
   addLanguage_ = kit.buttonWidget(7, &content, kit.ScreenRight - kit.ScreenLeft - 34, y + 72, "add_up@2x",
                                   "add_down@2x", [this](engine::Button&) { openLanguages(); }, {.id = "addLanguage"});

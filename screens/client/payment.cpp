@@ -40,7 +40,7 @@ void Payment::create(const engine::SceneEvent& /*event*/) {
                                        {kit.ScreenCenterX, cardY + 50},
                                        {kit.ScreenCenterX + 95, cardY + 50}}};
   for (std::size_t i = 0; i < at.size(); ++i) {
-    cardTexts_[i] = addEntryText(app_, *cardView_, "", i == 1 ? 18 : 14, at[i].x, at[i].y, {0, 0, 0, 1});
+    cardTexts_[i] = addEntryText(app_, *cardView_, "", i == 1 ? 18 : 14, at[i].x, at[i].y);
   }
   kit.buttonWidget(5, cardView_.get(), kit.ScreenCenterX, cardY + 130, "update_btn_up@2x", "update_btn_down@2x",
                    [this](engine::Button&) { openAddCard(app_); }, {.id = "updateCard"});
