@@ -3,7 +3,12 @@
 #include <memory>
 
 #include "core/app.hpp"
+#include "screens/client/addcard.hpp"
 #include "screens/client/addevent.hpp"
+#include "screens/client/eventsetup.hpp"
+#include "screens/client/locationevent.hpp"
+#include "screens/client/outside.hpp"
+#include "screens/client/payment.hpp"
 #include "screens/client/setdate.hpp"
 #include "screens/client/showevents.hpp"
 #include "screens/entry/forgot.hpp"
@@ -52,6 +57,11 @@ void registerScreens(core::App& app) {
   add<ShowEvents>(app, "showevents");
   add<AddEvent>(app, "addevent");
   add<SetDate>(app, "setdate");
+  add<LocationEvent>(app, "locationevent");
+  add<EventSetup>(app, "eventsetup");
+  add<Outside>(app, "outside");
+  add<Payment>(app, "payment");
+  add<AddCard>(app, "addcard");
   add<ShowJobs>(app, "showjobs");
   add<Accepted>(app, "accepted");
   add<JobDetails>(app, "jobdetails");

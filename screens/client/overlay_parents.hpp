@@ -23,6 +23,14 @@ class AddressParent {
   virtual void gotAddress() = 0;
 };
 
+// Hears that the add-card overlay has closed (after a card was stored or
+// after Cancel); the card on file is in myData.
+class CardParent {
+ public:
+  virtual ~CardParent() = default;
+  virtual void gotcard() = 0;
+};
+
 // The address of setup_Event as a box shows it: the house number and a
 // blank when there is one, then street, city, region and postal code.
 std::string addressBoxText(const nlohmann::json& address);

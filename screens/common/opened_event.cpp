@@ -53,7 +53,8 @@ bool copyOpenedEvent(core::App& app, std::size_t index) {
   setup["cpr"] = fieldOr(entry, "CPR");
   setup["lang"] = fieldOr(entry, "language");
   setup["jobType"] = fieldOr(entry, "jobType");
-  setup["gender"] = fieldOr(entry, "gender", "either");
+  const auto gender = entry.find("gender");
+  setup["gender"] = gender != entry.end() && gender->is_string() ? *gender : core::Record("either");
 
   const core::StartFields start = core::startOnDevice(app.device().calendar(), core::wholeOf(entry, "eventSeconds"));
   setup["time"] = {{"weekday", start.weekday},

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "backend/result.hpp"
+#include "core/app.hpp"
+#include "platform/engine/native_node.hpp"
+#include "platform/engine/scene.hpp"
+
+namespace screens {
+
+// The card's details typed over a picture of a card: holder's name, number,
+// security code, expiry as MMYY and postal code. Submit hands them to the
+// card processor through the backend ("updatecreditcard") and keeps what it
+// answers in myData; the number and the code go nowhere else.
+class AddCard final : public engine::Scene {
+ public:
+  explicit AddCard(core::App& app) : app_(app) {}
+
+  void create(const engine::SceneEvent& event) override;
+  void show(const engine::SceneEvent& event) override;
+  void hide(const engine::SceneEvent& event) override;
+  void destroy(const engine::SceneEvent& event) override;
+
+  void submit();
+
+ private:
+  enum Field : std::size_t { kName, kNumber, kCode, kExpiry, kZip };
+  std::string typed(Field field) const;
+  void onStored(const backend::Result& result);
+  void refuse();
+  void close();
+
+  core::App& app_;
+  engine::Scene* parent_ = nullptr;
+  std::array<std::shared_ptr<engine::TextFieldNode>, 5> fields_{};
+};
+
+}  // namespace screens

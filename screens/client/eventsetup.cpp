@@ -1,0 +1,624 @@
+#include "screens/client/eventsetup.hpp"
+
+#include <algorithm>
+
+#include "backend/encoding.hpp"
+#include "core/booking_time.hpp"
+#include "core/event_dates.hpp"
+#include "core/record_fields.hpp"
+#include "screens/client/plain_decimal.hpp"
+#include "screens/common/drawer_screen.hpp"
+#include "screens/common/event_card.hpp"
+#include "screens/common/screen_chrome.hpp"
+#include "screens/entry/entry_chrome.hpp"
+
+namespace screens {
+namespace {
+
+constexpr port::Millis kFade = 400;
+constexpr port::Millis kSlide = 500;
+constexpr port::Millis kLift = 200;
+constexpr double kLiftBy = 200;
+constexpr double kCancelWindow = 21600;  // an event may be cancelled more than 6 hours ahead
+constexpr std::size_t kLanguageQuestion = 12;
+constexpr port::Color kWhite{1, 1, 1, 1};
+
+struct Choice {
+  const char* id;
+  int sheet;
+  const char* off;
+  const char* on;
+};
+// The radio groups in their order on the screen, each switch's value its
+// position (1-based) but for gender, which stores the text.
+constexpr Choice kGender[] = {{"genderMale", 9, "gender_male_up@2x", "gender_male_down@2x"},
+                              {"genderFemale", 9, "gender_female_up@2x", "gender_female_down@2x"},
+                              {"genderEither", 9, "gender_either_up@2x", "gender_either_down@2x"}};
+constexpr const char* kGenderValues[] = {"Male", "Female", "either"};
+constexpr Choice kAttire[] = {{"attireSuit", 5, "clothing_suit_up@2x", "clothing_suit_down@2x"},
+                              {"attireShirt", 5, "clothing_shirt_up@2x", "clothing_shirt_down@2x"},
+                              {"attirePolo", 5, "clothing_polo_up@2x", "clothing_polo_down@2x"},
+                              {"attireProvided", 5, "clothing_provided_up@2x", "clothing_provided_down@2x"}};
+constexpr Choice kAssignment[] = {{"jobAccess", 2, "assignment_access_up@2x", "assignment_access_down@2x"},
+                                  {"jobEvent", 2, "assignment_event_up@2x", "assignment_event_down@2x"},
+                                  {"jobProperty", 2, "assignment_property_up@2x", "assignment_property_down@2x"},
+                                  {"jobPrivate", 2, "assignment_private_up@2x", "assignment_private_down@2x"}};
+constexpr const char* kKindNames[] = {"GUARD", "EXECUTIVE", "ARMED"};
+
+enum GroupIndex : std::size_t { kCpr = 0, kGenderGroup = 1, kAttireGroup = 2, kJobGroup = 3 };
+
+int intOf(const core::Record& record, const char* field, int fallback) {
+  return static_cast<int>(core::wholeOf(record, field, fallback));
+}
+
+double numberOf(const core::Record& record, const char* field) {
+  const auto found = record.is_object() ? record.find(field) : record.end();
+  return found != record.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+std::vector<std::string> textsOf(const core::Record& list) {
+  std::vector<std::string> texts;
+  if (!list.is_array()) return texts;
+  for (const auto& item : list) {
+    if (item.is_string()) texts.push_back(item.get<std::string>());
+  }
+  return texts;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// The sign-up question that lists the languages: its answers hold the
+// popup's shift, a layout number, then the names.
+core::Record languageQuestion(const core::Record& questions) {
+  std::vector<core::Record> ordered;
+  if (questions.is_array()) ordered.assign(questions.begin(), questions.end());
+  std::stable_sort(ordered.begin(), ordered.end(), [](const core::Record& a, const core::Record& b) {
+    return core::wholeOf(a, "questionNum", 0) < core::wholeOf(b, "questionNum", 0);
+  });
+  return ordered.size() >= kLanguageQuestion ? ordered[kLanguageQuestion - 1] : core::Record::object();
+}
+
+std::string startLine(const core::Record& setup, std::optional<int> hours) {
+  const core::Record time = setup.value("time", core::Record::object());
+  return core::longDateLine({intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1),
+                             intOf(time, "hour", 0), intOf(time, "minutes", 0)},
+                            hours);
+}
+
+}  // namespace
+
+void EventSetup::create(const engine::SceneEvent& /*event*/) {
+  qx::QX& kit = app_.qx();
+  const engine::Display& display = app_.display();
+  core::Session& s = app_.session();
+  const core::Record& setup = s.setup_Event;
+  newEvent_ = s.updateMode == 0;
+  createdId_.clear();
+
+  const double top = addScreenChrome(app_, view(), "E |2| V |2| E |2| N |2| T |10| D |2| E |2| T |2| A |2| I |2| L |2| S");
+  addCornerButton(app_, view(), Corner::TopLeft, 1, "back_up@2x", "back_down@2x", "back", [this] {
+    setCommentsAlpha(0);
+    leave(newEvent_ ? "addevent" : "showevents");
+  });
+
+  const double height = kit.ScreenBottom - top;
+  scroll_ = engine::ScrollView::create(app_.runtime(), {.id = "eventDetails",
+                                                        .x = kit.ScreenCenterX,
+                                                        .y = top + height / 2,
+                                                        .width = kit.ScreenRight - kit.ScreenLeft,
+                                                        .height = height});
+  view().insert(scroll_);
+  engine::Group& content = scroll_->content();
+  const double cx = (kit.ScreenRight - kit.ScreenLeft) / 2;
+  display.newImageRect("gfx/order_details_list.png", 320, 760, &content)->setPosition(cx, 380);
+
+  // The kind's box with the number of agents and the kind's name.
+  const int kind = std::clamp(intOf(setup, "guardType", 1), 1, 3);
+  if (const char* frame = cardBoxFrame(kind); *frame != '\0') {
+    content.insert(kit.qxImageRect(6, cx, 50, frame));
+  }
+  engine::TextStyle figures{.fontSize = 34, .align = engine::TextAlign::Center};
+  display.newText(std::to_string(intOf(setup, "numagents", 1)), figures, &content)->setPosition(cx + 100, 42);
+  engine::TextStyle small{.fontSize = 11, .align = engine::TextAlign::Center, .color = qx::kAccent};
+  display.newText("Agents", small, &content)->setPosition(cx + 100, 66);
+  display.newText(kKindNames[kind - 1], small, &content)->setPosition(cx, 82);
+
+  // The address, the start with hours.
+  const core::Record address = setup.value("address", core::Record::object());
+  engine::TextStyle line{.fontSize = 14, .align = engine::TextAlign::Center};
+  display.newText(core::textOf(address, "streetDetail") + " " + core::textOf(address, "street"), line, &content)
+      ->setPosition(cx, 110);
+  display.newText(core::textOf(address, "city") + ", " + core::textOf(address, "region") + " " +
+                      core::textOf(address, "postalCode"),
+                  line, &content)
+      ->setPosition(cx, 130);
+  display.newText(startLine(setup, intOf(setup, "numhours", 0)), line, &content)->setPosition(cx, 156);
+
+  buildOptions(content, 186);
+
+  engine::TextStyle totalStyle{.fontSize = 22, .align = engine::TextAlign::Center, .color = qx::kAccent};
+  total_ = display.newText("$", totalStyle, &content);
+  total_->setPosition(cx, 640);
+  placeOrder_ = kit.buttonWidget(7, &content, cx, 684, "place_order_up@2x", "place_order_down@2x",
+                                 [this](engine::Button&) { placeOrder(); }, {.id = "placeOrder"});
+  cancelEvent_ = kit.buttonWidget(4, &content, cx, 684, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
+                                  [this](engine::Button&) { cancelEvent(); }, {.id = "cancelEvent"});
+  placeOrder_->setVisible(false);
+  cancelEvent_->setVisible(false);
+  display.newText(" ", line, &content)->setPosition(cx, 740);  // room to scroll the buttons into view
+  buildComments(top + 560);
+  buildLanguagePopup();
+}
+
+void EventSetup::buildOptions(engine::Group& content, double y) {
+  qx::QX& kit = app_.qx();
+  const engine::Display& display = app_.display();
+  const double cx = (kit.ScreenRight - kit.ScreenLeft) / 2;
+  engine::TextStyle label{.fontSize = 14, .align = engine::TextAlign::Left};
+  engine::TextStyle centred{.fontSize = 14, .align = engine::TextAlign::Center};
+
+  cprLabel_ = display.newText("CPR Certified", label, &content);
+  cprLabel_->setAnchor(0, 0.5);
+  cprLabel_->setPosition(20, y);
+  cprRadios_ = display.newGroup(&content);
+  groups_[kCpr].field = "cpr";
+  for (int i = 0; i < 2; ++i) {
+    groups_[kCpr].switches.push_back(engine::Switch::create(
+        app_.runtime(), {.id = i == 0 ? "cprNo" : "cprYes",
+                         .x = 190.0 + i * 70,
+                         .y = y,
+                         .style = engine::SwitchStyle::Radio,
+                         .sheet = kit.mySheets[7],
+                         .offFrame = "radio_up@2x",
+                         .onFrame = "radio_down@2x",
+                         .onRelease = [this, i](engine::Switch&) {
+                           app_.session().setup_Event["cpr"] = i == 0 ? "No" : "Yes";
+                         }}));
+    cprRadios_->insert(groups_[kCpr].switches.back());
+  }
+  cprCaption_ = display.newText("No         Yes", label, &content);
+  cprCaption_->setPosition(200, y + 20);
+
+  const int kind = std::clamp(intOf(app_.session().setup_Event, "guardType", 1), 1, 3);
+  auto armed = display.newText(kind == 3 ? "ARMED" : "NOT ARMED", label, &content);
+  armed->setAnchor(0, 0.5);
+  armed->setPosition(20, y + 44);
+
+  languages_ = display.newText("", label, &content);
+  languages_->setAnchor(0, 0.5);
+  languages_->setPosition(20, y + 72);
+  addLanguage_ = kit.buttonWidget(7, &content, kit.ScreenRight - kit.ScreenLeft - 34, y + 72, "add_up@2x",
+                                  "add_down@2x", [this](engine::Button&) { openLanguages(); }, {.id = "addLanguage"});
+
+  // One row per group, the switches spread across the screen.
+  const auto row = [&](std::size_t index, const char* field, const Choice* choices, std::size_t count,
+                       double rowY) {
+    Group& group = groups_[index];
+    group.field = field;
+    auto parent = display.newGroup(&content);
+    const double step = (kit.ScreenRight - kit.ScreenLeft) / static_cast<double>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const int number = static_cast<int>(i) + 1;
+      group.switches.push_back(engine::Switch::create(
+          app_.runtime(), {.id = choices[i].id,
+                           .x = step * (static_cast<double>(i) + 0.5),
+                           .y = rowY,
+                           .style = engine::SwitchStyle::Radio,
+                           .sheet = kit.mySheets[static_cast<std::size_t>(choices[i].sheet)],
+                           .offFrame = choices[i].off,
+                           .onFrame = choices[i].on,
+                           .onRelease = [this, field, number](engine::Switch&) {
+                             core::Record& setup = app_.session().setup_Event;
+                             if (std::string(field) == "gender") {
+                               setup[field] = kGenderValues[number - 1];
+                             } else {
+                               setup[field] = number;
+                             }
+                           }}));
+      parent->insert(group.switches.back());
+    }
+  };
+  row(kGenderGroup, "gender", kGender, 3, y + 112);
+  row(kAttireGroup, "attire", kAttire, 4, y + 190);
+  row(kJobGroup, "jobType", kAssignment, 4, y + 296);
+  (void)centred;
+  (void)cx;
+}
+
+void EventSetup::buildComments(double y) {
+  qx::QX& kit = app_.qx();
+  const engine::Display& display = app_.display();
+  const std::string text = core::textOf(app_.session().setup_Event, "comments");
+  if (newEvent_) {
+    auto field = display.newTextField(kit.ScreenCenterX, y, 280, 60, &scroll_->content());
+    if (!field) return;
+    field->control().setText(text);
+    field->control().setReturnKey("done");
+    field->control().setFontSize(14);
+    field->control().setListener(viewLifetime().guard([this](const port::TextEditEvent& event) {
+      using Phase = port::TextEditEvent::Phase;
+      switch (event.phase) {
+        case Phase::Began:
+          slideScreen(-kLiftBy);
+          if (app_.sideMenu() != nullptr) app_.sideMenu()->setShown(false);
+          break;
+        case Phase::Changed:
+          app_.session().setup_Event["comments"] = event.text;
+          break;
+        case Phase::Ended:
+        case Phase::Submitted:
+          app_.device().nativeUi().dropKeyboard();
+          slideScreen(0);
+          break;
+      }
+    }));
+    comments_ = field;
+  } else {
+    auto box = display.newTextBox(kit.ScreenCenterX, y, 280, 60, &scroll_->content());
+    if (!box) return;
+    box->control().setText(text);
+    box->control().setEditable(false);
+    box->control().setFontSize(14);
+    comments_ = box;
+  }
+  comments_->setPosition(kit.ScreenCenterX, 600);
+  comments_->setAlpha(0);
+}
+
+void EventSetup::buildLanguagePopup() {
+  qx::QX& kit = app_.qx();
+  const engine::Display& display = app_.display();
+  const core::Record question = languageQuestion(app_.session().guard_questions);
+  const core::Record answers = question.value("answers", core::Record::array());
+  double shift = 0;
+  offered_.clear();
+  if (answers.is_array()) {
+    if (!answers.empty() && answers[0].is_number()) shift = answers[0].get<double>();
+    for (std::size_t i = 2; i < answers.size(); ++i) {
+      if (answers[i].is_string()) offered_.push_back(answers[i].get<std::string>());
+    }
+  }
+  popup_ = display.newGroup(&view());
+  auto shade = display.newRect(kit.ScreenCenterX, kit.ScreenCenterY, kit.ScreenRight - kit.ScreenLeft,
+                               kit.ScreenBottom - kit.ScreenTop, popup_.get());
+  shade->setFillColor({0, 0, 0, 0.5});
+  shade->setTouchListener([](const engine::TouchEvent&) { return true; });
+  display.newImageRect("gfx/notification_box.png", 254, 256 + 25.0 * std::max<double>(0, offered_.size() - 6.0),
+                       popup_.get())
+      ->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
+  engine::TextStyle title{.fontSize = 15, .align = engine::TextAlign::Center, .color = qx::kAccent};
+  const double firstRow = kit.ScreenCenterY - 12.5 * static_cast<double>(offered_.size());
+  display.newText("Choose Languages of Guards", title, popup_.get())->setPosition(kit.ScreenCenterX, firstRow - 36);
+  engine::TextStyle name{.fontSize = 14, .align = engine::TextAlign::Left};
+  ticks_.clear();
+  for (std::size_t i = 0; i < offered_.size(); ++i) {
+    const double rowY = firstRow + 25.0 * static_cast<double>(i);
+    display.newText(offered_[i], name, popup_.get())->setPosition(kit.ScreenCenterX - 80 + shift, rowY);
+    ticks_.push_back(engine::Switch::create(app_.runtime(), {.id = "language" + offered_[i],
+                                                             .x = kit.ScreenCenterX + 70 + shift,
+                                                             .y = rowY,
+                                                             .style = engine::SwitchStyle::Checkbox,
+                                                             .sheet = kit.mySheets[7],
+                                                             .offFrame = "radio_up@2x",
+                                                             .onFrame = "radio_down@2x"}));
+    popup_->insert(ticks_.back());
+  }
+  kit.buttonWidget(7, popup_.get(), kit.ScreenCenterX, firstRow + 25.0 * static_cast<double>(offered_.size()) + 20,
+                   "okay_up@2x", "okay_down@2x", [this](engine::Button&) { closeLanguages(); }, {.id = "languagesOk"});
+  popup_->setVisible(false);
+}
+
+void EventSetup::show(const engine::SceneEvent& event) {
+  if (event.phase != engine::Phase::Did) return;
+  app_.qx().waitOff();
+  showOptions();
+  app_.qx().FadeIn(kFade);
+  if (comments_) app_.runtime().transitions().to(comments_, {{engine::Prop::Alpha, 1}}, {.time = kFade});
+}
+
+void EventSetup::showOptions() {
+  core::Session& s = app_.session();
+  const core::Record& setup = s.setup_Event;
+  const std::string cpr = core::textOf(setup, "cpr");
+  const int kind = std::clamp(intOf(setup, "guardType", 1), 1, 3);
+  const auto turnOn = [](Group& group, std::size_t index) {
+    if (index < group.switches.size()) group.switches[index]->setState(true);
+  };
+  const std::string gender = core::textOf(setup, "gender");
+  std::size_t genderIndex = 2;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (gender == kGenderValues[i]) genderIndex = i;
+  }
+  const std::size_t attire = static_cast<std::size_t>(std::clamp(intOf(setup, "attire", 3), 1, 4) - 1);
+  const std::size_t job = static_cast<std::size_t>(std::clamp(intOf(setup, "jobType", 2), 1, 4) - 1);
+  turnOn(groups_[kCpr], cpr == "Yes" ? 1 : 0);
+  turnOn(groups_[kGenderGroup], genderIndex);
+  turnOn(groups_[kAttireGroup], attire);
+  turnOn(groups_[kJobGroup], job);
+
+  if (newEvent_) {
+    // A GUARD wears a polo or what is provided; the other kinds may choose any.
+    for (std::size_t i = 0; i < 2; ++i) groups_[kAttireGroup].switches[i]->setVisible(kind != 1);
+    placeOrder_->setVisible(true);
+  } else {
+    cprRadios_->setVisible(false);
+    cprCaption_->setVisible(false);
+    cprLabel_->setText(cpr == "Yes" ? "CPR Certified is Required" : "CPR Certified is NOT Required");
+    addLanguage_->setVisible(false);
+    for (std::size_t g = kGenderGroup; g <= kJobGroup; ++g) {
+      for (const auto& radio : groups_[g].switches) radio->setVisible(radio->isOn());
+    }
+    const std::size_t index = static_cast<std::size_t>(std::max(s.updateEvent, 1) - 1);
+    const core::Record entry =
+        s.myEventData.is_array() && index < s.myEventData.size() ? s.myEventData[index] : core::Record::object();
+    cancelEvent_->setVisible(core::textOf(entry, "status") == "Pending" && numberOf(entry, "diff") > kCancelWindow);
+  }
+
+  const double total = numberOf(setup, "cost") * numberOf(setup, "numagents") * numberOf(setup, "numhours");
+  total_->setText("$" + plainDecimal(total));
+
+  const std::vector<std::string> chosen = textsOf(setup.value("lang", core::Record::array()));
+  languages_->setText(joined(chosen));
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < offered_.size(); ++i) {
+    const bool match = next < chosen.size() && offered_[i] == chosen[next];
+    ticks_[i]->setState(match);
+    if (match) ++next;
+  }
+}
+
+void EventSetup::destroy(const engine::SceneEvent& /*event*/) {
+  scroll_.reset();
+  cprLabel_.reset();
+  cprRadios_.reset();
+  cprCaption_.reset();
+  languages_.reset();
+  addLanguage_.reset();
+  groups_ = {};
+  comments_.reset();
+  total_.reset();
+  placeOrder_.reset();
+  cancelEvent_.reset();
+  popup_.reset();
+  ticks_.clear();
+}
+
+void EventSetup::gotcard() {
+  if (comments_) comments_->setVisible(true);
+}
+
+void EventSetup::setCommentsAlpha(double alpha) {
+  if (!comments_) return;
+  app_.runtime().transitions().cancelAll(*comments_);
+  if (alpha == 0) {
+    app_.runtime().transitions().to(comments_, {{engine::Prop::Alpha, 0}}, {.time = kFade});
+  } else {
+    comments_->setAlpha(alpha);
+  }
+}
+
+void EventSetup::slideScreen(double y) {
+  app_.runtime().transitions().to(viewPtr(), {{engine::Prop::Y, y}}, {.time = kLift});
+}
+
+void EventSetup::leave(const char* scene) { app_.qx().FadeOut(kFade, scene); }
+
+void EventSetup::openLanguages() {
+  popup_->toFront();
+  popup_->setVisible(true);
+  setCommentsAlpha(0.5);
+}
+
+void EventSetup::closeLanguages() {
+  std::vector<std::string> ticked;
+  for (std::size_t i = 0; i < offered_.size(); ++i) {
+    if (ticks_[i]->isOn()) ticked.push_back(offered_[i]);
+  }
+  if (ticked.empty()) {
+    app_.showAlert({"Select Languages", "Please choose at least 1 Language", {"OK"}});
+    return;
+  }
+  popup_->setVisible(false);
+  setCommentsAlpha(1);
+  app_.session().setup_Event["lang"] = ticked;
+  languages_->setText(joined(ticked));
+}
+
+// ---- The order ------------------------------------------------------------
+
+void EventSetup::placeOrder() {
+  const core::Record& me = app_.session().myData;
+  const auto card = me.find("stripecard");
+  if (card == me.end() || !card->is_string() || card->get<std::string>() == "none") {
+    app_.showAlert({"Setup Error", "You have no payment source setup, please add a credit card.", {"Cancel", "Add Card"}},
+                   viewLifetime().guard([this](port::AlertResult result) {
+                     if (result.buttonIndex != 2) return;
+                     if (comments_) comments_->setVisible(false);
+                     app_.scenes().showOverlay(
+                         "addcard", {.effect = engine::SceneEffect::FromBottom, .time = kSlide, .isModal = true});
+                   }));
+    return;
+  }
+  app_.qx().waitOn("Creating Event ...");
+  setCommentsAlpha(0.25);
+  createEvent();
+}
+
+void EventSetup::createEvent() {
+  core::Session& s = app_.session();
+  const core::Record& setup = s.setup_Event;
+  const core::Record address = setup.value("address", core::Record::object());
+  const core::Record time = setup.value("time", core::Record::object());
+  const double now = app_.device().loop().wallClock();
+  const std::int64_t start = core::startInstant(
+      app_.device().calendar(), now,
+      {intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1), intOf(time, "hour", 0),
+       intOf(time, "minutes", 0)});
+  armed_ = intOf(setup, "guardType", 1) == 3 ? "YES" : "NO";
+  core::Record record = {
+      {"client", backend::pointer("_User", core::textOf(s.myData, "objectId"))},
+      {"eventSeconds", start},
+      {"eventDate", backend::date(static_cast<double>(start))},
+      {"eventLength", setup.value("numhours", core::Record(0))},
+      {"numGuards", setup.value("numagents", core::Record(0))},
+      {"guardType", setup.value("guardType", core::Record(1))},
+      {"location", backend::geoPoint(numberOf(address, "latitude"), numberOf(address, "longitude"))},
+      {"baseCost", setup.value("cost", core::Record(0))},
+      {"language", setup.value("lang", core::Record::array())},
+      {"CPR", setup.value("cpr", core::Record("No"))},
+      {"attire", setup.value("attire", core::Record(3))},
+      {"status", "Pending"},
+      {"jobType", setup.value("jobType", core::Record(2))},
+      {"gender", setup.value("gender", core::Record("either"))},
+      {"clientNotes", core::textOf(setup, "comments")}};
+  for (const char* field : {"city", "cityDetail", "country", "postalCode", "region", "regionDetail", "street",
+                            "streetDetail"}) {
+    record[field] = core::textOf(address, field);
+  }
+  app_.backend().callFunction("createEvent", record, viewLifetime().guard([this](const backend::Result& result) {
+    const auto answer = result.ok() ? result.response.find("result") : result.response.end();
+    const std::string id =
+        answer != result.response.end() ? core::textOf(*answer, "objectId") : std::string();
+    if (id.empty()) {
+      // Nothing was made that the app knows of: the Client is back on the
+      // details, told why, and may place the order again.
+      app_.qx().waitOff();
+      setCommentsAlpha(1);
+      const bool told = result.error && result.error->is_string() && !result.errorText().empty();
+      const std::string message =
+          told ? result.errorText() : "Network error, please check you Internet connection and Retry";
+      app_.showAlert({"Order Error", message, {"OK"}});
+      return;
+    }
+    createdId_ = id;
+    closestGuards();
+  }));
+}
+
+void EventSetup::closestGuards() {
+  const core::Record& setup = app_.session().setup_Event;
+  const core::Record address = setup.value("address", core::Record::object());
+  app_.backend().callFunction(
+      "getClosestGuards",
+      {{"eventid", backend::pointer("ClientEvent", createdId_)},
+       {"eventLocation", backend::geoPoint(numberOf(address, "latitude"), numberOf(address, "longitude"))},
+       {"eventCPR", core::textOf(setup, "cpr") == "Yes" ? "Yes" : ""},
+       {"eventJobType", setup.value("guardType", core::Record(1))},
+       {"eventLang", setup.value("lang", core::Record::array())},
+       {"eventGender", setup.value("gender", core::Record("either"))}},
+      viewLifetime().guard([this](const backend::Result& result) {
+        if (!result.ok()) {
+          orderStepFailed(&EventSetup::closestGuards);
+          return;
+        }
+        orderCreated();
+      }));
+}
+
+void EventSetup::orderCreated() {
+  core::Session& s = app_.session();
+  const core::Record& setup = s.setup_Event;
+  const core::Record address = setup.value("address", core::Record::object());
+  const double cost = numberOf(setup, "cost");
+  const double agents = numberOf(setup, "numagents");
+  const double hours = numberOf(setup, "numhours");
+  app_.backend().callFunction(
+      "ordercreated",
+      {{"confirm", createdId_},
+       {"eventdate", startLine(setup, std::nullopt)},
+       {"address", core::textOf(address, "streetDetail") + " " + core::textOf(address, "street") + "<br>" +
+                       core::textOf(address, "city") + ", " + core::textOf(address, "region") + " " +
+                       core::textOf(address, "postalCode")},
+       {"numguards", setup.value("numagents", core::Record(0))},
+       {"rate", setup.value("cost", core::Record(0))},
+       {"hours", setup.value("numhours", core::Record(0))},
+       {"cpr", setup.value("cpr", core::Record("No"))},
+       {"armed", armed_},
+       {"language", setup.value("lang", core::Record::array())},
+       {"attire", setup.value("attire", core::Record(3))},
+       {"info", core::textOf(setup, "comments")},
+       {"totalcost", cost * agents * hours},
+       {"guardtype", setup.value("guardType", core::Record(1))},
+       {"email", core::textOf(s.myData, "email")}},
+      viewLifetime().guard([this](const backend::Result& result) {
+        if (!result.ok()) {
+          orderStepFailed(&EventSetup::orderCreated);
+          return;
+        }
+        app_.session().refresheventdata = true;
+        setCommentsAlpha(0);
+        leave("showevents");
+      }));
+}
+
+void EventSetup::orderStepFailed(void (EventSetup::*retry)()) {
+  // The event exists by now: RETRY repeats only the step that failed, and a
+  // Client who gives up goes to its list, where the event shows.
+  app_.connectionError(viewLifetime().guard([this, retry] { (this->*retry)(); }),
+                       viewLifetime().guard([this] {
+                         app_.session().refresheventdata = true;
+                         setCommentsAlpha(0);
+                         leave("showevents");
+                       }));
+}
+
+// ---- The cancellation -----------------------------------------------------
+
+void EventSetup::cancelEvent() {
+  app_.showAlert({"Cancel Event", "Are you sure you want to cancel this event", {"YES", "NO"}},
+                 viewLifetime().guard([this](port::AlertResult result) {
+                   if (result.buttonIndex != 1) return;
+                   app_.qx().waitOn("Cancelling Event");
+                   saveCancelled();
+                 }));
+}
+
+void EventSetup::saveCancelled() {
+  const std::string id = core::textOf(app_.session().setup_Event, "objectId");
+  app_.backend().saveObject("ClientEvent", id, {{"status", "Cancelled"}},
+                            viewLifetime().guard([this](const backend::Result& result) {
+                              if (!result.ok()) {
+                                // Nothing changed yet: RETRY asks again; giving
+                                // up leaves the Client on the event.
+                                app_.connectionError(viewLifetime().guard([this] { saveCancelled(); }),
+                                                     viewLifetime().guard([this] { app_.qx().waitOff(); }));
+                                return;
+                              }
+                              clientCancel();
+                            }));
+}
+
+void EventSetup::clientCancel() {
+  core::Session& s = app_.session();
+  app_.backend().callFunction(
+      "clientcancel",
+      {{"eventID", backend::pointer("ClientEvent", core::textOf(s.setup_Event, "objectId"))},
+       {"email", core::textOf(s.myData, "email")}},
+      viewLifetime().guard([this](const backend::Result& result) {
+        if (!result.ok()) {
+          // The event is cancelled already; only the guards' notice is
+          // missing. RETRY sends it again; giving up shows the list.
+          app_.connectionError(viewLifetime().guard([this] { clientCancel(); }),
+                               viewLifetime().guard([this] { cancelDone(); }));
+          return;
+        }
+        cancelDone();
+      }));
+}
+
+void EventSetup::cancelDone() {
+  core::Session& s = app_.session();
+  s.updateMode = 0;
+  const std::size_t index = static_cast<std::size_t>(std::max(s.updateEvent, 1) - 1);
+  if (s.myEventData.is_array() && index < s.myEventData.size() && s.myEventData[index].is_object()) {
+    s.myEventData[index]["status"] = "Cancelled";
+  }
+  setCommentsAlpha(0);
+  leave("showevents");
+}
+
+}  // namespace screens

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/result.hpp"
+#include "core/app.hpp"
+#include "platform/engine/native_node.hpp"
+#include "platform/engine/scene.hpp"
+#include "platform/engine/text.hpp"
+#include "platform/engine/widgets/button.hpp"
+#include "platform/engine/widgets/scroll_view.hpp"
+#include "platform/engine/widgets/switch_control.hpp"
+#include "screens/client/overlay_parents.hpp"
+
+namespace screens {
+
+// One event in full. For a new event (updateMode 0) the Client sets CPR,
+// languages, gender, attire, assignment and a comment, sees the total and
+// places the order; an opened event (updateMode 1) is shown read-only, with
+// the cancel-event button while it is pending and more than 6 hours away.
+class EventSetup final : public engine::Scene, public CardParent {
+ public:
+  explicit EventSetup(core::App& app) : app_(app) {}
+
+  void create(const engine::SceneEvent& event) override;
+  void show(const engine::SceneEvent& event) override;
+  void destroy(const engine::SceneEvent& event) override;
+
+  void gotcard() override;
+
+  void placeOrder();
+  void cancelEvent();
+  void openLanguages();
+  void closeLanguages();
+
+ private:
+  struct Group {
+    std::string field;
+    std::vector<engine::SwitchPtr> switches;
+  };
+  void buildOptions(engine::Group& content, double y);
+  void buildComments(double y);
+  void buildLanguagePopup();
+  void showOptions();
+  void setCommentsAlpha(double alpha);
+  void slideScreen(double y);
+  void leave(const char* scene);
+
+  // The order: createEvent, getClosestGuards, ordercreated, in turn.
+  void createEvent();
+  void closestGuards();
+  void orderCreated();
+  void orderStepFailed(void (EventSetup::*retry)());
+  // The cancellation: the record's state, then clientcancel.
+  void saveCancelled();
+  void clientCancel();
+  void cancelDone();
+
+  core::App& app_;
+  bool newEvent_ = true;
+  std::string createdId_;     // the event made by createEvent
+  std::string armed_ = "NO";  // "YES" for an ARMED event
+
+  engine::ScrollViewPtr scroll_;
+  engine::TextPtr cprLabel_;
+  engine::GroupPtr cprRadios_;
+  engine::TextPtr cprCaption_;
+  engine::TextPtr languages_;
+  engine::ButtonPtr addLanguage_;
+  std::array<Group, 4> groups_;  // cpr, gender, attire, jobType
+  std::shared_ptr<engine::NativeNodeBase> comments_;
+  engine::TextPtr total_;
+  engine::ButtonPtr placeOrder_;
+  engine::ButtonPtr cancelEvent_;
+  engine::GroupPtr popup_;
+  std::vector<std::string> offered_;
+  std::vector<engine::SwitchPtr> ticks_;
+};
+
+}  // namespace screens

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "core/app.hpp"
+#include "platform/engine/native_node.hpp"
+#include "platform/engine/scene.hpp"
+#include "platform/engine/text.hpp"
+#include "platform/engine/widgets/button.hpp"
+#include "platform/port/geocoder.hpp"
+
+namespace screens {
+
+// The address search overlay of a new event: the typed text goes to the
+// device's address lookup, the position found is shown on the map with one
+// "Address" marker, and the nearest address to it is looked up and shown.
+// Only Done writes the working copy back into `address` of setup_Event and
+// tells the form beneath (gotAddress); Cancel changes nothing.
+class LocationEvent final : public engine::Scene {
+ public:
+  explicit LocationEvent(core::App& app) : app_(app) {}
+
+  void create(const engine::SceneEvent& event) override;
+  void show(const engine::SceneEvent& event) override;
+  void hide(const engine::SceneEvent& event) override;
+  void destroy(const engine::SceneEvent& event) override;
+
+  void search(const std::string& text);
+  void press_done();
+  void press_cancel();
+
+ private:
+  void reverseLookup(port::GeoPosition position);
+  void onAddress(const port::ReverseGeocodeResult& result);
+  void close();
+
+  core::App& app_;
+  engine::Scene* parent_ = nullptr;
+  nlohmann::json working_;  // the address while the overlay is open
+  bool confirmed_ = false;  // closed with Done
+  engine::ButtonPtr done_;
+  std::shared_ptr<engine::TextFieldNode> field_;
+  std::shared_ptr<engine::MapNode> map_;  // null on a device without maps
+  engine::TextPtr noResults_;
+  engine::TextPtr addressText_;
+};
+
+}  // namespace screens

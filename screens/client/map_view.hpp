@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+// mapView: the service-area page shown by the out-of-area notice, an HTML
+// page drawn by the maps JavaScript library in a web view.
+namespace screens {
+
+struct MapFence {
+  std::string TopLeft;      // "top,left", handed to the library as the south-west corner
+  std::string BottomRight;  // "bottom,right", the north-east corner
+};
+
+struct MapOptions {
+  std::string language = "";
+  double zoomLevel = 11;
+  std::string disableDefaultUI = "true";
+  std::string draggable = "true";
+  std::string zoomAllowed = "true";
+  std::string mapTypeId = "ROADMAP";
+  std::string showStyling = "false";
+  double lat = 37.450876;
+  double lon = -122.156689;
+  std::string htmlFile = "map.html";
+  std::vector<MapFence> fences;
+  // Where the library is loaded from, and the key it may ask for ("" for none).
+  std::string libraryBase = "https://maps.googleapis.com";
+  std::string apiKey = "";
+};
+
+// A number with up to 14 significant digits and no trailing zeros (34.25, -118.6).
+std::string fenceNumber(double value);
+// The fence of one service-area record (top, left, bottom, right).
+MapFence fenceOf(const nlohmann::json& catchment);
+
+// The page for `options`.
+std::string mapHtml(const MapOptions& options);
+// Writes the page to `htmlFile` in `documents`, replacing any earlier one.
+void createMapHtml(const MapOptions& options, const std::filesystem::path& documents);
+
+}  // namespace screens

@@ -1,0 +1,76 @@
+#include "screens/client/payment.hpp"
+
+#include "core/record_fields.hpp"
+#include "screens/client/card_text.hpp"
+#include "screens/common/screen_chrome.hpp"
+#include "screens/entry/entry_chrome.hpp"
+
+namespace screens {
+namespace {
+
+constexpr port::Millis kSlide = 500;
+
+void openAddCard(core::App& app) {
+  app.scenes().showOverlay("addcard", {.effect = engine::SceneEffect::FromBottom, .time = kSlide, .isModal = true});
+}
+
+}  // namespace
+
+void Payment::create(const engine::SceneEvent& /*event*/) {
+  qx::QX& kit = app_.qx();
+  const engine::Display& display = app_.display();
+  engine::Container& content = makeContainer();
+  const double top = addScreenChrome(app_, content, "P |2| A |2| Y |2| M |2| E |2| N |2| T");
+  addMenuButton();
+
+  noCard_ = display.newGroup(&content);
+  addEntryText(app_, *noCard_, "No Credit Card found, please add one", 16, kit.ScreenCenterX, top + 80);
+  noCard_->insert(kit.qxImageRect(1, kit.ScreenCenterX, top + 110, "gold_T_00010"));
+  kit.buttonWidget(6, noCard_.get(), kit.ScreenCenterX, top + 160, "addcard__long_btn_up@2x",
+                   "addcard__long_btn_down@2x", [this](engine::Button&) { openAddCard(app_); }, {.id = "addCard"});
+
+  cardView_ = display.newGroup(&content);
+  const double cardY = top + 130;
+  display.newImageRect("gfx/credit_card_box.png", 300, 190, cardView_.get())->setPosition(kit.ScreenCenterX, cardY);
+  // Name along the top, the number across the middle, code, expiry and
+  // postal code along the bottom.
+  const std::array<port::Point, 5> at{{{kit.ScreenCenterX, cardY - 60},
+                                       {kit.ScreenCenterX, cardY - 10},
+                                       {kit.ScreenCenterX - 95, cardY + 50},
+                                       {kit.ScreenCenterX, cardY + 50},
+                                       {kit.ScreenCenterX + 95, cardY + 50}}};
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    cardTexts_[i] = addEntryText(app_, *cardView_, "", i == 1 ? 18 : 14, at[i].x, at[i].y);
+  }
+  kit.buttonWidget(5, cardView_.get(), kit.ScreenCenterX, cardY + 130, "update_btn_up@2x", "update_btn_down@2x",
+                   [this](engine::Button&) { openAddCard(app_); }, {.id = "updateCard"});
+}
+
+void Payment::show(const engine::SceneEvent& event) {
+  if (event.phase == engine::Phase::Did) showCard();
+  DrawerScreen::show(event);
+}
+
+void Payment::destroy(const engine::SceneEvent& /*event*/) {
+  noCard_.reset();
+  cardView_.reset();
+  cardTexts_ = {};
+}
+
+void Payment::gotcard() { showCard(); }
+
+void Payment::showCard() {
+  const core::Record& me = app_.session().myData;
+  const std::string card = core::textOf(me, "stripecard");
+  const bool none = card.empty() || card == "none";
+  noCard_->setVisible(none);
+  cardView_->setVisible(!none);
+  if (none) return;
+  cardTexts_[0]->setText(core::textOf(me, "stripename"));
+  cardTexts_[1]->setText(maskedCardNumber(core::textOf(me, "last4")));
+  cardTexts_[2]->setText("***");
+  cardTexts_[3]->setText(cardExpiry(core::wholeOf(me, "cardmonth", 0), core::wholeOf(me, "cardyear", 2000)));
+  cardTexts_[4]->setText(core::textOf(me, "cardzip"));
+}
+
+}  // namespace screens

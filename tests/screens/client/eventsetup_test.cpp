@@ -1,0 +1,315 @@
+// The event's details: the options offered per kind and mode, the language
+// popup, the total, the cancel-event rule; the order's three calls in turn
+// with their parameters, a card-less order, a failed step; the cancellation.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/widgets/scroll_view.hpp"
+#include "screens/client/eventsetup.hpp"
+#include "tests/screens/client/client_run.hpp"
+
+namespace {
+
+using client_testing::ClientRun;
+using client_testing::event;
+using client_testing::eventList;
+using client_testing::kNow;
+using nlohmann::json;
+
+json questions() {
+  json list = json::array();
+  for (int i = 1; i <= 12; ++i) list.push_back({{"questionNum", 13 - i}, {"answers", json::array()}});
+  // The twelfth by number: the shift, a layout number, the names.
+  list[0]["answers"] = {10, 0, "English", "Spanish", "French"};  // questionNum 12
+  return list;
+}
+
+struct EventSetupTest : ::testing::Test {
+  void SetUp() override {
+    // The form's own tests keep the stand-in, which leaves the wait overlay up.
+    client.run.app->scenes().add("eventsetup", [this] { return std::make_unique<screens::EventSetup>(*client.run.app); });
+    client.startOnEvents();
+    client.answerEvents(eventList(json::array()));
+    client.run.session().guard_questions = questions();
+  }
+  // A new event of `kind` with the rate, agents and hours given.
+  void openNew(int kind, json rate, int agents, int hours, json changes = json::object()) {
+    json& setup = client.run.session().setup_Event;
+    setup.update({{"guardType", kind}, {"cost", rate}, {"numagents", agents}, {"numhours", hours},
+                  {"lang", {"English"}}, {"attire", kind == 1 ? 3 : 1}, {"jobType", 2}, {"cpr", "Yes"},
+                  {"gender", "either"}, {"comments", ""},
+                  {"time", {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 18}, {"minutes", 30}}},
+                  {"address", {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
+                               {"cityDetail", "Downtown"}, {"region", "CA"}, {"regionDetail", "LA County"},
+                               {"country", "US"}, {"postalCode", "90012"}, {"name", "City Hall"},
+                               {"latitude", 34.0537}, {"longitude", -118.2428}}}});
+    setup.update(changes);
+    client.run.session().updateMode = 0;
+    go();
+  }
+  void go() {
+    client.run.app->qx().FadeOut(400, "eventsetup");
+    client.run.step(1500);
+    ASSERT_EQ(client.run.scene(), "eventsetup");
+  }
+  // Scrolls the details to their end, where the long buttons are.
+  void toButtons() {
+    auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
+    ASSERT_NE(scroll, nullptr);
+    scroll->scrollToPosition(-10000, 0);
+    client.run.step(10);
+  }
+  bool shown(const char* id) { return client.run.h.driver().findId(id) != nullptr; }
+  engine::Switch* radio(const char* id) {
+    return dynamic_cast<engine::Switch*>(client.run.h.driver().findId(id, {.includeHidden = true}).get());
+  }
+  json& setup() { return client.run.session().setup_Event; }
+  void withCard() { client.run.session().myData.update({{"stripecard", "card_1"}, {"email", "ann@example.test"}}); }
+  ClientRun client;
+};
+
+TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
+  struct Row {
+    int kind;
+    json rate;
+    int agents, hours;
+    std::vector<const char*> attire;
+    const char* on;
+    const char* total;
+  };
+  const Row rows[] = {
+      {1, 75, 2, 4, {"attirePolo", "attireProvided"}, "attirePolo", "$600"},
+      {2, 37.5, 1, 3, {"attireSuit", "attireShirt", "attirePolo", "attireProvided"}, "attireSuit", "$112.5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    openNew(row.kind, row.rate, row.agents, row.hours);
+    for (const char* id : {"attireSuit", "attireShirt", "attirePolo", "attireProvided"}) {
+      const bool offered = std::find_if(row.attire.begin(), row.attire.end(),
+                                        [id](const char* o) { return std::string(o) == id; }) != row.attire.end();
+      EXPECT_EQ(shown(id), offered) << id;
+    }
+    EXPECT_TRUE(radio(row.on)->isOn());
+    EXPECT_TRUE(client.run.h.shows(row.total));
+    EXPECT_TRUE(shown("placeOrder"));
+    EXPECT_FALSE(shown("cancelEvent"));
+    EXPECT_TRUE(client.run.h.shows("CPR Certified"));
+    EXPECT_TRUE(client.run.h.shows("No         Yes"));
+    client.tapId("genderFemale", 10);
+    EXPECT_EQ(setup()["gender"], "Female");
+    client.tapId("jobPrivate", 10);
+    EXPECT_EQ(setup()["jobType"], 4);
+    client.tapId("cprNo", 10);
+    EXPECT_EQ(setup()["cpr"], "No");
+    EXPECT_TRUE(client.run.h.shows(row.total)) << "the options leave the total alone";
+  }
+  openNew(2, 55, 1, 3, {{"gender", "Female"}});
+  EXPECT_TRUE(radio("genderFemale")->isOn());
+  EXPECT_FALSE(radio("genderEither")->isOn());
+}
+
+TEST_F(EventSetupTest, TheLanguagePopupRefusesAnEmptyChoice) {
+  openNew(1, 35, 1, 3, {{"lang", {"English", "French"}}});
+  EXPECT_TRUE(client.run.h.shows("English, French"));
+  client.tapId("addLanguage", 10);
+  EXPECT_TRUE(client.run.h.shows("Choose Languages of Guards"));
+  EXPECT_TRUE(radio("languageEnglish")->isOn());
+  EXPECT_FALSE(radio("languageSpanish")->isOn());
+  EXPECT_TRUE(radio("languageFrench")->isOn());
+  client.tapId("languageEnglish", 10);
+  client.tapId("languageFrench", 10);
+  client.tapId("languagesOk", 10);
+  ASSERT_TRUE(client.alertOpen("Select Languages"));
+  EXPECT_EQ(client.alert()->spec.message, "Please choose at least 1 Language");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
+  EXPECT_EQ(setup()["lang"], (json{"English", "French"}));
+  EXPECT_TRUE(client.run.h.shows("Choose Languages of Guards")) << "the popup stays";
+  client.tapId("languageSpanish", 10);
+  client.tapId("languageFrench", 10);
+  client.tapId("languagesOk", 10);
+  EXPECT_FALSE(client.run.h.shows("Choose Languages of Guards"));
+  EXPECT_EQ(setup()["lang"], (json{"Spanish", "French"}));
+  EXPECT_TRUE(client.run.h.shows("Spanish, French"));
+}
+
+TEST_F(EventSetupTest, AnOpenedEventIsReadOnlyAndCancellableOnlyPendingAndMoreThanSixHoursAway) {
+  struct Row {
+    const char* status;
+    double diff;
+    bool cancellable;
+  };
+  const Row rows[] = {{"Pending", 21601, true}, {"Pending", 21600, false}, {"Accepted", 90000, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.status) + " " + std::to_string(row.diff));
+    json entry = event("e1", kNow + 90000, {{"status", row.status}, {"CPR", "No"}, {"attire", 4}});
+    entry["diff"] = row.diff;
+    client.run.session().myEventData = eventList(json::array({entry}));
+    setup().update({{"guardType", 1}, {"cost", 35}, {"numagents", 2}, {"numhours", 4}, {"lang", {"English"}},
+                    {"attire", 4}, {"jobType", 2}, {"cpr", "No"}, {"gender", "Male"}, {"objectId", "e1"}});
+    client.run.session().updateMode = 1;
+    client.run.session().updateEvent = 1;
+    go();
+    EXPECT_EQ(shown("cancelEvent"), row.cancellable);
+    EXPECT_FALSE(shown("placeOrder"));
+    EXPECT_FALSE(shown("addLanguage"));
+    EXPECT_TRUE(client.run.h.shows("CPR Certified is NOT Required"));
+    EXPECT_FALSE(client.run.h.shows("No         Yes"));
+    EXPECT_FALSE(shown("cprNo"));
+    EXPECT_TRUE(shown("attireProvided"));
+    EXPECT_FALSE(shown("attirePolo"));
+    EXPECT_TRUE(shown("jobEvent"));
+    EXPECT_FALSE(shown("jobAccess"));
+    EXPECT_TRUE(shown("genderMale"));
+    EXPECT_FALSE(shown("genderEither"));
+    EXPECT_TRUE(client.run.h.shows("$280"));
+    client.tapId("back", 1000);
+    EXPECT_EQ(client.run.scene(), "showevents");
+    client.run.step(1000);
+  }
+}
+
+TEST_F(EventSetupTest, ACardlessOrderAsksForACardAndCallsNothing) {
+  client.run.session().myData["stripecard"] = "none";
+  openNew(1, 35, 1, 3);
+  const int before = static_cast<int>(client.run.fake().calls().size());
+  toButtons();
+  client.tapId("placeOrder", 10);
+  ASSERT_TRUE(client.alertOpen("Setup Error"));
+  EXPECT_EQ(client.alert()->spec.message, "You have no payment source setup, please add a credit card.");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"Cancel", "Add Card"}));
+  EXPECT_EQ(static_cast<int>(client.run.fake().calls().size()), before);
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("Cancel"));
+  client.run.step(10);
+  EXPECT_EQ(client.run.h.driver().overlayName(), "");
+}
+
+TEST_F(EventSetupTest, AnArmedOrderRunsItsThreeCallsInTurnAndEndsOnTheReloadedList) {
+  withCard();
+  openNew(3, 75, 2, 4, {{"cpr", "No"}, {"lang", {"English", "Spanish"}}});
+  toButtons();
+  client.tapId("placeOrder", 10);
+  EXPECT_EQ(client.waitText(), "Creating Event ...");
+  const auto* create = client.run.fake().last("callFunction:createEvent");
+  ASSERT_NE(create, nullptr);
+  const json& record = create->params;
+  EXPECT_EQ(record["client"], (json{{"__type", "Pointer"}, {"className", "_User"}, {"objectId", "c1"}}));
+  // 6 January 2027, 18:30 in Los Angeles.
+  EXPECT_EQ(record["eventSeconds"], 1'799'289'000);
+  EXPECT_EQ(record["eventDate"], (json{{"__type", "Date"}, {"iso", "2027-01-07T02:30:00.000Z"}}));
+  EXPECT_EQ(record["eventLength"], 4);
+  EXPECT_EQ(record["numGuards"], 2);
+  EXPECT_EQ(record["guardType"], 3);
+  EXPECT_EQ(record["location"], (json{{"__type", "GeoPoint"}, {"latitude", 34.0537}, {"longitude", -118.2428}}));
+  EXPECT_EQ(record["streetDetail"], "200");
+  EXPECT_EQ(record["regionDetail"], "LA County");
+  EXPECT_FALSE(record.contains("name"));
+  EXPECT_EQ(record["baseCost"], 75);
+  EXPECT_EQ(record["CPR"], "No");
+  EXPECT_EQ(record["status"], "Pending");
+  EXPECT_EQ(record["clientNotes"], "");
+  EXPECT_EQ(client.run.fake().count("callFunction:getClosestGuards"), 0) << "strictly one after the other";
+
+  ASSERT_TRUE(client.run.fake().answerFunction("createEvent", {{"objectId", "new1"}}));
+  client.run.step(10);
+  const auto* closest = client.run.fake().last("callFunction:getClosestGuards");
+  ASSERT_NE(closest, nullptr);
+  EXPECT_EQ(closest->params["eventid"], (json{{"__type", "Pointer"}, {"className", "ClientEvent"}, {"objectId", "new1"}}));
+  EXPECT_EQ(closest->params["eventCPR"], "");
+  EXPECT_EQ(closest->params["eventJobType"], 3);
+  EXPECT_EQ(closest->params["eventLang"], (json{"English", "Spanish"}));
+  EXPECT_EQ(closest->params["eventGender"], "either");
+  EXPECT_EQ(client.run.fake().count("callFunction:ordercreated"), 0);
+
+  // A failed step is repeated alone: no second event.
+  ASSERT_TRUE(client.run.fake().failOffline("callFunction:getClosestGuards"));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().count("callFunction:createEvent"), 1);
+  ASSERT_TRUE(client.run.fake().answerFunction("getClosestGuards", "ok"));
+  client.run.step(10);
+
+  const auto* order = client.run.fake().last("callFunction:ordercreated");
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(order->params["confirm"], "new1");
+  EXPECT_EQ(order->params["eventdate"], "Wed Jan 6  6:30 PM");
+  EXPECT_EQ(order->params["address"], "200 N Spring St<br>Los Angeles, CA 90012");
+  EXPECT_EQ(order->params["armed"], "YES");
+  EXPECT_EQ(order->params["totalcost"], 600);
+  EXPECT_EQ(order->params["rate"], 75);
+  EXPECT_EQ(order->params["hours"], 4);
+  EXPECT_EQ(order->params["numguards"], 2);
+  EXPECT_EQ(order->params["cpr"], "No");
+  EXPECT_EQ(order->params["attire"], 1);
+  EXPECT_EQ(order->params["info"], "");
+  EXPECT_EQ(order->params["guardtype"], 3);
+  EXPECT_EQ(order->params["email"], "ann@example.test");
+  ASSERT_TRUE(client.run.fake().answerFunction("ordercreated", "ok"));
+  client.run.step(1000);
+  EXPECT_EQ(client.run.scene(), "showevents");
+  EXPECT_TRUE(client.run.fake().isPending("callFunction:getEvents")) << "the list is fetched anew";
+}
+
+TEST_F(EventSetupTest, AGuardOrderSendsNotArmedAndAFailedCreateLeavesTheClientOnTheDetails) {
+  withCard();
+  openNew(1, 35, 1, 3);
+  toButtons();
+  client.tapId("placeOrder", 10);
+  ASSERT_TRUE(client.run.fake().fail("callFunction:createEvent", "Add a payment card before placing an order.", 119));
+  client.run.step(10);
+  EXPECT_EQ(client.waitText(), "") << "no Client is left under the wait overlay";
+  ASSERT_NE(client.alert(), nullptr);
+  EXPECT_TRUE(client.alert()->isOpen());
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+  toButtons();
+  client.tapId("placeOrder", 10);
+  ASSERT_TRUE(client.run.fake().answerFunction("createEvent", {{"objectId", "new2"}}));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().last("callFunction:getClosestGuards")->params["eventCPR"], "Yes");
+  ASSERT_TRUE(client.run.fake().answerFunction("getClosestGuards", "ok"));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().last("callFunction:ordercreated")->params["armed"], "NO");
+}
+
+TEST_F(EventSetupTest, CancellingMarksTheEventAndRedrawsTheListFromMemory) {
+  withCard();
+  json entry = event("e1", kNow + 90000);
+  entry["diff"] = 90000;
+  client.run.session().myEventData = eventList(json::array({entry}));
+  setup().update({{"objectId", "e1"}, {"cost", 35}, {"numagents", 2}, {"numhours", 4}});
+  client.run.session().updateMode = 1;
+  client.run.session().updateEvent = 1;
+  go();
+  toButtons();
+  client.tapId("cancelEvent", 10);
+  ASSERT_TRUE(client.alertOpen("Cancel Event"));
+  EXPECT_EQ(client.alert()->spec.message, "Are you sure you want to cancel this event");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"YES", "NO"}));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("YES"));
+  client.run.step(10);
+  EXPECT_EQ(client.waitText(), "Cancelling Event");
+  const auto* save = client.run.fake().last("saveObject");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->target, "ClientEvent");
+  EXPECT_EQ(save->objectId, "e1");
+  EXPECT_EQ(save->params, (json{{"status", "Cancelled"}}));
+  ASSERT_TRUE(client.run.fake().answer("saveObject", json::object()));
+  client.run.step(10);
+  const auto* cancel = client.run.fake().last("callFunction:clientcancel");
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(cancel->params, (json{{"eventID", {{"__type", "Pointer"}, {"className", "ClientEvent"}, {"objectId", "e1"}}},
+                                  {"email", "ann@example.test"}}));
+  const int fetches = client.run.fake().count("callFunction:getEvents");
+  ASSERT_TRUE(client.run.fake().answerFunction("clientcancel", "ok"));
+  client.run.step(1500);
+  EXPECT_EQ(client.run.scene(), "showevents");
+  EXPECT_EQ(client.run.session().updateMode, 0);
+  EXPECT_EQ(client.run.session().myEventData[0]["status"], "Cancelled");
+  EXPECT_TRUE(client.run.h.shows("CANCELLED"));
+  EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), fetches) << "no new fetch";
+}
+
+}  // namespace
