@@ -49,6 +49,13 @@ case "${1:-}" in
       } > "$bench_settings"
       chmod 600 "$bench_settings"
     fi
+    # One server process, listening on PARSE_PORT itself (no balancer in
+    # front of it); a settings file from before says so too.
+    if grep -q '^PARSE_PROCESSES=' "$bench_settings"; then
+      sed -i 's/^PARSE_PROCESSES=.*/PARSE_PROCESSES=1/' "$bench_settings"
+    else
+      echo "PARSE_PROCESSES=1" >> "$bench_settings"
+    fi
     BACKEND_STATE_DIR=$bench_state node "$server_dir/lib/settings.js" init >/dev/null
     settings_file=$bench_settings load_settings
     psql_admin() {

@@ -53,6 +53,15 @@ async function benchClient() {
     fs.writeFileSync(file, JSON.stringify(account), { mode: 0o600 });
   }
   const { sessionToken } = await api.login(account.email, account.password);
+  // Orders are taken from a Client with a card only: the demo Client's test
+  // card, through the card processor the backend runs with.
+  const fresh = await api.request('GET', `/users/${account.id}`, { master: true });
+  if (!fresh.stripecard || fresh.stripecard === 'none') {
+    const demoClient = require('../seed/data').DEMO_ACCOUNTS.find((a) => a.card);
+    await api.call('updatecreditcard', {
+      client: account.id, customer: fresh.stripecustomer || 'none', name: 'Bench Client', ...demoClient.card,
+    }, { sessionToken });
+  }
   return { ...account, sessionToken };
 }
 
