@@ -72,7 +72,6 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("photo-path-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::filesystem::path source = dir / "source.jpg";
-  const std::filesystem::path camera = dir / "camera.jpg";  // one file for every photo, as the camera's
   const std::filesystem::path stored = dir / "document.jpg";
   writeCameraPicture(source);
 
@@ -94,10 +93,11 @@ int main(int argc, char** argv) {
 
   std::vector<double> samples;
   for (int round = 0; round < rounds; ++round) {
-    // A new photo in the camera's file (its own time, so it is a new file).
+    // A new photo each round, in a file of its own: the device's picture
+    // cache knows a file by its name only (the app's camera file would be
+    // drawn from the cache from the second photo on).
+    const std::filesystem::path camera = dir / ("camera-" + std::to_string(round) + ".jpg");
     std::filesystem::copy_file(source, camera, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::last_write_time(camera,
-                                     std::filesystem::file_time_type::clock::now() + std::chrono::seconds(round));
     bool done = false;
     bool ok = false;
     const auto started = std::chrono::steady_clock::now();

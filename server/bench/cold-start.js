@@ -103,7 +103,7 @@ async function main() {
     stats.row('desktop cold start: first frame (intro video)', series.video, { budget: '<= 250 ms' }),
     stats.row('desktop cold start: first frame (video skipped)', series.first, { budget: '<= 250 ms' }),
     stats.row(`desktop cold start: ${menuScene || 'menu'} interactive (video skipped)`, series.menu, {
-      budget: '<= waits + 150 ms', note: 'waits: 100 + 100 ms timers, 400 ms fade' }),
+      budget: '<= waits + 150 ms', note: 'waits 1000 ms: timers 100 + 100, fades 400 out + 400 in' }),
   ];
   if (o.homeUser) {
     rows.push(stats.row(`desktop cold start: demo sign-in to ${homeScene || o.homeScene} interactive`, series.home, {
