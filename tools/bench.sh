@@ -17,14 +17,21 @@ quick=false
 [ "${1:-}" = "--quick" ] && quick=true
 
 if $quick; then
-  decode_rounds=20 chain_rounds=20 scales=1000 calls=20
+  decode_rounds=20 chain_rounds=20 scales=1000 calls=20 start_rounds=1 photo_rounds=3
 else
-  decode_rounds=200 chain_rounds=200 scales=1000,10000,100000 calls=300
+  decode_rounds=200 chain_rounds=200 scales=1000,10000,100000 calls=300 start_rounds=10 photo_rounds=20
 fi
 
 tools/install-deps.sh >/dev/null
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target decode_bench startup_chain_bench >/dev/null
+targets=(decode_bench startup_chain_bench)
+# The desktop app's rows where Qt is installed (tools/install-qt-deps.sh).
+desktop=false
+if grep -q '^Qt6Widgets_DIR:PATH=/' build/release/CMakeCache.txt 2>/dev/null; then
+  desktop=true
+  targets+=(guardapp art photo_path_bench)
+fi
+cmake --build --preset release -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${targets[@]}" >/dev/null
 
 was_running=false
 server/scripts/status.sh >/dev/null 2>&1 && was_running=true
@@ -54,9 +61,25 @@ trap 'rm -f "$rows"; cleanup' EXIT
   build/release/bench/decode_bench --rounds "$decode_rounds"
   node server/bench/startup-chain.js --program build/release/bench/startup_chain_bench \
     --rounds "$chain_rounds" --user "$user" --password "$password"
-  server/bench/bench-server.sh start 2>/dev/null
-  env "$(server/bench/bench-server.sh env)" node server/bench/scale.js --scales "$scales" --calls "$calls"
-  # Rows still to come: desktop cold start, frames while scrolling, the photo path.
+  # A failing benchmark says so and leaves the other rows standing.
+  if server/bench/bench-server.sh start 2>/dev/null; then
+    env "$(server/bench/bench-server.sh env)" node server/bench/scale.js --scales "$scales" --calls "$calls" ||
+      echo "backend at scale: the benchmark failed (its error above)"
+  else
+    echo "backend at scale: the benchmarks' backend did not start"
+  fi
+  if $desktop; then
+    # Each start a fresh process on a display of its own, with the app's
+    # documents in a throw-away folder; the demo Client signs in for the
+    # home list (its password in the environment, as the app takes it).
+    documents=$(mktemp -d)
+    GUARDAPP_DEMO_PASSWORD=$password xvfb-run -a node server/bench/cold-start.js \
+      --program build/release/apps/guardapp --rounds "$start_rounds" --home-user "$user" --home-scene showevents -- \
+      --settings="$(tools/app-settings.sh)" --resources="$root/build/release/resources" --documents="$documents"
+    rm -rf "$documents"
+    build/release/bench/photo_path_bench --rounds "$photo_rounds"
+  fi
+  # Rows still to come: frames while scrolling.
 } > "$rows"
 echo
 $quick && echo "Benchmarks (quick run: few rounds, 1 000 events; figures only)"

@@ -2,6 +2,7 @@
 //
 //   guardapp [--settings=FILE] [desktop device options] [--screenshot=FILE.png]
 //            [--demo-login=EMAIL [--demo-screen=NAME]]
+//            [--print-startup-marks[=SCENE] [--quit-after-marks]]
 //
 // The build settings (mode, backend keys, push sender) are read from FILE,
 // by default <repo>/.state/app-settings.json when it exists; the desktop
@@ -13,12 +14,16 @@
 // taps the shown objects of those ids in turn, 1200 ms apart, so that a
 // screen further in can be saved (--screenshot-taps=menu,2,jobCard). A
 // development run can sign a demo account in by itself
-// (apps/desktop/demo_sign_in.hpp).
+// (apps/desktop/demo_sign_in.hpp). --print-startup-marks tells the moments
+// of the start on stderr (apps/desktop/startup_marks.hpp); with =SCENE the
+// interactive moment waits for that screen (the home list of a saved
+// login); --quit-after-marks then ends the program.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +34,7 @@
 #include <QTimer>
 
 #include "demo_sign_in.hpp"
+#include "startup_marks.hpp"
 #include "core/app.hpp"
 #include "platform/engine/group.hpp"
 #include "platform/engine/touch_event.hpp"
@@ -112,6 +118,7 @@ std::vector<std::string> splitIds(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  desktop_app::noteMainStarted();
   desktop::prepareQtEnvironment();
   QApplication qtApp(argc, argv);
 
@@ -140,6 +147,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %s\n", kProgram, demoError.c_str());
     }
 
+    std::unique_ptr<desktop_app::StartupMarks> marks;
+    const bool printMarks = std::find(args.begin(), args.end(), "--print-startup-marks") != args.end();
+    const std::optional<std::string> marksScene = option(args, "print-startup-marks");
+    if (printMarks || marksScene) {
+      const bool quit = std::find(args.begin(), args.end(), "--quit-after-marks") != args.end();
+      marks = std::make_unique<desktop_app::StartupMarks>(
+          device.window(),
+          [&app, &runtime, &device, wanted = marksScene.value_or("")] {
+            const std::string scene = app.scenes().currentName();
+            return !scene.empty() && scene != "splash" && (wanted.empty() || scene == wanted) &&
+                   !runtime.wantsFrames() && !device.window().framesRunning();
+          },
+          [&app] { return app.scenes().currentName().c_str(); },
+          [quit] {
+            if (quit) QApplication::quit();
+          });
+    }
     QTimer settlePoll;
     if (const std::optional<std::string> shot = option(args, "screenshot")) {
       const QString file = QString::fromStdString(*shot);

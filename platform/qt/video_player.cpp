@@ -22,6 +22,7 @@ QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
                    [this](const QVideoFrame& frame) { shown_ = frame; });
   QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
                    [this](QMediaPlayer::MediaStatus status) {
+                     if (released_) return;  // the pipeline let go on pause: nothing to tell
                      switch (status) {
                        case QMediaPlayer::LoadedMedia:
                          if (!readySent_) {
@@ -41,6 +42,7 @@ QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
                    });
   QObject::connect(player_.get(), &QMediaPlayer::errorOccurred, player_.get(),
                    [this](QMediaPlayer::Error, const QString& message) {
+                     if (released_) return;
                      report(port::VideoEvent::Phase::Failed, message.toStdString());
                    });
 }
@@ -54,11 +56,13 @@ QtVideoPlayer::~QtVideoPlayer() {
 void QtVideoPlayer::load(const std::filesystem::path& file) {
   readySent_ = false;
   failed_ = false;
+  released_ = false;
   if (!player_->isAvailable()) {
     report(port::VideoEvent::Phase::Failed, "no multimedia backend on this machine");
     return;
   }
-  player_->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  source_ = QUrl::fromLocalFile(QString::fromStdString(file.string()));
+  player_->setSource(source_);
 }
 
 QImage QtVideoPlayer::picture() const {
@@ -79,9 +83,28 @@ QImage QtVideoPlayer::picture() const {
   return image;
 }
 
-void QtVideoPlayer::play() { player_->play(); }
+void QtVideoPlayer::play() {
+  if (released_) {
+    released_ = false;
+    player_->setSource(source_);
+    player_->setPosition(pausedAt_);
+  }
+  player_->play();
+}
 
-void QtVideoPlayer::pause() { player_->pause(); }
+void QtVideoPlayer::pause() {
+  // Before it is loaded the pipeline is still needed to say Ready.
+  if (released_ || source_.isEmpty() || !readySent_) {
+    player_->pause();
+    return;
+  }
+  // A paused video would hold its decoder's threads and buffers for nothing
+  // (the intro's stays paused on the stage for good).
+  pausedAt_ = player_->position();
+  player_->stop();
+  player_->setSource(QUrl());
+  released_ = true;
+}
 
 void QtVideoPlayer::report(port::VideoEvent::Phase phase, std::string error) {
   if (phase == port::VideoEvent::Phase::Failed) {

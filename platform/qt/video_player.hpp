@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include <QUrl>
 #include <QVideoFrame>
 
 #include "platform/port/native_controls.hpp"
@@ -15,7 +16,9 @@ namespace desktop {
 
 // A video file played by QMediaPlayer into a QVideoWidget. Ready comes once
 // the file is loaded, Ended at its end, Failed when it cannot be played
-// (also when the machine has no multimedia backend).
+// (also when the machine has no multimedia backend). A pause lets go of the
+// decoding pipeline (its threads and buffers); the next play loads the file
+// again at the same place, without a second Ready.
 class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
  public:
   QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop);
@@ -37,6 +40,9 @@ class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
   std::unique_ptr<QAudioOutput> audio_;
   std::unique_ptr<QMediaPlayer> player_;
   QVideoFrame shown_;  // the last frame handed to the widget
+  QUrl source_;        // the file loaded, kept while the pipeline is let go
+  qint64 pausedAt_ = 0;
+  bool released_ = false;
   bool readySent_ = false;
   bool failed_ = false;
   std::function<void(const port::VideoEvent&)> listener_;

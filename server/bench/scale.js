@@ -53,14 +53,15 @@ async function benchClient() {
     fs.writeFileSync(file, JSON.stringify(account), { mode: 0o600 });
   }
   const { sessionToken } = await api.login(account.email, account.password);
-  // Orders need a card on file (the card processor's stand-in keeps it).
-  await api.call('updatecreditcard', {
-    client: account.id, customer: 'none', cardnum: '4242424242424242', cardmonth: 12,
-    cardyear: new Date().getUTCFullYear() + 2, cardcvc: '123', name: 'Bench Client', cardzip: '90012',
-  }, { sessionToken }).catch((error) => {
-    // A card already on file is kept (the customer now exists).
-    if (!/customer/i.test(String(error.message))) throw error;
-  });
+  // Orders are taken from a Client with a card only: the demo Client's test
+  // card, through the card processor the backend runs with.
+  const fresh = await api.request('GET', `/users/${account.id}`, { master: true });
+  if (!fresh.stripecard || fresh.stripecard === 'none') {
+    const demoClient = require('../seed/data').DEMO_ACCOUNTS.find((a) => a.card);
+    await api.call('updatecreditcard', {
+      client: account.id, customer: fresh.stripecustomer || 'none', name: 'Bench Client', ...demoClient.card,
+    }, { sessionToken });
+  }
   return { ...account, sessionToken };
 }
 

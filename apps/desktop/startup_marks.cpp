@@ -1,0 +1,95 @@
+#include "startup_marks.hpp"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace desktop_app {
+
+namespace {
+
+constexpr int kPollMs = 2;
+// How long the still screen sits before its memory is read, and how long
+// its CPU is watched after that.
+constexpr int kSettleMs = 2000;
+constexpr int kIdleWatchMs = 3000;
+
+std::chrono::steady_clock::time_point mainStarted = std::chrono::steady_clock::now();
+
+double cpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A field of /proc/self/status ("VmRSS", "Threads"), as a number; -1 when
+// it cannot be read.
+double statusField(const std::string& name) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+}  // namespace
+
+void noteMainStarted() { mainStarted = std::chrono::steady_clock::now(); }
+
+StartupMarks::StartupMarks(QWidget& window, std::function<bool()> interactive, std::function<const char*()> scene,
+                           std::function<void()> done)
+    : window_(window),
+      interactive_(std::move(interactive)),
+      scene_(std::move(scene)),
+      done_(std::move(done)),
+      main_(mainStarted) {
+  window_.installEventFilter(this);
+  poll();
+}
+
+double StartupMarks::sinceMainMs() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_).count();
+}
+
+bool StartupMarks::eventFilter(QObject* watched, QEvent* event) {
+  if (!firstFrame_ && watched == &window_ && event->type() == QEvent::Paint) {
+    firstFrame_ = true;
+    window_.removeEventFilter(this);
+    // Marked once the paint is done: the next turn of the loop.
+    QTimer::singleShot(0, this, [this] {
+      std::fprintf(stderr, "startup-mark first-frame ms=%.1f\n", sinceMainMs());
+    });
+  }
+  return false;
+}
+
+void StartupMarks::poll() {
+  if (firstFrame_ && interactive_()) {
+    std::fprintf(stderr, "startup-mark interactive ms=%.1f scene=%s\n", sinceMainMs(), scene_());
+    QTimer::singleShot(kSettleMs, this, [this] { measureIdle(); });
+    return;
+  }
+  QTimer::singleShot(kPollMs, this, [this] { poll(); });
+}
+
+void StartupMarks::measureIdle() {
+  std::fprintf(stderr, "startup-mark memory rss-mb=%.1f threads=%.0f\n", statusField("VmRSS") / 1024.0,
+               statusField("Threads"));
+  const double cpuBefore = cpuSeconds();
+  const auto before = std::chrono::steady_clock::now();
+  QTimer::singleShot(kIdleWatchMs, this, [this, cpuBefore, before] {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    std::fprintf(stderr, "startup-mark idle-cpu percent=%.2f\n", 100.0 * (cpuSeconds() - cpuBefore) / wall);
+    if (done_) done_();
+  });
+}
+
+}  // namespace desktop_app
