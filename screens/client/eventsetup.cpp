@@ -21,7 +21,6 @@ constexpr port::Millis kLift = 200;
 constexpr double kLiftBy = 200;
 constexpr double kCancelWindow = 21600;  // an event may be cancelled more than 6 hours ahead
 constexpr std::size_t kLanguageQuestion = 12;
-constexpr port::Color kWhite{1, 1, 1, 1};
 
 struct Choice {
   const char* id;
