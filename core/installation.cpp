@@ -18,9 +18,8 @@ void Installation::onNotification(const port::PushEvent& event) {
       app_.print("push registration failed: " + event.error);
       break;
     case port::PushEvent::Type::Remote:
-      app_.device().push().setBadge(0);
-      // The notification's alert (by its `custom` value) and the badge reset
-      // on the backend go here.
+      // Remote notifications are the notification handler's
+      // (core/notifications.cpp); the installation only registers.
       break;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "backend/encoding.hpp"
+#include "core/event_list.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
@@ -95,15 +96,7 @@ void ShowRating::onEvents(const backend::Result& result) {
     return;
   }
   core::Session& s = app_.session();
-  const auto list = result.response.find("result");
-  s.myEventData = list != result.response.end() && list->is_array() ? *list : core::Record::array();
-  if (!s.myEventData.empty()) {
-    const std::int64_t serverTime = core::wholeOf(s.myEventData.back(), "servertime");
-    for (std::size_t i = 0; i + 1 < s.myEventData.size(); ++i) {
-      core::Record& entry = s.myEventData[i];
-      if (entry.is_object()) entry["diff"] = core::wholeOf(entry, "eventSeconds") - serverTime;
-    }
-  }
+  core::storeEventList(s, result.response);
   s.refresheventdata = false;
   fetching_ = false;
   fill_scroll();
