@@ -51,7 +51,7 @@ async function main() {
   await runtime.rateLimits.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
-    appName: 'Guard Booking',
+    appName: 'Orvik Security',
     masterKey: settings.PARSE_MASTER_KEY,
     restAPIKey: settings.PARSE_REST_KEY,
     masterKeyIps: ['127.0.0.1', '::1'],

@@ -22,7 +22,7 @@ class Mailer {
   constructor({ outboxDir, from, smtp } = {}) {
     this.outboxDir = outboxDir;
     // A bare address gets the service's name.
-    this.from = from && !from.includes('<') ? `Guard Booking <${from}>` : from;
+    this.from = from && !from.includes('<') ? `Orvik Security <${from}>` : from;
     this.transport = null;
     if (smtp && smtp.host) {
       // Loaded only when used, so the outbox mode needs nothing else.

@@ -47,7 +47,7 @@ describe('mailer', () => {
       assert.equal(mailer.mode, 'outbox');
       const record = await mailer.send({ to: 'a@example.test', subject: 'Hi\r\nBcc: evil@example.test', text: 'Body', kind: 'order' });
       const text = fs.readFileSync(path.join(dir, `${record.id}.txt`), 'utf8');
-      assert.match(text, /^From: Guard Booking <no-reply@example\.test>$/m);
+      assert.match(text, /^From: Orvik Security <no-reply@example\.test>$/m);
       assert.match(text, /^Subject: Hi Bcc: evil@example\.test$/m, 'no header injection');
       assert.doesNotMatch(text, /^Bcc:/m);
       assert.match(text, /\n\nBody\n$/);
