@@ -1,0 +1,86 @@
+#include "tests/integration/live_app.hpp"
+
+#include <fstream>
+#include <utility>
+
+#include "screens/screen_registry.hpp"
+
+namespace integration {
+
+LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config) {
+  config.realTime = true;
+  harness_ = std::make_unique<testing_support::Harness>(std::move(config));
+  std::ofstream(harness_->device().directories().resources / "Lumo_intro_2.mp4") << "video";
+  harness_->ui().setVideoAutoEnd(200);
+  curl_ = std::make_unique<net::CurlHttpClient>(harness_->device().loop());
+  harness_->device().useHttp(curl_.get());
+
+  core::AppOptions options;
+  options.settings.productionMode = false;  // the diagnostics print everything they may
+  options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
+  options.settings.development = {settings.get("PARSE_SERVER_URL"), settings.get("PARSE_APP_ID"),
+                                  settings.get("PARSE_REST_KEY")};
+  options.settings.pushSenderId = "123456789012";
+  app_ = std::make_unique<core::App>(harness_->runtime(), std::move(options));
+  screens::registerScreens(*app_);
+}
+
+LiveApp::~LiveApp() {
+  app_.reset();
+  curl_.reset();
+  harness_.reset();
+}
+
+bool LiveApp::start(const std::string& first) {
+  app_->start();
+  return settledOn(first);
+}
+
+bool LiveApp::waitFor(const std::function<bool()>& done, port::Millis ms) {
+  return harness_->device().runUntil(done, ms);
+}
+
+void LiveApp::pause(port::Millis ms) {
+  harness_->device().runUntil([] { return false; }, ms);
+}
+
+bool LiveApp::settledOn(const std::string& name, port::Millis ms) {
+  const bool reached = waitFor(
+      [&] { return scene() == name && app_->qx().curtainAlpha() == 0 && !app_->qx().isWaiting(); }, ms);
+  if (reached) pause(600);  // the screen's own fade-ins end
+  return reached;
+}
+
+const sim::AlertRecord* LiveApp::alert(const std::string& title) {
+  const sim::AlertRecord* top = harness_->ui().topAlert();
+  return top != nullptr && top->isOpen() && top->spec.title == title ? top : nullptr;
+}
+
+bool LiveApp::registerClient(const std::string& email, const std::string& password) {
+  if (!harness_->tapId("registerclient") || !settledOn("registerclient")) return false;
+  const std::pair<const char*, std::string> form[] = {{"First Name", "Sam"},
+                                                      {"Last Name", "Vault"},
+                                                      {"Email Address", email},
+                                                      {"Password", password},
+                                                      {"Mobile Number", "5551234567"}};
+  for (const auto& [placeholder, value] : form) {
+    if (!harness_->fillIn(placeholder, value)) return false;
+  }
+  if (!harness_->tapId("submit")) return false;
+  if (!waitFor([&] { return harness_->driver().findId("consent-ok") != nullptr; })) return false;
+  return harness_->tapId("consent-ok") && settledOn("showevents");
+}
+
+bool LiveApp::signIn(const std::string& email, const std::string& password, const std::string& home) {
+  if (!harness_->tapId("signin") || !settledOn("signin")) return false;
+  return harness_->fillIn("Email Address", email) && harness_->fillIn("Password", password) &&
+         harness_->tapId("done") && settledOn(home);
+}
+
+bool LiveApp::choose(int row, const std::string& screen) {
+  if (!harness_->tapId("menu")) return false;
+  pause(700);
+  return harness_->tapId(std::to_string(row)) && settledOn(screen);
+}
+
+}  // namespace integration
