@@ -10,8 +10,6 @@
 // are the real ones.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -31,8 +29,7 @@
 #include "platform/sim/sim_text_controls.hpp"
 #include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-
-extern char** environ;
+#include "tests/integration/run_program.hpp"
 
 namespace {
 
@@ -109,29 +106,11 @@ std::string databaseDump(const integration::BackendSettings& settings, bool sess
                                    settings.get("PG_PORT"), "-U", settings.get("PG_USER"), "-d",
                                    settings.get("PG_DATABASE"), "--data-only", "-f", out.string()};
   args.push_back(sessionsOnly ? "--table=public.\"_Session\"" : "--exclude-table-data=public.\"_Session\"");
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
   // The database password goes to pg_dump in its environment only.
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::string(*entry).rfind("PGPASSWORD=", 0) != 0) environment.emplace_back(*entry);
-  }
-  environment.push_back("PGPASSWORD=" + settings.get("PG_PASSWORD"));
-  std::vector<char*> envp;
-  for (auto& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-
-  pid_t child = 0;
-  if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-    why = "pg_dump could not be started";
-    return {};
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
+  const int status = integration::runProgram(args, {"PGPASSWORD=" + settings.get("PG_PASSWORD")});
   std::string dump = contentOf(out);
   std::filesystem::remove(out);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || dump.empty()) {
+  if (status != 0 || dump.empty()) {
     why = "pg_dump failed";
     return {};
   }
