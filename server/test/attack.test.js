@@ -387,6 +387,65 @@ describe('files', () => {
   });
 });
 
+describe('another user\'s ids', () => {
+  // Each function that names a user, an event, a job or a card, called by an
+  // ordinary signed-in account of the right kind with the ids of another
+  // Client, another guard or their events: refused with a clear error, and
+  // none of their records, offers, ratings, devices, mails or cards changes.
+  it('every cloud function refuses them and changes nothing', async () => {
+    const [victim, attacker, guard, attackerGuard, waiting] = await Promise.all([
+      h.makeClient('ids-victim'), h.makeClient('ids-attacker'), h.makeGuard({ tag: 'ids-guard' }),
+      h.makeGuard({ tag: 'ids-attacker-guard' }), h.makeGuard({ tag: 'ids-waiting', approved: false }),
+    ]);
+    await h.makeDevice(guard);
+    const pending = await offeredEvent(victim);
+    const completed = await h.storeEvent(victim, { start: Date.now() - 48 * h.HOUR, status: 'Completed' });
+    await h.storeAcceptedOffers(completed, [guard]);
+    const { stripecustomer } = await h.getMaster('_User', victim.id);
+
+    const snapshot = async () => JSON.stringify({
+      users: await Promise.all([victim, guard, waiting].map((u) => h.getMaster('_User', u.id))),
+      events: await Promise.all([pending.objectId, completed].map((id) => h.getMaster('ClientEvent', id))),
+      offers: await h.findMaster('JobOffer', { event: { $in: [h.pointer('ClientEvent', pending.objectId), h.pointer('ClientEvent', completed)] } }, '&order=objectId'),
+      ratings: await h.findMaster('Rating', { event: h.pointer('ClientEvent', completed) }),
+      devices: await h.findMaster('_Installation', { user: guard.pointer }),
+      mails: (await Promise.all([victim, guard, waiting].map((u) => h.outboxFor(u.email, { count: 1000, ms: 0 })))).map((m) => m.length),
+      cards: fs.existsSync(paths.cardsFile) ? JSON.parse(fs.readFileSync(paths.cardsFile, 'utf8')).customers?.[stripecustomer] ?? null : null,
+    });
+    const before = await snapshot();
+    const event = (id) => h.pointer('ClientEvent', id);
+    const card = { ...h.TEST_CARD, cardyear: new Date().getUTCFullYear() + 2 };
+    const rows = [
+      ['getEvents of another Client', attacker, 'getEvents', { ownerId: victim.pointer }],
+      ['createEvent for another Client', attacker, 'createEvent', h.eventParams(victim)],
+      ['clientcancel of another\'s event', attacker, 'clientcancel', { eventID: event(pending.objectId), email: attacker.email }],
+      ['clientcancel in another\'s name', attacker, 'clientcancel', { eventID: event(pending.objectId), email: victim.email }],
+      ['resetbadge of another user', attacker, 'resetbadge', { recipientId: guard.id }],
+      ['updatecreditcard of another Client', attacker, 'updatecreditcard', { client: victim.id, customer: 'none', ...card }],
+      ['updatecreditcard to another\'s customer', attacker, 'updatecreditcard', { client: attacker.id, customer: stripecustomer, ...card }],
+      ['getJobs of another guard', attackerGuard, 'getJobs', { ownerId: guard.pointer }],
+      ['acceptjob for another guard', attackerGuard, 'acceptjob', { ownerId: guard.pointer, jobId: event(pending.objectId), status: 'Accepted', numguards: 2 }],
+      ['acceptjob declining for another guard', attackerGuard, 'acceptjob', { ownerId: guard.pointer, jobId: event(pending.objectId), status: 'Declined', numguards: 2 }],
+      ['ordercreated of another\'s event', attacker, 'ordercreated', { confirm: pending.objectId }],
+      ['getClosestGuards for another\'s event', attacker, 'getClosestGuards', offerParams(pending)],
+      ['getGuards of another\'s event', attacker, 'getGuards', { jobId: event(completed) }],
+      ['sendratings of another\'s event', attacker, 'sendratings', { jobId: event(completed), guard: guard.pointer, rating: 1 }],
+      ['supportemail from another\'s address', attacker, 'supportemail', { email: victim.email, message: 'hello', customer: 'Test Client' }],
+      ['clientwelcome to another Client', attacker, 'clientwelcome', { email: victim.email }],
+      ['guardwelcome to another guard', attackerGuard, 'guardwelcome', { email: guard.email }],
+      ['guardacceptemail in another\'s name', attackerGuard, 'guardacceptemail', { email: guard.email }],
+      ['adminApproveGuard of another guard', attackerGuard, 'adminApproveGuard', { email: waiting.email }],
+      ['adminCompleteEvents of others\' events', attacker, 'adminCompleteEvents', {}],
+    ];
+    for (const [label, who, name, params] of rows) await refusedClearly(who.callRaw(name, params), label);
+    // A sign-up over another's address answers the app's "already registered" value.
+    const taken = await attacker.callRaw('newclient', { username: victim.email, password: 'Another-pass-1', firstName: 'M', lastName: 'X' });
+    assert.notEqual(taken.status, 200);
+    assert.equal(taken.body.error, 202, 'newclient over another\'s account');
+    assert.equal(await snapshot(), before, 'nothing of theirs changed');
+  });
+});
+
 describe('parameters', () => {
   it('oversized and wrongly typed parameters are refused', async () => {
     const client = await h.makeClient('params');
