@@ -18,6 +18,8 @@ void Diagnostics::setDebugMode(bool debugMode) {
 
 std::string Diagnostics::masked(std::string_view line) const { return maskSecretText(line, secrets_); }
 
+void Diagnostics::note(std::string_view line) const { printer_.print(masked(line)); }
+
 void Diagnostics::print(std::string_view line) const {
   if (gated_ && !debugMode_) return;
   printer_.print(masked(line));

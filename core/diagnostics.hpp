@@ -28,6 +28,10 @@ class Diagnostics {
   bool debugMode() const { return debugMode_; }
 
   void print(std::string_view line) const;
+  // A line about the device itself that the user's support needs in every
+  // mode (such as a credential store that refused the password): masked,
+  // never gated. It must name no value the user typed.
+  void note(std::string_view line) const;
   // A value as text (texts as they are, anything else as JSON), through the
   // gated print, or into the on-screen console while that is switched on.
   void myprint(const nlohmann::json& value);

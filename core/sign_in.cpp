@@ -57,7 +57,11 @@ void App::saveLogin(const LoginToSave& login) {
   Session& s = session();
   s.login_info = {{"username", login.username}, {"password", login.password}, {"autologin", true}};
   if (!qx::saveLoginSettings(*qx_, device_.credentials(), s.loginfile, s.login_info)) {
-    print("the login settings could not be saved");
+    // A missing or locked credential store: this sign-in goes on, only the
+    // next start will not sign in by itself (it never does without a
+    // saved password).
+    diagnostics_.note("the login could not be saved in full (credential store missing or locked): "
+                      "the next start will ask for the password");
   }
 }
 

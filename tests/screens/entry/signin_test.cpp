@@ -119,6 +119,35 @@ TEST(SigninSuccess, SavesTheLoginAndGoesHomeOfTheUsersKind) {
   }
 }
 
+TEST(SigninWithALockedCredentialStore, SignsInWithoutSavingThePasswordAndSaysSo) {
+  // A desktop without a secret service, or with its keyring locked: the
+  // store refuses the password. In both modes.
+  for (const bool production : {false, true}) {
+    SCOPED_TRACE(production ? "production" : "development");
+    app_testing::AppOptionsForTest options;
+    options.settings = app_testing::testSettings(production);
+    EntryRun fresh(options);
+    fresh.run.h.device().credentials().setRefusing(true);
+    fresh.openFromMenu("signin");
+    fresh.fill("Email Address", "ann@example.test");
+    fresh.fill("Password", "Pw 1 Secret");
+    ASSERT_TRUE(fresh.run.h.tapId("done"));
+    fresh.run.step();
+    ASSERT_TRUE(fresh.run.fake().answer("signIn", kClient));
+    fresh.run.h.settle();
+    EXPECT_EQ(fresh.run.scene(), "showevents") << "signed in all the same";
+    EXPECT_FALSE(fresh.storedPassword("ann@example.test").has_value());
+    EXPECT_EQ(fresh.settingsFile(), (json{{"username", "ann@example.test"}, {"autologin", true}}))
+        << "the user name is kept; the password nowhere";
+    bool noted = false;
+    for (const std::string& line : fresh.run.h.device().printer().printed()) {
+      noted = noted || line.find("credential store missing or locked") != std::string::npos;
+      EXPECT_EQ(line.find("Pw 1 Secret"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(noted) << "a note in the diagnostics";
+  }
+}
+
 struct SigninTest : ::testing::Test {
   void SetUp() override {
     entry.makeGuardPictures();
