@@ -26,6 +26,9 @@ App::App(engine::Runtime& runtime, AppOptions options)
 }
 
 App::~App() {
+  // The screens refer to the app: they go first, their handlers (an
+  // overlay telling the screen beneath that it closed) while all is here.
+  scenes().closeAll();
   runtime_.setLifecycleListener(nullptr);
   runtime_.setPushListener(nullptr);
   scenes().setUnknownSceneListener(nullptr);

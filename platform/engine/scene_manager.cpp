@@ -28,7 +28,9 @@ SceneManager::SceneManager(Group& layer, Transitions& transitions, port::Size co
       transitions_(transitions),
       contentSize_(contentSize) {}
 
-SceneManager::~SceneManager() {
+SceneManager::~SceneManager() { closeAll(); }
+
+void SceneManager::closeAll() {
   // Changes that handlers ask for from here on never run.
   busy_ = true;
   pending_.clear();
@@ -38,6 +40,9 @@ SceneManager::~SceneManager() {
   }
   loaded_.clear();
   currentName_.clear();
+  factories_.clear();
+  pending_.clear();
+  busy_ = false;
 }
 
 void SceneManager::add(const std::string& name, SceneFactory factory) {

@@ -64,6 +64,10 @@ class SceneManager {
 
   void add(const std::string& name, SceneFactory factory);
   bool has(const std::string& name) const;
+  // Takes everything down now, the overlay first (its hide handlers run),
+  // then every view, and forgets every factory. An owner whose scenes refer
+  // to it calls this before it goes, so that no handler runs after it.
+  void closeAll();
 
   void gotoScene(const std::string& name, SceneOptions options = {});
   void showOverlay(const std::string& name, SceneOptions options = {});

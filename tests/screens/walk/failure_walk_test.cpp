@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "core/side_menu.hpp"
+#include "platform/engine/widgets/scroll_view.hpp"
+#include "platform/sim/sim_text_controls.hpp"
 #include "tests/core/real_parts.hpp"
 #include "tests/screens/client/client_run.hpp"
 #include "tests/screens/entry/entry_run.hpp"
@@ -110,6 +112,15 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
   http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
   http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
+  http.respondJson("POST", "/parse/functions/createEvent", 200, {{"result", {{"objectId", "new1"}}}});
+  http.respondJson("POST", "/parse/functions/getClosestGuards", 200, {{"result", "ok"}});
+  http.respondJson("POST", "/parse/functions/ordercreated", 200, {{"result", "sent"}});
+  http.respondJson("PUT", "/parse/classes/ClientEvent/e1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+  http.respondJson("POST", "/parse/functions/clientcancel", 200, {{"result", "ok"}});
+  http.respondJson("POST", "/parse/functions/updatecreditcard", 200,
+                   {{"result",
+                     {{"default_source", "card_7"},
+                      {"sources", {{"data", {{{"last4", "0005"}, {"exp_month", 12}, {"exp_year", 2031}}}}}}}}});
   http.respondJson("POST", "/parse/functions/getGuards", 200,
                    {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}}})}});
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
@@ -140,7 +151,7 @@ struct Walk {
     // Screens still to come (or, without `realScreens`, the home screens)
     // hide the wait overlay when they are shown, as the real ones do.
     const std::vector<const char*> standIns =
-        realScreens ? std::vector<const char*>{"eventsetup"}
+        realScreens ? std::vector<const char*>{}
                     : std::vector<const char*>{"showevents", "showjobs", "thankyou", "approval"};
     for (const char* screen : standIns) {
       testing_support::SceneScript standIn;
@@ -411,6 +422,68 @@ const std::vector<Step>& steps() {
   return kSteps;
 }
 
+// The event's details scrolled to their long buttons.
+void toDetailButtons(Walk& w) {
+  auto* details = dynamic_cast<engine::ScrollView*>(w.run().h.findId("eventDetails").get());
+  ASSERT_NE(details, nullptr);
+  details->scrollToPosition(-10000, 0);
+  w.run().step(10);
+}
+// A Client with a card, on the details of a new event a day ahead, downtown.
+void onNewEventDetails(Walk& w) {
+  w.run().h.device().setWallClock(client_testing::kNow);
+  clientHome(w);
+  core::Session& s = w.run().session();
+  s.myData["stripecard"] = "card_1";
+  s.setup_Event.update({{"guardType", 1}, {"cost", 35}, {"numagents", 1}, {"numhours", 3}, {"lang", {"English"}},
+                        {"attire", 3}, {"jobType", 2}, {"cpr", "No"}, {"gender", "either"}, {"comments", ""},
+                        {"time", {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 18}, {"minutes", 30}}},
+                        {"address", {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
+                                     {"region", "CA"}, {"postalCode", "90012"}, {"latitude", 34.0537},
+                                     {"longitude", -118.2428}}}});
+  s.updateMode = 0;
+  ASSERT_TRUE(w.run().app->gotoScene("eventsetup"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "eventsetup");
+  toDetailButtons(w);
+}
+void placeOrder(Walk& w) { tap(w, "placeOrder"); }
+// A Client on its pending event, a day ahead, opened from its list.
+void onPendingEvent(Walk& w) {
+  using client_testing::kNow;
+  w.http().respondJson("POST", "/parse/functions/getEvents", 200,
+                       {{"result", client_testing::eventList({client_testing::event("e1", kNow + 90000)})}});
+  w.run().h.device().setWallClock(kNow);
+  clientHome(w);
+  tap(w, "event1");
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "eventsetup");
+  toDetailButtons(w);
+}
+void cancelThePendingEvent(Walk& w) {
+  tap(w, "cancelEvent");
+  w.settle();
+  ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+}
+// The card's five fields, as typed on the add-card overlay.
+constexpr const char* kCardTyped[] = {"Ann Lee", "5555555555554444", "321", "1231", "90012"};
+std::vector<sim::SimTextField*> cardFields(Walk& w) {
+  auto all = w.run().h.ui().controlsOf<sim::SimTextField>();
+  if (all.size() > 5) all.erase(all.begin(), all.end() - 5);
+  return all;
+}
+void onAddCard(Walk& w) {
+  clientHome(w);
+  w.run().session().myData["stripecard"] = "none";
+  chosen(w, "payment");
+  tap(w, "addCard");
+  w.settle();
+  ASSERT_EQ(w.run().h.driver().overlayName(), "addcard");
+  const auto fields = cardFields(w);
+  ASSERT_EQ(fields.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(w.run().h.driver().replaceText(*fields[i], kCardTyped[i]));
+}
+
 // The Client's screens.
 const std::vector<Step>& clientSteps() {
   static const std::vector<Step> kSteps = {
@@ -446,6 +519,66 @@ const std::vector<Step>& clientSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "setOptions"); },
        .failures = 2},
+      {.where = "eventsetup: the order's event",
+       .method = "POST",
+       .path = "/parse/functions/createEvent",
+       .reach = onNewEventDetails,
+       .outcome = Outcome::Shown,
+       .signedIn = true,
+       .trigger = placeOrder,
+       .stillThere =
+           [](Walk& w) {
+             EXPECT_EQ(w.run().scene(), "eventsetup") << "the details stay, to order again";
+             EXPECT_EQ(w.run().session().setup_Event.value("numhours", 0), 3);
+             EXPECT_NE(w.run().h.driver().findId("placeOrder"), nullptr);
+           }},
+      {.where = "eventsetup: the order's guards offered",
+       .method = "POST",
+       .path = "/parse/functions/getClosestGuards",
+       .reach = onNewEventDetails,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = placeOrder},
+      {.where = "eventsetup: the order's e-mail",
+       .method = "POST",
+       .path = "/parse/functions/ordercreated",
+       .reach = onNewEventDetails,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = placeOrder},
+      {.where = "eventsetup: the cancellation saved",
+       .method = "PUT",
+       .path = "/parse/classes/ClientEvent/e1",
+       .reach = onPendingEvent,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = cancelThePendingEvent},
+      {.where = "eventsetup: the cancellation's notices",
+       .method = "POST",
+       .path = "/parse/functions/clientcancel",
+       .reach = onPendingEvent,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = cancelThePendingEvent},
+      {.where = "addcard: the card",
+       .method = "POST",
+       .path = "/parse/functions/updatecreditcard",
+       .reach = onAddCard,
+       .outcome = Outcome::Shown,
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "submit"); },
+       .stillThere =
+           [](Walk& w) {
+             EXPECT_EQ(w.run().h.driver().overlayName(), "addcard") << "the details stay, to correct";
+             const auto fields = cardFields(w);
+             ASSERT_EQ(fields.size(), 5u);
+             for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(fields[i]->text(), kCardTyped[i]) << "what was typed stays";
+             EXPECT_EQ(w.run().session().myData.value("stripecard", ""), "none");
+           }},
   };
   return kSteps;
 }
