@@ -59,5 +59,30 @@ TEST_F(KeyringStore, AccountsAreKeptApart) {
   EXPECT_TRUE(store.remove(base + "b"));
 }
 
+// A keyring that cannot be used: none to speak to (a session without a
+// D-Bus, as over ssh; ctest's desktop_tests.keyring.Missing) or one that is
+// locked with nothing to unlock it (with_keyring.sh --locked;
+// desktop_tests.keyring.Locked). The store says no, and finds nothing,
+// instead of failing the sign-in: the app then signs in without keeping
+// the password and notes it in its diagnostics.
+class UnusableKeyring : public DesktopTest {
+ protected:
+  void SetUp() override {
+    const char* state = std::getenv("GUARDAPP_TEST_KEYRING");
+    if (state == nullptr || (std::string(state) != "missing" && std::string(state) != "locked")) {
+      GTEST_SKIP() << "needs a session without a usable keyring (ctest runs it as desktop_tests.keyring.Missing "
+                      "and desktop_tests.keyring.Locked)";
+    }
+    start(320, 480);
+  }
+};
+
+TEST_F(UnusableKeyring, RefusesToStoreAndFindsNothing) {
+  port::CredentialStore& store = device_->credentials();
+  const std::string account = "desktop-test-" + std::to_string(::getpid());
+  EXPECT_FALSE(store.store(account, "never kept"));
+  EXPECT_EQ(store.load(account), std::nullopt);
+}
+
 }  // namespace
 }  // namespace desktop::testing

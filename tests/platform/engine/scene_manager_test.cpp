@@ -488,6 +488,27 @@ TEST_F(SceneManagerTest, DestructorClosesTheOverlayAndDestroysEveryView) {
   advance(1000);
 }
 
+TEST_F(SceneManagerTest, CloseAllTakesEverythingDownWhileTheOwnerIsStillThere) {
+  scenes->gotoScene("A");
+  scenes->showOverlay("O", slideUp());
+  take();
+  journal.hook = [&](RecordingScene&, const std::string&, const SceneEvent&) {
+    scenes->gotoScene("B");  // dropped: everything is going
+  };
+  scenes->closeAll();
+  EXPECT_EQ(take(), (Lines{"O:show:did", "O:hide:will", "O:hide:did", "O:destroy", "A:destroy"}));
+  EXPECT_EQ(layer->numChildren(), 0u);
+  journal.hook = nullptr;
+
+  // The factories went too: nothing of the owner's is made again, and the
+  // destructor later finds nothing to do.
+  scenes->gotoScene("A");
+  advance(1000);
+  EXPECT_EQ(scenes->find("A"), nullptr);
+  scenes.reset();
+  EXPECT_EQ(take(), Lines{});
+}
+
 TEST_F(SceneManagerTest, DestructorLeavesAVanishedLayerAlone) {
   auto lonely = Group::create();
   {
