@@ -9,6 +9,10 @@ namespace {
 
 constexpr double kFieldHeight = 24;
 constexpr double kMapSize = 280;
+constexpr double kPromptBelow = 22;   // the prompt's centre, below the title bar
+constexpr double kBoxBelow = 62;      // the search box's centre, clear of the prompt
+constexpr double kNoResultsBelow = 37;  // from the box's centre, between box and map
+constexpr double kMapBelow = 48;      // the map's top, from the box's centre
 constexpr const char* kMarkerTitle = "Address";
 
 }  // namespace
@@ -19,8 +23,8 @@ AddressSearch::AddressSearch(core::App& app, engine::Group& group, const engine:
   qx::QX& kit = app_.qx();
   const engine::Display& display = app_.display();
 
-  addEntryText(app_, group, "Please enter your Address", 14, kit.ScreenCenterX, top + 22, qx::kAccent);
-  const double boxY = top + 52;
+  addEntryText(app_, group, "Please enter your Address", 14, kit.ScreenCenterX, top + kPromptBelow, qx::kAccent);
+  const double boxY = top + kBoxBelow;
   auto box = group.insert(kit.qxImageRect(3, kit.ScreenCenterX, boxY, "location_address_box@2x"));
   group.insert(kit.qxImageRect(3, kit.ScreenCenterX - box->width() / 2 + 18, boxY, "search_icon@2x"));
   field_ = display.newTextField(kit.ScreenCenterX + 14, boxY, box->width() - 48, kFieldHeight, &group);
@@ -35,10 +39,11 @@ AddressSearch::AddressSearch(core::App& app, engine::Group& group, const engine:
     }));
     field_->setAlpha(0);
   }
-  noResults_ = addEntryText(app_, group, "No Results Found", 14, kit.ScreenCenterX, boxY + 30, {1, 1, 1, 1});
+  noResults_ = addEntryText(app_, group, "No Results Found", 14, kit.ScreenCenterX, boxY + kNoResultsBelow,
+                            {1, 1, 1, 1});
   noResults_->setVisible(false);
 
-  const double mapTop = boxY + 48;
+  const double mapTop = boxY + kMapBelow;
   map_ = display.newMapView(kit.ScreenCenterX, mapTop + kMapSize / 2, kMapSize, kMapSize, &group);
   if (map_) {
     map_->control().setCenter(centre.latitude, centre.longitude, false);
