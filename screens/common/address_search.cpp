@@ -9,10 +9,10 @@ namespace {
 
 constexpr double kFieldHeight = 24;
 constexpr double kMapSize = 280;
-constexpr double kPromptBelow = 22;   // the prompt's centre, below the title bar
-constexpr double kBoxBelow = 62;      // the search box's centre, clear of the prompt
+constexpr double kPromptBelow = 22;     // the prompt's centre, below the title bar
+constexpr double kBoxBelow = 62;        // the search box's centre, clear of the prompt
 constexpr double kNoResultsBelow = 37;  // from the box's centre, between box and map
-constexpr double kMapBelow = 48;      // the map's top, from the box's centre
+constexpr double kMapBelow = 48;        // the map's top, from the box's centre
 constexpr const char* kMarkerTitle = "Address";
 
 }  // namespace
@@ -79,7 +79,10 @@ void AddressSearch::search(const std::string& text) {
 }
 
 void AddressSearch::showAgain(port::GeoPosition position) {
-  if (map_) map_->control().addMarker(position.latitude, position.longitude, kMarkerTitle, "");
+  if (map_) {
+    map_->control().setCenter(position.latitude, position.longitude, false);
+    map_->control().addMarker(position.latitude, position.longitude, kMarkerTitle, "");
+  }
   reverseLookup(position);
 }
 

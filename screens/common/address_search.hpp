@@ -40,7 +40,8 @@ class AddressSearch {
 
   // The search started by the field's return key.
   void search(const std::string& text);
-  // Marks a position found before and looks its address up again.
+  // Centres the map on a position found before, marks it and looks its
+  // address up again.
   void showAgain(port::GeoPosition position);
 
   // The map and the field fade to `alpha` over `time`.
