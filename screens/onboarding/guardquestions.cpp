@@ -22,6 +22,7 @@ constexpr double kNameBoxY = 142;      // the name box's centre
 constexpr double kQuestionTop = 180;   // below the screen's top
 constexpr double kSwitchLeft = 104;    // from the content's left edge
 constexpr double kChoiceRow = 30;
+constexpr double kSwitchHeight = 28;  // the radio frames' height
 constexpr double kChoiceTextLeft = 20;  // left of the centre line
 constexpr double kArrowsAboveBottom = 30;
 constexpr double kDotsAboveBottom = 26;
@@ -201,7 +202,7 @@ void GuardQuestions::placeChoices(engine::Group& page, const core::Record& quest
 
     auto label = display.newText(choice, style, group.get());
     label->setAnchor(0, 0.5);
-    label->setPosition(kit.ScreenCenterX - kChoiceTextLeft + across, top + control->height() / 2);
+    label->setPosition(kit.ScreenCenterX - kChoiceTextLeft + across, top + kSwitchHeight / 2);
   }
   next_->setVisible(anyOn);
   if (kind == "Meds") addNotesField(page);

@@ -159,7 +159,8 @@ void paintChoicePill(QPainter& p, const QSizeF& size, TilePicture picture, const
 
 void paintCheck(QPainter& p, const QSizeF& size, bool on) {
   const qreal side = std::min(size.height() - 6, 18.0);
-  const QRectF box(size.width() / 2 - side / 2, size.height() / 2 - side / 2, side, side);
+  const qreal inset = (size.height() - side) / 2;
+  const QRectF box(inset, size.height() / 2 - side / 2, side, side);
   roundedBox(p, box, 3.5, goldPen(1.3), on ? goldFill(box) : QBrush(withAlpha(color::ink, 200)));
   if (on) drawGlyph(p, Glyph::check, box.adjusted(2, 2, -2, -2), color::ink, 3.2);
 }

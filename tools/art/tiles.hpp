@@ -20,7 +20,8 @@ void paintChoiceTile(QPainter& p, const QSizeF& size, TilePicture picture, const
 // A wide choice pill (gender): symbol beside the label.
 void paintChoicePill(QPainter& p, const QSizeF& size, TilePicture picture, const QString& label, bool on);
 
-// A check box in the middle of the frame, ticked when on.
+// A check box at the frame's left end, vertically centred, ticked when on.
+// The rest of the frame is left clear: a choice's label stands there.
 void paintCheck(QPainter& p, const QSizeF& size, bool on);
 
 // One segment of a segmented switch.

@@ -114,6 +114,30 @@ TEST(GuardQuestions, EachKindOfAnswerBuildsItsPage) {
   }
 }
 
+TEST(GuardQuestions, TheChoicesStandWhereTheirOffsetsPlaceThemLevelWithTheirLabels) {
+  struct Row {
+    double across;
+    double down;
+  };
+  for (const Row row : {Row{0, 300}, Row{12, 250}}) {
+    SCOPED_TRACE(std::to_string(row.across) + " " + std::to_string(row.down));
+    json shifted = kCard;
+    shifted["answers"] = json::array({row.across, row.down, "Yes", "No"});
+    Questions q(json::array({shifted}));
+    for (int k = 1; k <= 2; ++k) {
+      const port::Rect box = q.choice(k)->contentBounds();
+      EXPECT_DOUBLE_EQ(box.yMin, row.down / 2 + 30 * (k + 2));
+      EXPECT_DOUBLE_EQ(box.xMin, 104 + row.across);
+      EXPECT_DOUBLE_EQ(box.yMax - box.yMin, 28);
+      const auto label = q.on.run.h.driver().findText(k == 1 ? "Yes" : "No");
+      ASSERT_TRUE(label);
+      const port::Rect text = label->contentBounds();
+      EXPECT_DOUBLE_EQ(text.xMin, 160 - 20 + row.across);
+      EXPECT_DOUBLE_EQ((text.yMin + text.yMax) / 2, (box.yMin + box.yMax) / 2) << "level with its switch";
+    }
+  }
+}
+
 TEST(GuardQuestions, HeldAnswersShowAsChosen) {
   struct Row {
     const char* what;
