@@ -47,9 +47,12 @@ bool nestsWithin(std::string_view text, int limit) {
 }
 
 // The JSON library's own reading: exact, and the judge of every text the
-// fast reader below does not take.
+// fast reader below does not take. A NUL byte is no JSON anywhere (the
+// library would stop reading there and take what stood before).
 nlohmann::json readSlowly(std::string_view text, int depthLimit) {
-  if (!nestsWithin(text, depthLimit)) return nlohmann::json(nlohmann::json::value_t::discarded);
+  if (text.find('\0') != std::string_view::npos || !nestsWithin(text, depthLimit)) {
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+  }
   return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 

@@ -1,7 +1,8 @@
 // The JSON reader of outside text: its fast reader and the JSON library's
 // own must read every text alike (the same value, of the same kinds, or
-// both refuse it), within the depth limit (any limit from 1 up).
-// One difference is allowed: a lone "-0" reads as a zero without sign.
+// both refuse it), within the depth limit (any limit from 1 up). Two
+// differences are meant: a lone "-0" reads as a zero without sign, and a
+// text with a NUL byte is refused (the library stops reading at the NUL).
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,7 @@ bool sameValue(const json& fast, const json& exact) {
 
 // The library's reading under the same depth limit.
 json readExactly(std::string_view text, int limit) {
+  if (text.find('\0') != std::string_view::npos) return json(json::value_t::discarded);
   int depth = 0;
   bool valid = true;
   json value = json::parse(

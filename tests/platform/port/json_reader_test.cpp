@@ -55,7 +55,7 @@ TEST(JsonReader, ReadsCornerCasesAsTheJsonLibraryDoes) {
       {"18446744073709551616", json(18446744073709551616.0)},          // beyond 64 bits: a float
       {"-9223372036854775809", json(-9223372036854775809.0)},
       {"\xEF\xBB\xBF{}", json::object()},                            // a byte order mark
-      {std::string("7\0x", 3), json(7u)},                               // the library stops at a NUL
+      {std::string("7\0x", 3), json(json::value_t::discarded)},         // a NUL byte (the library stops there)
       {R"("\ud83d\ude00")", json("\xF0\x9F\x98\x80")},
       {R"("\ud800")", json(json::value_t::discarded)},                // a lone surrogate
       {R"("\udc00")", json(json::value_t::discarded)},
@@ -73,6 +73,8 @@ TEST(JsonReader, ReadsCornerCasesAsTheJsonLibraryDoes) {
       EXPECT_EQ(read.type(), value.type()) << text;
     }
   }
+  // Found by fuzzing: brackets after a NUL byte, beyond the depth limit.
+  EXPECT_TRUE(port::readJson(std::string("7\0\xff\0\0[[[\xff[\x02\xff\xff\xfe\xff[[]", 18), 1).is_discarded());
   // Whole numbers without sign are unsigned, with a sign signed, as there.
   EXPECT_TRUE(port::readJson("[9223372036854775808]")[0].is_number_unsigned());
   EXPECT_TRUE(port::readJson("[5]")[0].is_number_unsigned());
