@@ -70,8 +70,10 @@ async function insertOffers(eventId, guards, eventPoint) {
     const home = new Parse.GeoPoint(guard.latitude, guard.longitude);
     return Math.round(home.milesTo(eventPoint) * 10) / 10;
   });
-  // Master-key only: an empty ACL.
-  const rows = await sql.rows(`
+  // Master-key only: an empty ACL. On the server's own pool, whose driver
+  // sends the lists as three parameters (Parse's connection would write
+  // 3000 values into the statement's text for the database to parse).
+  const { rows } = await runtime.sql.query(`
     WITH inserted AS (
       INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
                               "_rperm", "_wperm")
