@@ -49,6 +49,7 @@ async function main() {
   // The scripts find the server by this file (whoever started it).
   fs.writeFileSync(paths.pidFileOf(runtime.processIndex), `${process.pid}\n`);
   await runtime.rateLimits.ensureTable();
+  await runtime.pushOutbox.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Orvik Security',
@@ -138,6 +139,8 @@ async function main() {
     await applySchema(new RestClient({ ...settings, PARSE_SERVER_URL: serverURL }), log);
     await applyIndexes(databaseURI(settings), log);
   });
+  // Pushes queued before (also by a process that stopped) go out now.
+  await runtime.pushOutbox.start();
   ready = true;
   log('schema applied; ready');
 
@@ -166,6 +169,7 @@ async function main() {
     await new Promise((resolve) => httpServer.close(resolve));
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
+    await runtime.pushOutbox.stop().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});
     await runtime.sql.end().catch(() => {});
     process.exit(0);

@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config    # compiler and build
   libgtest-dev libgmock-dev            # tests
   nlohmann-json3-dev                   # JSON: the app's dynamic records
+  libsimdjson-dev                      # JSON: the fast reader of large answers
   libhowardhinnant-date-dev tzdata     # time zones of the simulated device's calendar
   libcurl4-openssl-dev ca-certificates # the real HTTP transport
   libstb-dev                           # image files in the simulated device

@@ -88,8 +88,10 @@ void GuardJobList::requestJobs() {
 void GuardJobList::onJobs(const backend::Result& result) {
   core::Session& s = app_.session();
   // A failure, or an answer that is not a job list, keeps the old list.
-  if (!result.ok() || !core::storeJobList(s, result.response.value("result", nlohmann::json()),
-                                          app_.device().calendar())) {
+  // The list is read where it lies (storeJobList keeps its own copy).
+  const auto list = result.response.find("result");
+  if (!result.ok() || list == result.response.end() ||
+      !core::storeJobList(s, *list, app_.device().calendar())) {
     connectionErrorThen([this] { requestJobs(); });
     return;
   }

@@ -185,10 +185,23 @@ async function measure(db, client, events) {
   rows.push(stats.row(`  getClosestGuards again (same event), ${scale} events`, secondCalls, {
     budget: 'no new offers', note: `${again} new offers`,
   }));
-  // The new events are cancelled, so later scales list the same jobs.
-  await db.query(`UPDATE "ClientEvent" SET "status" = 'Cancelled' WHERE "objectId" = ANY($1)`,
-    [fresh.map((event) => event.objectId)]);
+  // The new events go again with their offers, so that later scales (and
+  // later runs) list the same jobs and the same 200 events of the Client.
+  await removeEvents(db, fresh.map((event) => event.objectId));
   return rows;
+}
+
+async function removeEvents(db, ids) {
+  await db.query('DELETE FROM "JobOffer" WHERE "event" = ANY($1)', [ids]);
+  await db.query('DELETE FROM "ClientEvent" WHERE "objectId" = ANY($1)', [ids]);
+}
+
+// Events of the bench Client beyond the seeded ones ("be…"), left by an
+// interrupted run or by earlier versions of this script, which kept them.
+async function removeLeftovers(db, client) {
+  const { rows } = await db.query(`SELECT "objectId" AS id FROM "ClientEvent"
+    WHERE "client" = $1 AND "objectId" NOT LIKE 'be%'`, [client.id]);
+  if (rows.length) await removeEvents(db, rows.map((row) => row.id));
 }
 
 async function main() {
@@ -196,6 +209,7 @@ async function main() {
   const db = new Client({ connectionString: databaseURI(settings) });
   await db.connect();
   try {
+    await removeLeftovers(db, client);
     for (const events of SCALES) {
       execFileSync(process.execPath, [path.join(__dirname, 'seed-scale.js'), '--guards', String(GUARDS),
         '--events', String(events), '--client', client.id], { stdio: ['ignore', 'ignore', 'inherit'] });

@@ -84,11 +84,30 @@ async function peerRound() {
   return { ok: true, ms, steps };
 }
 
+// What any client sees beyond the server's own time on this machine (the
+// balancer, the loopback, the server's writing after its timing header):
+// Node's own fetch, one kept connection, on the splash's five reads.
+const PLAIN_READS = ['/classes/questions?order=questionNum', '/classes/catchment',
+  `/classes/promotions?where=${encodeURIComponent('{"promoactive":true}')}`, '/classes/orvikconfig', '/config'];
+const plainHeaders = { 'X-Parse-Application-Id': settings.PARSE_APP_ID, 'X-Parse-REST-API-Key': settings.PARSE_REST_KEY };
+
+async function plainReads(into) {
+  for (const path of PLAIN_READS) {
+    const started = performance.now();
+    const response = await fetch(settings.PARSE_SERVER_URL + path, { headers: plainHeaders });
+    await response.json();
+    const ms = performance.now() - started;
+    const timing = /dur=([\d.]+)/.exec(response.headers.get('server-timing') || '');
+    if (response.ok && timing) into.push(ms - Number(timing[1]));
+  }
+}
+
 async function main() {
   const ours = startOurs();
   const mine = [];
   const theirs = [];
   const overhead = [];   // per request: our client's time beyond the server's
+  const plainOverhead = [];
   let socketsAfterWarmUp = null;
   let socketsAtEnd = null;
   for (let round = 0; round < warmUp + rounds; round += 1) {
@@ -103,6 +122,7 @@ async function main() {
     mine.push(a.ms);
     theirs.push(b.ms);
     for (const step of a.steps) if (step.serverMs >= 0) overhead.push(step.ms - step.serverMs);
+    await plainReads(plainOverhead);
   }
   ours.stop();
 
@@ -112,6 +132,8 @@ async function main() {
   chain.ratio = `${ratio(chain.median, chain.peerMedian).toFixed(2)} / ${ratio(chain.p95, chain.peerP95).toFixed(2)}`;
   stats.print(chain);
   stats.print(stats.row('  our client per request beyond the server\'s own time', overhead, { budget: '<= 0.5 ms' }));
+  stats.print(stats.row('    the same for Node\'s fetch on the five reads (what any client sees here)', plainOverhead,
+    { budget: '' }));
   stats.print({
     what: '  connections opened after the first rounds',
     unit: '',

@@ -6,6 +6,7 @@ const { PushRelay, RemoteRelay, RECORD_PATH } = require('./pushRelay');
 const { processPorts, processIndex } = require('./processes');
 const { Locks } = require('./locks');
 const { RateLimits } = require('./rateLimits');
+const { PushOutbox } = require('./pushOutbox');
 const { createCardProcessor } = require('./cards');
 const { Pool } = require('pg');
 
@@ -17,6 +18,7 @@ const runtime = {
   hostsRelay: true,
   locks: null,
   rateLimits: null,
+  pushOutbox: null,
   sql: null,
   cards: null,
 
@@ -41,6 +43,12 @@ const runtime = {
       : new RemoteRelay({ url: `http://127.0.0.1:${processPorts(settings)[0]}/relay${RECORD_PATH}`, key: settings.RELAY_KEY });
     this.locks = new Locks({ connectionString: databaseURI(settings) });
     this.rateLimits = new RateLimits({ connectionString: databaseURI(settings) });
+    // Pushes promised by a request, drained by every process (see pushOutbox.js).
+    this.pushOutbox = new PushOutbox({
+      connectionString: databaseURI(settings),
+      relay: this.relay,
+      log: (line) => console.log(new Date().toISOString(), line),
+    });
     // For the few questions Parse's queries cannot ask (a File field's value).
     this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
     this.sql.on('error', () => {});

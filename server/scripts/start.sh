@@ -105,6 +105,9 @@ ALTER SYSTEM SET log_error_verbosity = 'terse';
 ALTER SYSTEM SET log_parameter_max_length = 0;
 ALTER SYSTEM SET log_parameter_max_length_on_error = 0;
 ALTER SYSTEM SET log_duration = off;
+-- The first change of a page after a checkpoint writes the whole page to the
+-- WAL; an offer round touches some thousand index pages at random.
+ALTER SYSTEM SET wal_compression = 'lz4';
 SELECT pg_reload_conf();
 SQL
 

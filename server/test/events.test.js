@@ -141,6 +141,19 @@ describe('getEvents', () => {
     await h.refused(client.callRaw('getEvents', { ownerId: other.pointer }));
     await h.refused(client.callRaw('getEvents', {}));
   });
+
+  it('gives each event as the REST API gives it, every field', async () => {
+    const client = await h.makeClient();
+    const kept = await h.createEvent(client, { start: h.startIn(30), clientNotes: 'Gate 4 ✓' });
+    const cancelled = await h.createEvent(client, { start: h.startIn(60) });
+    assert.equal(await client.call('clientcancel', { eventID: h.pointer('ClientEvent', cancelled.objectId), email: client.email }),
+      'Cancelled');
+    const list = await client.call('getEvents', { ownerId: client.pointer });
+    const stored = await h.findMaster('ClientEvent', { client: client.pointer }, '&order=eventDate');
+    assert.deepEqual(list.slice(0, -1).map((e) => e.objectId), [kept.objectId, cancelled.objectId]);
+    assert.deepEqual(list.slice(0, -1), stored.map((record) => ({ ...record, __type: 'Object', className: 'ClientEvent' })));
+    assert.ok(list[1].cancelledAt?.iso && list[1].cancelNoticeSent === true, 'the fields a cancel adds');
+  });
 });
 
 describe('clientcancel', () => {

@@ -24,12 +24,8 @@ Parse.Cloud.define('getEvents', async (request) => {
   // Records as the REST API gives them, marked as objects: the answer of
   // Parse objects without building them (the index on client and date
   // serves the query).
-  const events = await new Parse.Query(records.ClientEvent)
-    .equalTo('client', user)
-    .ascending('eventDate')
-    .limit(1000)
-    .find({ ...records.master, json: true });
-  return [...events.map(plain.asObject), { servertime: Date.now() / 1000 }];
+  const events = await plain.eventsOfClient(user.id);
+  return [...events, { servertime: Date.now() / 1000 }];
 });
 
 Parse.Cloud.define('createEvent', async (request) => {

@@ -7,7 +7,9 @@
 //
 // The guards are found through the spatial index on their homes and the
 // offers written in one statement; both go straight to the database, as no
-// Parse object is needed for either.
+// Parse object is needed for either. The same statement queues the guards'
+// push (lib/pushOutbox.js): it exists exactly when their offers do, and the
+// answer does not wait for it to reach their devices.
 const runtime = require('../../lib/runtime');
 const { HOME_GEOGRAPHY } = require('../../lib/indexes');
 const { newObjectId } = require('parse-server/lib/cryptoUtils');
@@ -17,7 +19,7 @@ const { requireClient } = require('../lib/caller');
 const { OFFER_RADIUS_MILES } = require('../lib/booking');
 const records = require('../lib/records');
 const sql = require('../lib/sql');
-const { notifyUsers } = require('../lib/notifications');
+const { pushData } = require('../lib/notifications');
 const { spend } = require('../lib/limits');
 
 const MAX_OFFERS = 1000;
@@ -59,8 +61,8 @@ async function matchingGuards(event) {
   return rows;
 }
 
-// Writes a pending offer for each guard that has none for the event yet;
-// answers the ids of the guards newly offered.
+// Writes a pending offer for each guard that has none for the event yet and
+// queues their "newjob" push; answers the ids of the guards newly offered.
 async function insertOffers(eventId, guards, eventPoint) {
   if (!guards.length) return [];
   const ids = guards.map(() => newObjectId());
@@ -68,15 +70,22 @@ async function insertOffers(eventId, guards, eventPoint) {
     const home = new Parse.GeoPoint(guard.latitude, guard.longitude);
     return Math.round(home.milesTo(eventPoint) * 10) / 10;
   });
-  // Master-key only: an empty ACL.
-  const rows = await sql.rows(`
-    INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
-                            "_rperm", "_wperm")
-    SELECT offer.id, now(), now(), $1, offer.guard, 'Pending', offer.miles, '{}', '{}'
-    FROM unnest($2::text[], $3::text[], $4::float8[]) AS offer(id, guard, miles)
-    WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)
-    ON CONFLICT DO NOTHING
-    RETURNING "guard"`, [eventId, ids, guards.map((guard) => guard.id), miles]);
+  // Master-key only: an empty ACL. On the server's own pool, whose driver
+  // sends the lists as three parameters (Parse's connection would write
+  // 3000 values into the statement's text for the database to parse).
+  const { rows } = await runtime.sql.query(`
+    WITH inserted AS (
+      INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
+                              "_rperm", "_wperm")
+      SELECT offer.id, now(), now(), $1, offer.guard, 'Pending', offer.miles, '{}', '{}'
+      FROM unnest($2::text[], $3::text[], $4::float8[]) AS offer(id, guard, miles)
+      WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)
+      ON CONFLICT DO NOTHING
+      RETURNING "guard"),
+    users AS (SELECT "guard" AS user_id FROM inserted),
+    ${runtime.pushOutbox.queueStatement('users', '$5')}
+    SELECT "guard" FROM inserted WHERE (SELECT count(*) FROM woken) >= 0`,
+  [eventId, ids, guards.map((guard) => guard.id), miles, JSON.stringify(pushData('newjob'))]);
   return rows.map((row) => row.guard);
 }
 
@@ -104,7 +113,6 @@ Parse.Cloud.define('getClosestGuards', async (request) => {
 
     const guards = await matchingGuards(event);
     const fresh = await insertOffers(id, guards, event.get('location'));
-    await notifyUsers(fresh, 'newjob');
     return { offered: fresh.length, total: await offerCount(id) };
   });
 });

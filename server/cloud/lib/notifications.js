@@ -10,17 +10,22 @@ const KINDS = {
   },
 };
 
+// A notification's data, its badge aside (each device's own, counted up).
+function pushData(kind, extra = {}) {
+  const { title, alert } = KINDS[kind];
+  return { custom: kind, title, alert, sound: 'default', ...extra };
+}
+
 // Sends a notification of `kind` to every installation of the given users.
 async function notifyUsers(userIds, kind, extra = {}) {
   const ids = [...new Set(userIds)];
   if (!ids.length) return null;
-  const { title, alert } = KINDS[kind];
   const where = new Parse.Query(Parse.Installation)
     .containedIn('user', ids.map((id) => Parse.User.createWithoutData(id)));
   return Parse.Push.send({
     where,
-    data: { custom: kind, title, alert, sound: 'default', badge: 'Increment', ...extra },
+    data: { ...pushData(kind, extra), badge: 'Increment' },
   }, { useMasterKey: true });
 }
 
-module.exports = { notifyUsers, KINDS };
+module.exports = { notifyUsers, pushData, KINDS };

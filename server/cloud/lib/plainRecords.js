@@ -1,7 +1,9 @@
 'use strict';
 // Records read as the REST API gives them (`json: true`), without building
 // Parse objects, for the lists that answer many of them.
+const Config = require('parse-server/lib/Config');
 const { ClientEvent, master } = require('./records');
+const sql = require('./sql');
 
 // A plain record as a cloud function answers a Parse object: with its
 // __type and className.
@@ -19,4 +21,55 @@ async function eventsById(ids) {
   return new Map(events.map((event) => [event.objectId, asObject(event)]));
 }
 
-module.exports = { asObject, eventsById };
+// The fields of a class as Parse's schema keeps them (name -> { type,
+// targetClass }), from the schema cache.
+async function fieldsOf(className) {
+  const schema = await Config.get(Parse.applicationId).database.loadSchema();
+  return (await schema.getOneSchema(className, false)).fields;
+}
+
+// A row of the class's table as the REST API gives the record to the
+// master key: null fields left out, dates, pointers and points as Parse
+// encodes them, the ACL from the permission columns.
+function restRecord(row, fields) {
+  const record = {};
+  for (const [name, value] of Object.entries(row)) {
+    if (value === null || value === undefined || name.startsWith('_')) continue;
+    const type = fields[name]?.type;
+    if (name === 'createdAt' || name === 'updatedAt') record[name] = value.toISOString();
+    else if (type === 'Date') record[name] = { __type: 'Date', iso: value.toISOString() };
+    else if (type === 'Pointer') record[name] = { objectId: value, __type: 'Pointer', className: fields[name].targetClass };
+    else if (type === 'GeoPoint') record[name] = { __type: 'GeoPoint', latitude: value.y, longitude: value.x };
+    else if (type === 'Number' || type === 'String' || type === 'Boolean' || type === 'Array' || type === 'Object'
+      || name === 'objectId') record[name] = value;
+    else return null;   // a kind this reader does not write (a file, a polygon, ...)
+  }
+  if (row._rperm || row._wperm) {
+    const acl = {};
+    for (const id of row._rperm || []) acl[id] = { read: true };
+    for (const id of row._wperm || []) acl[id] = { ...acl[id], write: true };
+    record.ACL = acl;
+  }
+  return record;
+}
+
+// A Client's events in date order (at most 1000), as getEvents answers
+// them: straight from the table through the index on (client, eventDate),
+// without Parse's query machinery, which costs most of the time of a long
+// list. A record of a kind of field not read here is taken from Parse.
+async function eventsOfClient(clientId) {
+  const [fields, rows] = await Promise.all([
+    fieldsOf('ClientEvent'),
+    sql.rows('SELECT * FROM "ClientEvent" WHERE "client" = $1 ORDER BY "eventDate" ASC LIMIT 1000', [clientId]),
+  ]);
+  const records = rows.map((row) => restRecord(row, fields));
+  const missing = records.map((record, i) => (record ? null : rows[i].objectId)).filter(Boolean);
+  if (missing.length) {
+    const byId = await eventsById(missing);
+    return records.map((record, i) => (record ? asObject({ ...record, className: 'ClientEvent' }) : byId.get(rows[i].objectId)))
+      .filter(Boolean);
+  }
+  return records.map((record) => asObject({ ...record, className: 'ClientEvent' }));
+}
+
+module.exports = { asObject, eventsById, eventsOfClient, restRecord };
