@@ -3,45 +3,82 @@
 #include <algorithm>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include <QString>
 
 namespace desktop {
+namespace {
 
-const QImage& ImageCache::image(const std::filesystem::path& file) {
-  const std::string key = file.string();
-  auto found = images_.find(key);
-  if (found == images_.end()) {
-    QImage decoded(QString::fromStdString(key));
-    if (!decoded.isNull()) decoded = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    found = images_.emplace(key, std::move(decoded)).first;
+QImage makeMask(const QImage& source) {
+  if (source.isNull()) return {};
+  // Luminance over an opaque black ground: transparent parts hide too.
+  QImage flat(source.size(), QImage::Format_RGB32);
+  flat.fill(Qt::black);
+  for (int y = 0; y < source.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
+    for (int x = 0; x < source.width(); ++x) out[x] = in[x];  // premultiplied over black
   }
-  return found->second;
+  const QImage gray = flat.convertToFormat(QImage::Format_Grayscale8);
+  QImage alpha(gray.size(), QImage::Format_Alpha8);
+  for (int y = 0; y < gray.height(); ++y) {
+    std::copy_n(gray.constScanLine(y), gray.width(), alpha.scanLine(y));
+  }
+  return alpha;
 }
 
-const QImage& ImageCache::mask(const std::filesystem::path& file) {
+}  // namespace
+
+ImageCache::Entry& ImageCache::entry(const std::filesystem::path& file) {
   const std::string key = file.string();
-  auto found = masks_.find(key);
-  if (found == masks_.end()) {
-    QImage alpha;
-    const QImage& source = image(file);
-    if (!source.isNull()) {
-      // Luminance over an opaque black ground: transparent parts hide too.
-      QImage flat(source.size(), QImage::Format_RGB32);
-      flat.fill(Qt::black);
-      for (int y = 0; y < source.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(flat.scanLine(y));
-        for (int x = 0; x < source.width(); ++x) out[x] = in[x];  // premultiplied over black
-      }
-      const QImage gray = flat.convertToFormat(QImage::Format_Grayscale8);
-      alpha = QImage(gray.size(), QImage::Format_Alpha8);
-      for (int y = 0; y < gray.height(); ++y) {
-        std::copy_n(gray.constScanLine(y), gray.width(), alpha.scanLine(y));
-      }
-    }
-    found = masks_.emplace(key, std::move(alpha)).first;
+  Entry& found = entries_[key];
+  if (found.seenInFrame == frame_) return found;
+  found.seenInFrame = frame_;
+
+  Stamp stamp;
+  struct stat info {};
+  if (::stat(key.c_str(), &info) == 0) {
+    stamp = {static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+             static_cast<std::int64_t>(info.st_size)};
   }
-  return found->second;
+  if (found.looked && stamp == found.stamp) return found;
+  // First looked at, or written anew since: decoded (again). A missing file
+  // is remembered as such and not tried until it is there.
+  found.looked = true;
+  found.stamp = stamp;
+  found.mask = QImage();
+  found.maskMade = false;
+  found.image = QImage();
+  if (stamp.size >= 0) {
+    ++decodes_;
+    QImage decoded(QString::fromStdString(key));
+    if (!decoded.isNull()) decoded = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    found.image = std::move(decoded);
+  }
+  return found;
+}
+
+const QImage& ImageCache::image(const std::filesystem::path& file) { return entry(file).image; }
+
+const QImage& ImageCache::mask(const std::filesystem::path& file) {
+  Entry& found = entry(file);
+  if (!found.maskMade) {
+    found.mask = makeMask(found.image);
+    found.maskMade = true;
+  }
+  return found.mask;
+}
+
+const std::filesystem::path* ImageCache::variant(const std::filesystem::path& file, const std::string& suffix) {
+  Variant& found = variants_[file.string() + '\n' + suffix];
+  if (found.seenInFrame != frame_) {
+    found.seenInFrame = frame_;
+    if (found.file.empty()) found.file = engine::withSuffix(file, suffix);
+    std::error_code ec;
+    found.exists = std::filesystem::exists(found.file, ec);
+  }
+  return found.exists ? &found.file : nullptr;
 }
 
 ImageCache::FrameSource ImageCache::frame(const engine::ImageSheet& sheet, int frameNumber,
@@ -53,10 +90,8 @@ ImageCache::FrameSource ImageCache::frame(const engine::ImageSheet& sheet, int f
   const QImage* picture = nullptr;
   const std::string suffix = engine::resolutionSuffix(pixelsPerUnit);
   if (!suffix.empty()) {
-    const auto variant = engine::withSuffix(sheet.file(), suffix);
-    std::error_code ec;
-    if (std::filesystem::exists(variant, ec)) {
-      const QImage& decoded = image(variant);
+    if (const std::filesystem::path* larger = variant(sheet.file(), suffix)) {
+      const QImage& decoded = image(*larger);
       if (!decoded.isNull()) picture = &decoded;
     }
   }
@@ -77,8 +112,8 @@ ImageCache::FrameSource ImageCache::frame(const engine::ImageSheet& sheet, int f
 }
 
 void ImageCache::clear() {
-  images_.clear();
-  masks_.clear();
+  entries_.clear();
+  variants_.clear();
 }
 
 }  // namespace desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -11,8 +12,15 @@
 
 namespace desktop {
 
-// Decoded pictures for the renderer, each file read once. A file that cannot
+// Decoded pictures for the renderer, each file decoded once while it stays
+// as it was. A file is known by its path together with its modification
+// time and size, so a file written anew (the camera's next photo in the
+// same file, a download that arrived) is decoded again. A file that cannot
 // be read is remembered as a null image, so it is not tried at every frame.
+//
+// Looking at the files costs a system call each, so it happens at most once
+// a frame: beginFrame() starts a new frame, and within it a file already
+// looked at is taken as it was.
 class ImageCache {
  public:
   // The picture of a file; null when it cannot be read.
@@ -31,11 +39,44 @@ class ImageCache {
   };
   FrameSource frame(const engine::ImageSheet& sheet, int frameNumber, double pixelsPerUnit);
 
+  // The files are looked at again from now on (once each).
+  void beginFrame() { ++frame_; }
+
+  // How many times a file was decoded (mask making excluded).
+  int decodes() const { return decodes_; }
+
   void clear();
 
  private:
-  std::unordered_map<std::string, QImage> images_;
-  std::unordered_map<std::string, QImage> masks_;
+  // What a file was when it was looked at: its modification time and size.
+  struct Stamp {
+    std::int64_t modifiedNs = 0;
+    std::int64_t size = -1;  // -1: no such file
+    bool operator==(const Stamp&) const = default;
+  };
+  struct Entry {
+    Stamp stamp;
+    std::uint64_t seenInFrame = 0;
+    bool looked = false;
+    QImage image;
+    bool maskMade = false;
+    QImage mask;
+  };
+  // The entry of `file`, decoded anew when the file changed since.
+  Entry& entry(const std::filesystem::path& file);
+  // The "@2x"/"@4x" file for `file`, when it exists (looked at once a frame).
+  const std::filesystem::path* variant(const std::filesystem::path& file, const std::string& suffix);
+
+  struct Variant {
+    std::uint64_t seenInFrame = 0;
+    bool exists = false;
+    std::filesystem::path file;
+  };
+
+  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, Variant> variants_;
+  std::uint64_t frame_ = 1;
+  int decodes_ = 0;
 };
 
 }  // namespace desktop
