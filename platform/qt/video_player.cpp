@@ -2,24 +2,18 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QPainter>
 #include <QUrl>
-#include <QVideoSink>
-#include <QVideoWidget>
+
+#include "platform/qt/video_surface.hpp"
 
 namespace desktop {
 
 QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
-    : PlacedControl(window, loop, new QVideoWidget()),
+    : PlacedControl(window, loop, new VideoSurface()),
       audio_(std::make_unique<QAudioOutput>()),
       player_(std::make_unique<QMediaPlayer>()) {
   player_->setAudioOutput(audio_.get());
-  auto* view = static_cast<QVideoWidget*>(widget());
-  player_->setVideoOutput(view);
-  // Keeping the frame costs a reference, not a copy; it is converted only
-  // when a screenshot asks for it.
-  QObject::connect(view->videoSink(), &QVideoSink::videoFrameChanged, player_.get(),
-                   [this](const QVideoFrame& frame) { shown_ = frame; });
+  player_->setVideoSink(static_cast<VideoSurface*>(widget())->videoSink());
   QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
                    [this](QMediaPlayer::MediaStatus status) {
                      if (released_) return;  // the pipeline let go on pause: nothing to tell
@@ -50,7 +44,7 @@ QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
 QtVideoPlayer::~QtVideoPlayer() {
   QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
   player_->stop();
-  player_->setVideoOutput(nullptr);
+  player_->setVideoSink(nullptr);
 }
 
 void QtVideoPlayer::load(const std::filesystem::path& file) {
@@ -66,21 +60,8 @@ void QtVideoPlayer::load(const std::filesystem::path& file) {
 }
 
 QImage QtVideoPlayer::picture() const {
-  QWidget* view = widget();
-  if (view == nullptr || !shown_.isValid()) return {};
-  // As the widget shows it: the whole frame, at its aspect, centred on black.
-  QImage image(view->size(), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  const QImage frame = shown_.toImage();
-  if (!frame.isNull()) {
-    const QSize fitted = frame.size().scaled(view->size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((view->width() - fitted.width()) / 2, (view->height() - fitted.height()) / 2),
-                       fitted);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, frame);
-  }
-  return image;
+  const auto* surface = static_cast<const VideoSurface*>(widget());
+  return surface != nullptr ? surface->picture() : QImage();
 }
 
 void QtVideoPlayer::play() {
@@ -104,6 +85,9 @@ void QtVideoPlayer::pause() {
   player_->stop();
   player_->setSource(QUrl());
   released_ = true;
+  // The last frame goes too: the video stays hidden from here on, or
+  // shows its next frame once it plays again.
+  if (auto* surface = static_cast<VideoSurface*>(widget())) surface->clear();
 }
 
 void QtVideoPlayer::report(port::VideoEvent::Phase phase, std::string error) {

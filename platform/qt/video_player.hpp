@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QUrl>
-#include <QVideoFrame>
 
 #include "platform/port/native_controls.hpp"
 #include "platform/qt/placed_control.hpp"
@@ -14,7 +13,7 @@ class QAudioOutput;
 
 namespace desktop {
 
-// A video file played by QMediaPlayer into a QVideoWidget. Ready comes once
+// A video file played by QMediaPlayer onto a VideoSurface. Ready comes once
 // the file is loaded, Ended at its end, Failed when it cannot be played
 // (also when the machine has no multimedia backend). A pause lets go of the
 // decoding pipeline (its threads and buffers); the next play loads the file
@@ -39,7 +38,6 @@ class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
 
   std::unique_ptr<QAudioOutput> audio_;
   std::unique_ptr<QMediaPlayer> player_;
-  QVideoFrame shown_;  // the last frame handed to the widget
   QUrl source_;        // the file loaded, kept while the pipeline is let go
   qint64 pausedAt_ = 0;
   bool released_ = false;
