@@ -5,10 +5,21 @@
 
 #include <QUrl>
 #include <QWebEngineView>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 extern "C" {
 
-__attribute__((visibility("default"))) QWidget* guardapp_new_web_page_view() { return new QWebEngineView(); }
+__attribute__((visibility("default"))) QWidget* guardapp_new_web_page_view() {
+  // Loaded after the QApplication exists, the web engine sets up its shared
+  // OpenGL context only when asked to (it warns that it was asked late,
+  // which is the point: no OpenGL before the first page).
+  static const bool initialized = [] {
+    QtWebEngineQuick::initialize();
+    return true;
+  }();
+  (void)initialized;
+  return new QWebEngineView();
+}
 
 __attribute__((visibility("default"))) void guardapp_load_web_page_file(QWidget* view, const QString& file) {
   if (auto* page = qobject_cast<QWebEngineView*>(view)) page->load(QUrl::fromLocalFile(file));
