@@ -16,8 +16,9 @@ namespace desktop {
 // A video file played by QMediaPlayer onto a VideoSurface. Ready comes once
 // the file is loaded, Ended at its end, Failed when it cannot be played
 // (also when the machine has no multimedia backend). A pause lets go of the
-// decoding pipeline (its threads and buffers); the next play loads the file
-// again at the same place, without a second Ready.
+// player and its decoding pipeline (threads and buffers); the next play
+// makes them anew and loads the file at the same place, without a second
+// Ready.
 class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
  public:
   QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop);
@@ -34,6 +35,8 @@ class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
   QImage picture() const override;
 
  private:
+  void makePlayer();
+  void dropPlayer();
   void report(port::VideoEvent::Phase phase, std::string error = {});
 
   std::unique_ptr<QAudioOutput> audio_;

@@ -88,6 +88,41 @@ TEST_F(NativeContent, IntroVideoDrawsItsFrames) {
   EXPECT_EQ(events[1].phase, port::VideoEvent::Phase::Ended) << events[1].errorMessage;
 }
 
+// A pause lets go of the player (the intro's stays paused for good); a
+// later play goes on from there: frames again, no second Ready, then the
+// end.
+TEST_F(NativeContent, APausedVideoLetsGoAndPlaysOnWithoutASecondReady) {
+  const std::filesystem::path file = kArt / "Lumo_intro_2.mp4";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "the art tool's video is missing: " << file;
+  if (!QMediaPlayer().isAvailable()) GTEST_SKIP() << "no multimedia backend on this machine";
+
+  auto video = runtime_->display().newVideo(0, 0, 320, 240, &runtime_->sceneLayer());
+  auto* widget = dynamic_cast<VideoSurface*>(widgetOf(video->control()));
+  ASSERT_NE(widget, nullptr);
+  int frames = 0;
+  QObject::connect(widget->videoSink(), &QVideoSink::videoFrameChanged, widget, [&](const QVideoFrame& f) {
+    if (f.isValid()) ++frames;
+  });
+  std::vector<port::VideoEvent> events;
+  video->control().setListener([&](const port::VideoEvent& e) { events.push_back(e); });
+  pulse();
+  video->control().load(file);
+  video->control().play();
+  ASSERT_TRUE(processUntil([&] { return frames >= 3; }, 10000)) << frames << " frames after 10 s";
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.front().phase, port::VideoEvent::Phase::Ready);
+
+  video->control().pause();
+  EXPECT_TRUE(widget->frame().isNull()) << "the paused video keeps its last frame";
+  processUntil([] { return false; }, 1500);  // past the player's release
+  const int pausedAt = frames;
+  video->control().play();
+  ASSERT_TRUE(processUntil([&] { return frames >= pausedAt + 3; }, 10000)) << "no frames after the play";
+  ASSERT_TRUE(processUntil([&] { return events.size() >= 2; }, 15000));
+  EXPECT_EQ(events[1].phase, port::VideoEvent::Phase::Ended) << events[1].errorMessage;
+  EXPECT_EQ(events.size(), 2u);
+}
+
 // A map-like page: a red rectangle per place of an inline list, drawn by its
 // script; the title says how many were drawn.
 constexpr const char* kMapPage = R"(<!DOCTYPE html>
