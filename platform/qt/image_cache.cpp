@@ -1,6 +1,8 @@
 #include "platform/qt/image_cache.hpp"
 
 #include <algorithm>
+#include <future>
+#include <vector>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -30,8 +32,13 @@ QImage makeMask(const QImage& source) {
 
 }  // namespace
 
-ImageCache::Entry& ImageCache::entry(const std::filesystem::path& file) {
-  const std::string key = file.string();
+QImage ImageCache::decodeFile(const std::string& file) {
+  QImage decoded(QString::fromStdString(file));
+  if (!decoded.isNull()) decoded = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return decoded;
+}
+
+ImageCache::Entry& ImageCache::lookAt(const std::string& key) {
   Entry& found = entries_[key];
   if (found.seenInFrame == frame_) return found;
   found.seenInFrame = frame_;
@@ -43,20 +50,48 @@ ImageCache::Entry& ImageCache::entry(const std::filesystem::path& file) {
              static_cast<std::int64_t>(info.st_size)};
   }
   if (found.looked && stamp == found.stamp) return found;
-  // First looked at, or written anew since: decoded (again). A missing file
-  // is remembered as such and not tried until it is there.
+  // First looked at, or written anew since: to be decoded (again). A
+  // missing file is remembered as such and not tried until it is there.
   found.looked = true;
   found.stamp = stamp;
+  found.stale = true;
+  return found;
+}
+
+void ImageCache::store(Entry& found, QImage image) {
+  found.stale = false;
   found.mask = QImage();
   found.maskMade = false;
-  found.image = QImage();
-  if (stamp.size >= 0) {
-    ++decodes_;
-    QImage decoded(QString::fromStdString(key));
-    if (!decoded.isNull()) decoded = decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    found.image = std::move(decoded);
-  }
+  found.image = std::move(image);
+  if (found.stamp.size >= 0) ++decodes_;
+}
+
+ImageCache::Entry& ImageCache::entry(const std::filesystem::path& file) {
+  const std::string key = file.string();
+  Entry& found = lookAt(key);
+  if (found.stale) store(found, found.stamp.size >= 0 ? decodeFile(key) : QImage());
   return found;
+}
+
+void ImageCache::want(const std::filesystem::path& file) {
+  const std::string key = file.string();
+  const Entry& found = lookAt(key);
+  if (!found.stale || found.stamp.size < 0) return;
+  if (std::find(wanted_.begin(), wanted_.end(), key) == wanted_.end()) wanted_.push_back(key);
+}
+
+void ImageCache::want(const engine::ImageSheet& sheet, double pixelsPerUnit) { want(sheetFile(sheet, pixelsPerUnit)); }
+
+void ImageCache::decodeWanted() {
+  if (wanted_.size() > 1) {
+    // Side by side: a screen that first shows three sheets waits for the
+    // longest of them, not for all three in turn.
+    std::vector<std::future<QImage>> decoding;
+    decoding.reserve(wanted_.size());
+    for (const std::string& key : wanted_) decoding.push_back(std::async(std::launch::async, decodeFile, key));
+    for (std::size_t i = 0; i < wanted_.size(); ++i) store(entries_[wanted_[i]], decoding[i].get());
+  }
+  wanted_.clear();
 }
 
 const QImage& ImageCache::image(const std::filesystem::path& file) { return entry(file).image; }
@@ -81,6 +116,14 @@ const std::filesystem::path* ImageCache::variant(const std::filesystem::path& fi
   return found.exists ? &found.file : nullptr;
 }
 
+std::filesystem::path ImageCache::sheetFile(const engine::ImageSheet& sheet, double pixelsPerUnit) {
+  const std::string suffix = engine::resolutionSuffix(pixelsPerUnit);
+  if (!suffix.empty()) {
+    if (const std::filesystem::path* larger = variant(sheet.file(), suffix)) return *larger;
+  }
+  return sheet.file();
+}
+
 ImageCache::FrameSource ImageCache::frame(const engine::ImageSheet& sheet, int frameNumber,
                                           double pixelsPerUnit) {
   FrameSource source;
@@ -88,12 +131,9 @@ ImageCache::FrameSource ImageCache::frame(const engine::ImageSheet& sheet, int f
   if (frame == nullptr) return source;
 
   const QImage* picture = nullptr;
-  const std::string suffix = engine::resolutionSuffix(pixelsPerUnit);
-  if (!suffix.empty()) {
-    if (const std::filesystem::path* larger = variant(sheet.file(), suffix)) {
-      const QImage& decoded = image(*larger);
-      if (!decoded.isNull()) picture = &decoded;
-    }
+  if (const std::filesystem::path file = sheetFile(sheet, pixelsPerUnit); file != sheet.file()) {
+    const QImage& decoded = image(file);
+    if (!decoded.isNull()) picture = &decoded;
   }
   if (picture == nullptr) {
     const QImage& decoded = image(sheet.file());
@@ -112,6 +152,7 @@ ImageCache::FrameSource ImageCache::frame(const engine::ImageSheet& sheet, int f
 }
 
 void ImageCache::clear() {
+  wanted_.clear();
   entries_.clear();
   variants_.clear();
 }

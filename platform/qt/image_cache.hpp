@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <QImage>
 #include <QRectF>
@@ -42,6 +43,12 @@ class ImageCache {
   // The files are looked at again from now on (once each).
   void beginFrame() { ++frame_; }
 
+  // Before a frame is drawn, the files it will draw: those not yet decoded
+  // (or written anew) are decoded together by decodeWanted(), side by side.
+  void want(const std::filesystem::path& file);
+  void want(const engine::ImageSheet& sheet, double pixelsPerUnit);
+  void decodeWanted();
+
   // How many times a file was decoded (mask making excluded).
   int decodes() const { return decodes_; }
 
@@ -58,12 +65,20 @@ class ImageCache {
     Stamp stamp;
     std::uint64_t seenInFrame = 0;
     bool looked = false;
+    bool stale = false;  // looked at, not yet decoded as it is now
     QImage image;
     bool maskMade = false;
     QImage mask;
   };
   // The entry of `file`, decoded anew when the file changed since.
   Entry& entry(const std::filesystem::path& file);
+  // The entry of `file`, its stamp taken once a frame; stale when the file
+  // is to be decoded.
+  Entry& lookAt(const std::string& key);
+  void store(Entry& found, QImage image);
+  static QImage decodeFile(const std::string& file);
+  // The file a sheet's frames come from at that density.
+  std::filesystem::path sheetFile(const engine::ImageSheet& sheet, double pixelsPerUnit);
   // The "@2x"/"@4x" file for `file`, when it exists (looked at once a frame).
   const std::filesystem::path* variant(const std::filesystem::path& file, const std::string& suffix);
 
@@ -75,6 +90,7 @@ class ImageCache {
 
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<std::string, Variant> variants_;
+  std::vector<std::string> wanted_;
   std::uint64_t frame_ = 1;
   int decodes_ = 0;
 };

@@ -112,7 +112,15 @@ void Renderer::draw(QPainter& painter, const engine::DisplayObject& root,
   // What can show: the target, within the painter's clip.
   visible_ = QRectF(0, 0, painter.device()->width(), painter.device()->height());
   if (painter.hasClipping()) visible_ &= painter.clipBoundingRect();
-  drawObject(painter, root, 1.0, localTransform(root) * contentToTarget, true);
+  const QTransform toTarget = localTransform(root) * contentToTarget;
+  // A walk that paints nothing first: the pictures this frame shows that
+  // are not decoded yet are decoded together (a new screen's sheets), then
+  // the frame is painted.
+  collecting_ = true;
+  drawObject(painter, root, 1.0, toTarget, true);
+  collecting_ = false;
+  images_.decodeWanted();
+  drawObject(painter, root, 1.0, toTarget, true);
   painter.restore();
 }
 
@@ -134,31 +142,57 @@ void Renderer::drawObject(QPainter& painter, const engine::DisplayObject& object
     if (!box.adjusted(-kEdgePixels, -kEdgePixels, kEdgePixels, kEdgePixels).intersects(visible_)) return;
   }
   if (applyMask && object.mask()) {
-    drawMasked(painter, object, parentAlpha, toTarget);
+    if (collecting_) {
+      images_.want(object.mask()->file);
+      drawObject(painter, object, parentAlpha, toTarget, false);
+    } else {
+      drawMasked(painter, object, parentAlpha, toTarget);
+    }
     return;
   }
 
-  painter.setTransform(toTarget);
-  painter.setOpacity(alpha);
+  if (!collecting_) {
+    painter.setTransform(toTarget);
+    painter.setOpacity(alpha);
+  }
 
   if (group != nullptr) {
     const QRectF outerVisible = visible_;
     if (clips) {
-      painter.save();
-      painter.setClipRect(toQRect(object.localBox()), Qt::IntersectClip);
+      if (!collecting_) {
+        painter.save();
+        painter.setClipRect(toQRect(object.localBox()), Qt::IntersectClip);
+      }
       visible_ &= box;
     }
     for (const engine::DisplayPtr& child : group->children()) {
       if (child) drawObject(painter, *child, alpha, parentTransform(*child) * toTarget, true);
     }
     if (clips) {
-      painter.restore();
+      if (!collecting_) painter.restore();
       visible_ = outerVisible;
     }
     return;
   }
+  if (collecting_) {
+    wantOwnPixels(object);
+    return;
+  }
   ++drawn_;
   drawOwnPixels(painter, object);
+}
+
+void Renderer::wantOwnPixels(const engine::DisplayObject& object) {
+  if (const auto* image = dynamic_cast<const engine::Image*>(&object)) {
+    const engine::ImageFill& fill = image->fill();
+    if (fill.sheet) {
+      images_.want(*fill.sheet, pixelsPerUnit_);
+    } else {
+      images_.want(fill.file);
+    }
+  } else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&object)) {
+    if (sprite->sheet()) images_.want(*sprite->sheet(), pixelsPerUnit_);
+  }
 }
 
 void Renderer::drawOwnPixels(QPainter& painter, const engine::DisplayObject& object) {

@@ -37,6 +37,8 @@ class Renderer {
   void drawObject(QPainter& painter, const engine::DisplayObject& object, double parentAlpha,
                   const QTransform& toTarget, bool applyMask);
   void drawOwnPixels(QPainter& painter, const engine::DisplayObject& object);
+  // The walk before the painting: the pictures the object would draw.
+  void wantOwnPixels(const engine::DisplayObject& object);
   void drawMasked(QPainter& painter, const engine::DisplayObject& object, double parentAlpha,
                   const QTransform& toTarget);
 
@@ -46,6 +48,7 @@ class Renderer {
   QTransform contentToTarget_;
   QRectF visible_;  // in the target's pixels: what the clips let show
   int drawn_ = 0;
+  bool collecting_ = false;  // walking to find the pictures, painting nothing
 };
 
 // The map from an object's own coordinates to content units, taken from the

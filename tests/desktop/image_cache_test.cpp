@@ -78,5 +78,36 @@ TEST(ImageCache, LooksAtAFileOnceAFrame) {
   EXPECT_EQ(middle(cache.image(file)), QColor(Qt::blue));
 }
 
+// The pictures a frame will show, asked for before it is painted, are
+// decoded together; painting them then decodes nothing more, and a file
+// written anew is wanted again.
+TEST(ImageCache, WantedFilesAreDecodedTogetherBeforeTheyAreDrawn) {
+  testing_support::TempFolder folder;
+  const auto red = folder.path() / "red.png";
+  const auto blue = folder.path() / "blue.png";
+  write(red, Qt::red, 8);
+  write(blue, Qt::blue, 8);
+  ImageCache cache;
+  cache.beginFrame();
+  cache.want(red);
+  cache.want(blue);
+  cache.want(red);
+  cache.want(folder.path() / "missing.png");
+  cache.decodeWanted();
+  EXPECT_EQ(cache.decodes(), 2);
+  EXPECT_EQ(middle(cache.image(red)), QColor(Qt::red));
+  EXPECT_EQ(middle(cache.image(blue)), QColor(Qt::blue));
+  EXPECT_TRUE(cache.image(folder.path() / "missing.png").isNull());
+  EXPECT_EQ(cache.decodes(), 2) << "drawn after being wanted: decoded once";
+
+  write(blue, Qt::green, 9);
+  cache.beginFrame();
+  cache.want(red);
+  cache.want(blue);
+  cache.decodeWanted();
+  EXPECT_EQ(middle(cache.image(blue)), QColor(Qt::green));
+  EXPECT_EQ(cache.decodes(), 3);
+}
+
 }  // namespace
 }  // namespace desktop::testing
