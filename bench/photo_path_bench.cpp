@@ -93,11 +93,11 @@ int main(int argc, char** argv) {
 
   std::vector<double> samples;
   for (int round = 0; round < rounds; ++round) {
-    // A new photo each round, in a file of its own: the device's picture
-    // cache knows a file by its name only (the app's camera file would be
-    // drawn from the cache from the second photo on).
-    const std::filesystem::path camera = dir / ("camera-" + std::to_string(round) + ".jpg");
-    std::filesystem::copy_file(source, camera, std::filesystem::copy_options::overwrite_existing);
+    // A new photo each round in the same file, as the camera writes it (the
+    // device's picture cache reads a file written anew again).
+    const std::filesystem::path camera = dir / "camera.jpg";
+    std::filesystem::remove(camera);
+    std::filesystem::copy_file(source, camera);
     bool done = false;
     bool ok = false;
     const auto started = std::chrono::steady_clock::now();

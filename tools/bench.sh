@@ -17,9 +17,9 @@ quick=false
 [ "${1:-}" = "--quick" ] && quick=true
 
 if $quick; then
-  decode_rounds=20 chain_rounds=20 scales=1000 calls=20 start_rounds=1 photo_rounds=3
+  decode_rounds=20 chain_rounds=20 scales=1000 calls=20 start_rounds=1 photo_rounds=3 frame_rounds=4
 else
-  decode_rounds=200 chain_rounds=200 scales=1000,10000,100000 calls=300 start_rounds=10 photo_rounds=20
+  decode_rounds=200 chain_rounds=200 scales=1000,10000,100000 calls=300 start_rounds=10 photo_rounds=20 frame_rounds=20
 fi
 
 tools/install-deps.sh >/dev/null
@@ -29,7 +29,7 @@ targets=(decode_bench startup_chain_bench)
 desktop=false
 if grep -q '^Qt6Widgets_DIR:PATH=/' build/release/CMakeCache.txt 2>/dev/null; then
   desktop=true
-  targets+=(guardapp art photo_path_bench)
+  targets+=(guardapp art photo_path_bench frames_bench)
 fi
 cmake --build --preset release -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${targets[@]}" >/dev/null
 
@@ -78,8 +78,9 @@ trap 'rm -f "$rows"; cleanup' EXIT
       --settings="$(tools/app-settings.sh)" --resources="$root/build/release/resources" --documents="$documents"
     rm -rf "$documents"
     build/release/bench/photo_path_bench --rounds "$photo_rounds"
+    build/release/bench/frames_bench --rounds "$frame_rounds" --resources "$root/build/release/resources" ||
+      echo "frames of the long lists: the benchmark failed (its error above)"
   fi
-  # Rows still to come: frames while scrolling.
 } > "$rows"
 echo
 $quick && echo "Benchmarks (quick run: few rounds, 1 000 events; figures only)"

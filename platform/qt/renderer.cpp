@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <QImage>
 #include <QPainter>
@@ -16,6 +17,8 @@
 
 namespace desktop {
 namespace {
+
+constexpr double kEdgePixels = 4;
 
 QColor toQColor(const port::Color& c, double alpha = 1) {
   auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
@@ -71,43 +74,125 @@ QTransform localTransform(const engine::DisplayObject& object) {
   return QTransform(ex.x - o.x, ex.y - o.y, ey.x - o.x, ey.y - o.y, o.x, o.y);
 }
 
+QTransform parentTransform(const engine::DisplayObject& object) {
+  // As the engine maps a point to the parent: scale, then rotation
+  // (clockwise on a screen whose y axis points down; quarter turns exact),
+  // then translation.
+  double turn = std::fmod(object.rotation(), 360.0);
+  if (turn < 0) turn += 360.0;
+  double s = 0;
+  double c = 1;
+  if (turn == 90) {
+    s = 1;
+    c = 0;
+  } else if (turn == 180) {
+    c = -1;
+  } else if (turn == 270) {
+    s = -1;
+    c = 0;
+  } else if (turn != 0) {
+    const double radians = turn * std::numbers::pi / 180.0;
+    s = std::sin(radians);
+    c = std::cos(radians);
+  }
+  const double sx = object.xScale();
+  const double sy = object.yScale();
+  return QTransform(sx * c, sx * s, -sy * s, sy * c, object.x(), object.y());
+}
+
 void Renderer::draw(QPainter& painter, const engine::DisplayObject& root,
                     const QTransform& contentToTarget, double pixelsPerUnit) {
   pixelsPerUnit_ = pixelsPerUnit;
+  contentToTarget_ = contentToTarget;
+  images_.beginFrame();
+  drawn_ = 0;
   painter.save();
   painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
                          QPainter::TextAntialiasing);
-  drawObject(painter, root, 1.0, contentToTarget, true);
+  // What can show: the target, within the painter's clip.
+  visible_ = QRectF(0, 0, painter.device()->width(), painter.device()->height());
+  if (painter.hasClipping()) visible_ &= painter.clipBoundingRect();
+  const QTransform toTarget = localTransform(root) * contentToTarget;
+  // A walk that paints nothing first: the pictures this frame shows that
+  // are not decoded yet are decoded together (a new screen's sheets), then
+  // the frame is painted.
+  collecting_ = true;
+  drawObject(painter, root, 1.0, toTarget, true);
+  collecting_ = false;
+  images_.decodeWanted();
+  drawObject(painter, root, 1.0, toTarget, true);
   painter.restore();
 }
 
 void Renderer::drawObject(QPainter& painter, const engine::DisplayObject& object,
-                          double parentAlpha, const QTransform& contentToTarget, bool applyMask) {
+                          double parentAlpha, const QTransform& toTarget, bool applyMask) {
   if (!object.isVisible()) return;
   if (dynamic_cast<const engine::NativeNodeBase*>(&object) != nullptr) return;
   const double alpha = parentAlpha * object.alpha();
   if (alpha <= 0) return;
+  const auto* group = dynamic_cast<const engine::Group*>(&object);
+  const bool clips = group != nullptr && dynamic_cast<const engine::Container*>(&object) != nullptr;
+  // What lies wholly outside what can show is not drawn: the cards of a
+  // long list beyond its clip, a screen slid off. A group's bounds would
+  // cost a walk of all it holds, so its children are looked at instead.
+  QRectF box;
+  if (group == nullptr || clips) {
+    box = toTarget.mapRect(toQRect(object.localBox()));
+    // A few pixels more for strokes and smoothing at the edges.
+    if (!box.adjusted(-kEdgePixels, -kEdgePixels, kEdgePixels, kEdgePixels).intersects(visible_)) return;
+  }
   if (applyMask && object.mask()) {
-    drawMasked(painter, object, parentAlpha, contentToTarget);
+    if (collecting_) {
+      images_.want(object.mask()->file);
+      drawObject(painter, object, parentAlpha, toTarget, false);
+    } else {
+      drawMasked(painter, object, parentAlpha, toTarget);
+    }
     return;
   }
 
-  painter.setTransform(localTransform(object) * contentToTarget);
-  painter.setOpacity(alpha);
+  if (!collecting_) {
+    painter.setTransform(toTarget);
+    painter.setOpacity(alpha);
+  }
 
-  if (const auto* group = dynamic_cast<const engine::Group*>(&object)) {
-    const bool clips = dynamic_cast<const engine::Container*>(&object) != nullptr;
+  if (group != nullptr) {
+    const QRectF outerVisible = visible_;
     if (clips) {
-      painter.save();
-      painter.setClipRect(toQRect(object.localBox()), Qt::IntersectClip);
+      if (!collecting_) {
+        painter.save();
+        painter.setClipRect(toQRect(object.localBox()), Qt::IntersectClip);
+      }
+      visible_ &= box;
     }
     for (const engine::DisplayPtr& child : group->children()) {
-      if (child) drawObject(painter, *child, alpha, contentToTarget, true);
+      if (child) drawObject(painter, *child, alpha, parentTransform(*child) * toTarget, true);
     }
-    if (clips) painter.restore();
+    if (clips) {
+      if (!collecting_) painter.restore();
+      visible_ = outerVisible;
+    }
     return;
   }
+  if (collecting_) {
+    wantOwnPixels(object);
+    return;
+  }
+  ++drawn_;
   drawOwnPixels(painter, object);
+}
+
+void Renderer::wantOwnPixels(const engine::DisplayObject& object) {
+  if (const auto* image = dynamic_cast<const engine::Image*>(&object)) {
+    const engine::ImageFill& fill = image->fill();
+    if (fill.sheet) {
+      images_.want(*fill.sheet, pixelsPerUnit_);
+    } else {
+      images_.want(fill.file);
+    }
+  } else if (const auto* sprite = dynamic_cast<const engine::Sprite*>(&object)) {
+    if (sprite->sheet()) images_.want(*sprite->sheet(), pixelsPerUnit_);
+  }
 }
 
 void Renderer::drawOwnPixels(QPainter& painter, const engine::DisplayObject& object) {
@@ -159,21 +244,24 @@ void Renderer::drawOwnPixels(QPainter& painter, const engine::DisplayObject& obj
 }
 
 void Renderer::drawMasked(QPainter& painter, const engine::DisplayObject& object,
-                          double parentAlpha, const QTransform& contentToTarget) {
+                          double parentAlpha, const QTransform& toTarget) {
   // The object goes into a layer of its own bounds, the mask's alpha cuts it,
   // and the layer goes onto the target.
-  const QRectF bounds = contentToTarget.mapRect(toQRect(object.contentBounds()));
+  const QRectF bounds = contentToTarget_.mapRect(toQRect(object.contentBounds()));
   const QRect area = bounds.toAlignedRect().intersected(
       QRect(0, 0, painter.device()->width(), painter.device()->height()));
   if (area.isEmpty()) return;
 
   QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
   layer.fill(Qt::transparent);
-  const QTransform toLayer = contentToTarget * QTransform::fromTranslate(-area.x(), -area.y());
+  const QTransform toLayer = toTarget * QTransform::fromTranslate(-area.x(), -area.y());
   {
+    const QRectF outerVisible = visible_;
+    visible_ = QRectF(0, 0, area.width(), area.height());
     QPainter layerPainter(&layer);
     layerPainter.setRenderHints(painter.renderHints());
     drawObject(layerPainter, object, parentAlpha, toLayer, false);
+    visible_ = outerVisible;
 
     const engine::MaskSpec& spec = *object.mask();
     const QImage& mask = images_.mask(spec.file);
@@ -185,7 +273,7 @@ void Renderer::drawMasked(QPainter& painter, const engine::DisplayObject& object
       QTransform maskToLocal;
       maskToLocal.translate(spec.x, spec.y);
       maskToLocal.scale(spec.scaleX, spec.scaleY);
-      maskPainter.setTransform(maskToLocal * localTransform(object) * toLayer);
+      maskPainter.setTransform(maskToLocal * toLayer);
       maskPainter.drawImage(QPointF(-mask.width() / 2.0, -mask.height() / 2.0), mask);
     }
     layerPainter.resetTransform();

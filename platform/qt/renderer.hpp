@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QTransform>
 
 #include "platform/qt/font_book.hpp"
@@ -28,20 +29,33 @@ class Renderer {
   void draw(QPainter& painter, const engine::DisplayObject& root,
             const QTransform& contentToTarget, double pixelsPerUnit);
 
+  // How many objects the last draw painted (groups not counted); what lay
+  // outside the clips was skipped.
+  int objectsDrawn() const { return drawn_; }
+
  private:
   void drawObject(QPainter& painter, const engine::DisplayObject& object, double parentAlpha,
-                  const QTransform& contentToTarget, bool applyMask);
+                  const QTransform& toTarget, bool applyMask);
   void drawOwnPixels(QPainter& painter, const engine::DisplayObject& object);
+  // The walk before the painting: the pictures the object would draw.
+  void wantOwnPixels(const engine::DisplayObject& object);
   void drawMasked(QPainter& painter, const engine::DisplayObject& object, double parentAlpha,
-                  const QTransform& contentToTarget);
+                  const QTransform& toTarget);
 
   const FontBook& fonts_;
   ImageCache& images_;
   double pixelsPerUnit_ = 1;
+  QTransform contentToTarget_;
+  QRectF visible_;  // in the target's pixels: what the clips let show
+  int drawn_ = 0;
+  bool collecting_ = false;  // walking to find the pictures, painting nothing
 };
 
 // The map from an object's own coordinates to content units, taken from the
 // engine's localToContent (which is affine).
 QTransform localTransform(const engine::DisplayObject& object);
+// The map from an object's own coordinates to its parent's, as the engine
+// places it (one step of localTransform).
+QTransform parentTransform(const engine::DisplayObject& object);
 
 }  // namespace desktop

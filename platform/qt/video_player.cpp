@@ -2,27 +2,33 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QPainter>
+#include <QTimer>
 #include <QUrl>
-#include <QVideoSink>
-#include <QVideoWidget>
+
+#include "platform/qt/video_surface.hpp"
 
 namespace desktop {
+namespace {
+
+constexpr int kReleaseAfterPauseMs = 1000;
+
+}  // namespace
 
 QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
-    : PlacedControl(window, loop, new QVideoWidget()),
-      audio_(std::make_unique<QAudioOutput>()),
-      player_(std::make_unique<QMediaPlayer>()) {
+    : PlacedControl(window, loop, new VideoSurface()) {
+  makePlayer();
+}
+
+QtVideoPlayer::~QtVideoPlayer() { dropPlayer(); }
+
+void QtVideoPlayer::makePlayer() {
+  audio_ = std::make_unique<QAudioOutput>();
+  player_ = std::make_unique<QMediaPlayer>();
   player_->setAudioOutput(audio_.get());
-  auto* view = static_cast<QVideoWidget*>(widget());
-  player_->setVideoOutput(view);
-  // Keeping the frame costs a reference, not a copy; it is converted only
-  // when a screenshot asks for it.
-  QObject::connect(view->videoSink(), &QVideoSink::videoFrameChanged, player_.get(),
-                   [this](const QVideoFrame& frame) { shown_ = frame; });
+  player_->setVideoSink(static_cast<VideoSurface*>(widget())->videoSink());
   QObject::connect(player_.get(), &QMediaPlayer::mediaStatusChanged, player_.get(),
                    [this](QMediaPlayer::MediaStatus status) {
-                     if (released_) return;  // the pipeline let go on pause: nothing to tell
+                     if (released_) return;  // let go of on pause: nothing to tell
                      switch (status) {
                        case QMediaPlayer::LoadedMedia:
                          if (!readySent_) {
@@ -47,16 +53,18 @@ QtVideoPlayer::QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop)
                    });
 }
 
-QtVideoPlayer::~QtVideoPlayer() {
+void QtVideoPlayer::dropPlayer() {
+  if (!player_) return;
   QObject::disconnect(player_.get(), nullptr, nullptr, nullptr);
-  player_->stop();
-  player_->setVideoOutput(nullptr);
+  player_.reset();
+  audio_.reset();
 }
 
 void QtVideoPlayer::load(const std::filesystem::path& file) {
   readySent_ = false;
   failed_ = false;
   released_ = false;
+  if (!player_) makePlayer();
   if (!player_->isAvailable()) {
     report(port::VideoEvent::Phase::Failed, "no multimedia backend on this machine");
     return;
@@ -66,44 +74,44 @@ void QtVideoPlayer::load(const std::filesystem::path& file) {
 }
 
 QImage QtVideoPlayer::picture() const {
-  QWidget* view = widget();
-  if (view == nullptr || !shown_.isValid()) return {};
-  // As the widget shows it: the whole frame, at its aspect, centred on black.
-  QImage image(view->size(), QImage::Format_RGB32);
-  image.fill(Qt::black);
-  const QImage frame = shown_.toImage();
-  if (!frame.isNull()) {
-    const QSize fitted = frame.size().scaled(view->size(), Qt::KeepAspectRatio);
-    const QRect target(QPoint((view->width() - fitted.width()) / 2, (view->height() - fitted.height()) / 2),
-                       fitted);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, frame);
-  }
-  return image;
+  const auto* surface = static_cast<const VideoSurface*>(widget());
+  return surface != nullptr ? surface->picture() : QImage();
 }
 
 void QtVideoPlayer::play() {
   if (released_) {
     released_ = false;
-    player_->setSource(source_);
-    player_->setPosition(pausedAt_);
+    if (!player_) {
+      makePlayer();
+      player_->setSource(source_);
+      player_->setPosition(pausedAt_);
+    }
   }
   player_->play();
 }
 
 void QtVideoPlayer::pause() {
+  if (released_) return;
   // Before it is loaded the pipeline is still needed to say Ready.
-  if (released_ || source_.isEmpty() || !readySent_) {
+  if (source_.isEmpty() || !readySent_) {
     player_->pause();
     return;
   }
   // A paused video would hold its decoder's threads and buffers for nothing
-  // (the intro's stays paused on the stage for good).
+  // (the intro's stays paused on the stage for good): the player goes, and
+  // the next play makes it anew at the same place. It pauses first and goes
+  // a while later: taken apart while it plays (or stopped), the pipeline
+  // first waits to settle in its paused state, which needs this very thread
+  // to take a frame, so the app would stand still for a third of a second.
   pausedAt_ = player_->position();
-  player_->stop();
-  player_->setSource(QUrl());
+  player_->pause();
   released_ = true;
+  QTimer::singleShot(kReleaseAfterPauseMs, player_.get(), [this] {
+    if (released_) dropPlayer();
+  });
+  // The last frame goes too: the video stays hidden from here on, or
+  // shows its next frame once it plays again.
+  if (auto* surface = static_cast<VideoSurface*>(widget())) surface->clear();
 }
 
 void QtVideoPlayer::report(port::VideoEvent::Phase phase, std::string error) {

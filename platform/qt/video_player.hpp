@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <QUrl>
-#include <QVideoFrame>
 
 #include "platform/port/native_controls.hpp"
 #include "platform/qt/placed_control.hpp"
@@ -14,11 +13,12 @@ class QAudioOutput;
 
 namespace desktop {
 
-// A video file played by QMediaPlayer into a QVideoWidget. Ready comes once
+// A video file played by QMediaPlayer onto a VideoSurface. Ready comes once
 // the file is loaded, Ended at its end, Failed when it cannot be played
 // (also when the machine has no multimedia backend). A pause lets go of the
-// decoding pipeline (its threads and buffers); the next play loads the file
-// again at the same place, without a second Ready.
+// player and its decoding pipeline (threads and buffers); the next play
+// makes them anew and loads the file at the same place, without a second
+// Ready.
 class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
  public:
   QtVideoPlayer(DeviceWindow& window, port::EventLoop& loop);
@@ -35,11 +35,12 @@ class QtVideoPlayer final : public port::VideoPlayer, public PlacedControl {
   QImage picture() const override;
 
  private:
+  void makePlayer();
+  void dropPlayer();
   void report(port::VideoEvent::Phase phase, std::string error = {});
 
   std::unique_ptr<QAudioOutput> audio_;
   std::unique_ptr<QMediaPlayer> player_;
-  QVideoFrame shown_;  // the last frame handed to the widget
   QUrl source_;        // the file loaded, kept while the pipeline is let go
   qint64 pausedAt_ = 0;
   bool released_ = false;

@@ -1,6 +1,7 @@
 // The window draws the display tree where the content mapping puts it.
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include "desktop_fixture.hpp"
@@ -143,6 +144,96 @@ TEST_F(TreeDrawing, MissingPictureDrawsAPlaceholder) {
       runtime_->display().newImageRect(temp() / "nowhere.png", 50, 50, &runtime_->sceneLayer());
   image->setPosition(100, 100);
   EXPECT_NE(pixel({100, 100}), QColor(Qt::black));
+}
+
+// The camera writes every photo to the same file: the second one drawn is
+// the second photo, not the first one read again; a picture that was
+// missing shows once its download is there.
+TEST_F(TreeDrawing, PictureFileWrittenAnewIsDrawnAnew) {
+  const auto file = temp() / "camera.png";
+  const auto write = [&](QColor color, int size) {
+    QImage picture(size, size, QImage::Format_RGB32);
+    picture.fill(color);
+    ASSERT_TRUE(picture.save(QString::fromStdString(file.string()), "PNG"));
+  };
+  auto image = runtime_->display().newImageRect(file, 50, 50, &runtime_->sceneLayer());
+  image->setPosition(100, 100);
+  EXPECT_FALSE(near(pixel({100, 100}), Qt::red));  // the placeholder: no file yet
+
+  write(Qt::red, 60);
+  EXPECT_TRUE(near(pixel({100, 100}), Qt::red));
+  write(Qt::blue, 64);
+  EXPECT_TRUE(near(pixel({100, 100}), Qt::blue));
+}
+
+struct PlacementCase {
+  const char* name;
+  double groupX, groupY, groupScaleX, groupScaleY, groupRotation;
+  double childX, childY, childRotation;
+};
+
+class NestedDrawing : public TreeDrawing, public ::testing::WithParamInterface<PlacementCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, NestedDrawing,
+    ::testing::Values(PlacementCase{"moved", 40, 60, 1, 1, 0, 100, 80, 0},
+                      PlacementCase{"scaled", 20, 30, 2, 1.5, 0, 60, 90, 0},
+                      PlacementCase{"mirrored", 300, 30, -1, 1, 0, 120, 100, 0},
+                      PlacementCase{"quarterTurn", 200, 100, 1, 1, 90, 60, 20, 0},
+                      PlacementCase{"turnedAndScaled", 160, 200, 1.5, 0.75, 30, 40, -30, 45}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// A rectangle inside a moved, scaled and turned group is drawn where the
+// engine puts it, and nowhere near its unplaced spot.
+TEST_P(NestedDrawing, ChildrenAreDrawnWhereTheEnginePutsThem) {
+  const PlacementCase& c = GetParam();
+  const engine::Display& display = runtime_->display();
+  auto outer = display.newGroup(&runtime_->sceneLayer());
+  outer->setPosition(c.groupX, c.groupY);
+  outer->setXScale(c.groupScaleX);
+  outer->setYScale(c.groupScaleY);
+  outer->setRotation(c.groupRotation);
+  auto inner = display.newGroup(outer.get());
+  inner->setPosition(c.childX, c.childY);
+  inner->setRotation(c.childRotation);
+  auto rect = display.newRect(0, 0, 16, 16, inner.get());
+  rect->setFillColor({0, 1, 0, 1});
+  for (const port::Point local : {port::Point{0, 0}, port::Point{5, -5}, port::Point{-5, 5}}) {
+    const port::Point at = rect->localToContent(local);
+    EXPECT_TRUE(near(pixel(at), Qt::green)) << at.x << "," << at.y;
+  }
+  const port::Point outside = rect->localToContent({14, 14});
+  EXPECT_TRUE(near(pixel(outside), Qt::black)) << outside.x << "," << outside.y;
+}
+
+// A long list in a clipping container: only what the clip shows is painted,
+// and what scrolls into it is.
+TEST_F(TreeDrawing, WhatTheClipHidesIsNotPainted) {
+  const engine::Display& display = runtime_->display();
+  auto box = display.newContainer(200, 100, &runtime_->sceneLayer());
+  box->setPosition(160, 240);
+  auto list = display.newGroup(box.get());
+  for (int i = 0; i < 500; ++i) {
+    auto row = display.newRect(0, -40 + i * 20, 180, 16, list.get());
+    row->setFillColor({1, 1, 0, 1});
+  }
+  FontBook fonts(temp());
+  ImageCache images;
+  Renderer renderer(fonts, images);
+  QImage target(320, 480, QImage::Format_ARGB32_Premultiplied);
+  const auto paint = [&] {
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    renderer.draw(painter, runtime_->stage(), QTransform(), 1);
+  };
+  paint();
+  EXPECT_LE(renderer.objectsDrawn(), 8);
+  EXPECT_TRUE(near(QColor(target.pixel(160, 200)), Qt::yellow));
+  list->setY(-20 * 400);  // scrolled far down
+  paint();
+  EXPECT_LE(renderer.objectsDrawn(), 8);
+  EXPECT_TRUE(near(QColor(target.pixel(160, 200)), Qt::yellow));
+  EXPECT_TRUE(near(QColor(target.pixel(160, 300)), Qt::black));  // below the clip
 }
 
 TEST_F(TreeDrawing, MaskShowsTheObjectWhereTheMaskIsWhite) {

@@ -10,11 +10,11 @@
 #include <QPixmap>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "desktop_fixture.hpp"
+#include "platform/qt/video_surface.hpp"
 #include "platform/qt/placed_control.hpp"
 
 namespace desktop::testing {
@@ -52,16 +52,16 @@ TEST_F(NativeContent, IntroVideoDrawsItsFrames) {
   if (!QMediaPlayer().isAvailable()) GTEST_SKIP() << "no multimedia backend on this machine";
 
   auto video = runtime_->display().newVideo(0, 0, 320, 240, &runtime_->sceneLayer());
-  auto* widget = qobject_cast<QVideoWidget*>(widgetOf(video->control()));
+  auto* widget = dynamic_cast<VideoSurface*>(widgetOf(video->control()));
   ASSERT_NE(widget, nullptr);
-  // The frames as the widget receives them: offscreen grabs of a video
-  // widget need not show them.
-  std::optional<QImage> frame;
+  // The frames as the surface receives them; the last one converted as
+  // the surface converts it.
+  QVideoFrame last;
   int frames = 0;
   QObject::connect(widget->videoSink(), &QVideoSink::videoFrameChanged, widget, [&](const QVideoFrame& f) {
     if (!f.isValid()) return;
     ++frames;
-    frame = f.toImage();
+    last = f;
   });
   std::vector<port::VideoEvent> events;
   video->control().setListener([&](const port::VideoEvent& e) { events.push_back(e); });
@@ -73,9 +73,11 @@ TEST_F(NativeContent, IntroVideoDrawsItsFrames) {
   ASSERT_TRUE(processUntil([&] { return !events.empty(); }, 10000)) << "no Ready from the player";
   ASSERT_EQ(events.front().phase, port::VideoEvent::Phase::Ready) << events.front().errorMessage;
   ASSERT_TRUE(processUntil([&] { return frames >= 10; }, 10000)) << frames << " frames after 10 s";
-  ASSERT_TRUE(frame.has_value());
-  ASSERT_FALSE(frame->isNull());
-  EXPECT_GT(colours(*frame), 1) << "a frame of one colour";
+  const QImage frame = videoFrameToImage(last);
+  ASSERT_FALSE(frame.isNull()) << "a frame of a format the surface cannot convert";
+  EXPECT_GT(colours(frame), 1) << "a frame of one colour";
+  // The surface paints the frame itself: a grab of it shows the video.
+  EXPECT_GT(colours(widget->grab().toImage()), 1) << "the surface shows no frame";
   pulse();
   const QImage shot = device_->window().grab().toImage();
   ASSERT_FALSE(shot.isNull());
@@ -84,6 +86,41 @@ TEST_F(NativeContent, IntroVideoDrawsItsFrames) {
   // Played to its end (3 s), it says so once.
   ASSERT_TRUE(processUntil([&] { return events.size() >= 2; }, 15000));
   EXPECT_EQ(events[1].phase, port::VideoEvent::Phase::Ended) << events[1].errorMessage;
+}
+
+// A pause lets go of the player (the intro's stays paused for good); a
+// later play goes on from there: frames again, no second Ready, then the
+// end.
+TEST_F(NativeContent, APausedVideoLetsGoAndPlaysOnWithoutASecondReady) {
+  const std::filesystem::path file = kArt / "Lumo_intro_2.mp4";
+  if (!std::filesystem::exists(file)) GTEST_SKIP() << "the art tool's video is missing: " << file;
+  if (!QMediaPlayer().isAvailable()) GTEST_SKIP() << "no multimedia backend on this machine";
+
+  auto video = runtime_->display().newVideo(0, 0, 320, 240, &runtime_->sceneLayer());
+  auto* widget = dynamic_cast<VideoSurface*>(widgetOf(video->control()));
+  ASSERT_NE(widget, nullptr);
+  int frames = 0;
+  QObject::connect(widget->videoSink(), &QVideoSink::videoFrameChanged, widget, [&](const QVideoFrame& f) {
+    if (f.isValid()) ++frames;
+  });
+  std::vector<port::VideoEvent> events;
+  video->control().setListener([&](const port::VideoEvent& e) { events.push_back(e); });
+  pulse();
+  video->control().load(file);
+  video->control().play();
+  ASSERT_TRUE(processUntil([&] { return frames >= 3; }, 10000)) << frames << " frames after 10 s";
+  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.front().phase, port::VideoEvent::Phase::Ready);
+
+  video->control().pause();
+  EXPECT_TRUE(widget->frame().isNull()) << "the paused video keeps its last frame";
+  processUntil([] { return false; }, 1500);  // past the player's release
+  const int pausedAt = frames;
+  video->control().play();
+  ASSERT_TRUE(processUntil([&] { return frames >= pausedAt + 3; }, 10000)) << "no frames after the play";
+  ASSERT_TRUE(processUntil([&] { return events.size() >= 2; }, 15000));
+  EXPECT_EQ(events[1].phase, port::VideoEvent::Phase::Ended) << events[1].errorMessage;
+  EXPECT_EQ(events.size(), 2u);
 }
 
 // A map-like page: a red rectangle per place of an inline list, drawn by its
