@@ -26,8 +26,6 @@ json questions() {
 
 struct EventSetupTest : ::testing::Test {
   void SetUp() override {
-    // The form's own tests keep the stand-in, which leaves the wait overlay up.
-    client.run.app->scenes().add("eventsetup", [this] { return std::make_unique<screens::EventSetup>(*client.run.app); });
     client.startOnEvents();
     client.answerEvents(eventList(json::array()));
     client.run.session().guard_questions = questions();

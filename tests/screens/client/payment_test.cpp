@@ -7,7 +7,6 @@
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/sim/sim_text_controls.hpp"
 #include "screens/client/card_text.hpp"
-#include "screens/client/eventsetup.hpp"
 #include "screens/client/payment.hpp"
 #include "tests/screens/client/client_run.hpp"
 
@@ -36,8 +35,6 @@ TEST(CardText, MaskAndExpiryBothWays) {
 
 struct PaymentTest : ::testing::Test {
   void SetUp() override {
-    client.run.app->scenes().add("eventsetup",
-                                 [this] { return std::make_unique<screens::EventSetup>(*client.run.app); });
     client.startOnEvents();
     client.answerEvents(eventList(json::array()));
   }

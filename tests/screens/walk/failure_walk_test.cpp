@@ -137,10 +137,10 @@ struct Walk {
   explicit Walk(bool realScreens = false) : entry(options()) {
     serveEverything(http());
     if (realScreens) screens::registerScreens(*entry.run.app);
-    // Screens still to come (or, without `realScreens`, the home screens)
-    // hide the wait overlay when they are shown, as the real ones do.
+    // Without `realScreens` the home screens are stand-ins that hide the
+    // wait overlay when they are shown, as the real ones do.
     const std::vector<const char*> standIns =
-        realScreens ? std::vector<const char*>{"eventsetup"}
+        realScreens ? std::vector<const char*>{}
                     : std::vector<const char*>{"showevents", "showjobs", "thankyou", "approval"};
     for (const char* screen : standIns) {
       testing_support::SceneScript standIn;
