@@ -42,8 +42,10 @@ void AddCard::create(const engine::SceneEvent& /*event*/) {
     if (!fields_[i]) continue;
     port::TextField& control = fields_[i]->control();
     control.setKeyboard(spot.keyboard);
+    // Black text, as typed on the card; the field keeps its own light
+    // background, or the black would vanish into the dark card.
     control.setTextColor({0, 0, 0, 1});
-    control.setHasBackground(false);
+    control.setHasBackground(true);
     control.setFontSize(kFieldHeight * 0.75);
   }
 }
