@@ -202,13 +202,13 @@ class BookingAgainstBackend : public integration::IntegrationTest {
 };
 
 TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJobAndToldOfItsCancellation) {
-  // The guard speaks a language no other test's event asks for, so the only
-  // job offered to it is this one.
+  // The guard speaks only a language no other test's event asks for, so
+  // the only job offered to it is this one.
   const std::vector<std::string> languages = offeredLanguages();
   ASSERT_GT(languages.size(), 4u);
   const std::string language = languages[languages.size() - 3];
   ASSERT_NE(language, "English");
-  Account guard = live().makeGuard(true, {{"Language", {"English", language}}, {"Gender", "Male"}});
+  Account guard = live().makeGuard(true, {{"Language", json::array({language})}, {"Gender", "Male"}});
   guardPhoneFor(guard);
   if (HasFatalFailure()) return;
   Account client = live().makeClient(false);
