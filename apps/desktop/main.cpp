@@ -181,12 +181,10 @@ int main(int argc, char** argv) {
         int delayMs = after ? std::max(0, std::atoi(after->c_str())) : 1500;
         constexpr int kTapPause = 1200;
         for (std::size_t i = 0; i < taps.size(); ++i) {
-          QTimer::singleShot(delayMs + static_cast<int>(i) * kTapPause, &qtApp, [&runtime, &device, id = taps[i]] {
+          QTimer::singleShot(delayMs + static_cast<int>(i) * kTapPause, &qtApp, [&runtime, id = taps[i]] {
             if (!tapShown(runtime, id)) {
               std::fprintf(stderr, "%s: nothing shown with id %s to tap\n", kProgram, id.c_str());
             }
-            // As real input does: the frames run again for what the tap set moving.
-            device.window().wake();
           });
         }
         delayMs += static_cast<int>(taps.size()) * kTapPause;

@@ -31,9 +31,7 @@ void LocationEvent::create(const engine::SceneEvent& /*event*/) {
                           [this] { press_done(); });
   done_->setVisible(app_.device().info().isSimulator);
 
-  // The prompt above the box and the no-results notice under it, clear of
-  // the box's edges (the box is 52 units high).
-  addEntryText(app_, view(), "Please enter your Address", 14, kit.ScreenCenterX, top + 14, qx::kAccent);
+  addEntryText(app_, view(), "Please enter your Address", 14, kit.ScreenCenterX, top + 22, qx::kAccent);
   const double boxY = top + 52;
   auto box = view().insert(kit.qxImageRect(3, kit.ScreenCenterX, boxY, "location_address_box@2x"));
   view().insert(kit.qxImageRect(3, kit.ScreenCenterX - box->width() / 2 + 18, boxY, "search_icon@2x"));
@@ -49,7 +47,7 @@ void LocationEvent::create(const engine::SceneEvent& /*event*/) {
     }));
     field_->setAlpha(0);
   }
-  noResults_ = addEntryText(app_, view(), "No Results Found", 14, kit.ScreenCenterX, boxY + 37, {1, 1, 1, 1});
+  noResults_ = addEntryText(app_, view(), "No Results Found", 14, kit.ScreenCenterX, boxY + 30, {1, 1, 1, 1});
   noResults_->setVisible(false);
 
   const double mapTop = boxY + 48;

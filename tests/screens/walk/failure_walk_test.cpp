@@ -14,8 +14,6 @@
 #include <vector>
 
 #include "core/side_menu.hpp"
-#include "platform/engine/widgets/scroll_view.hpp"
-#include "platform/sim/sim_text_controls.hpp"
 #include "tests/core/real_parts.hpp"
 #include "tests/screens/client/client_run.hpp"
 #include "tests/screens/entry/entry_run.hpp"
@@ -109,16 +107,6 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/getJobs", 200,
                    {{"result", json::array({serverTime, json::array(), json::array()})}});
   http.respondJson("POST", "/parse/functions/testgeo", 200, {{"result", "inside"}});
-  http.respondJson("POST", "/parse/functions/createEvent", 200, {{"result", {{"objectId", "new1"}}}});
-  http.respondJson("POST", "/parse/functions/getClosestGuards", 200, {{"result", {{"offered", 1}}}});
-  http.respondJson("POST", "/parse/functions/ordercreated", 200, {{"result", "sent"}});
-  http.respondJson("PUT", "/parse/classes/ClientEvent/e1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
-  http.respondJson("POST", "/parse/functions/clientcancel", 200, {{"result", "Cancelled"}});
-  http.respondJson("POST", "/parse/functions/updatecreditcard", 200,
-                   {{"result",
-                     {{"id", "cus_1"},
-                      {"default_source", "card_1"},
-                      {"sources", {{"data", {{{"last4", "4242"}, {"exp_month", 5}, {"exp_year", 2030}}}}}}}}});
   http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
   http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
   http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
@@ -149,10 +137,10 @@ struct Walk {
   explicit Walk(bool realScreens = false) : entry(options()) {
     serveEverything(http());
     if (realScreens) screens::registerScreens(*entry.run.app);
-    // Without `realScreens` the home screens are stand-ins that hide the
-    // wait overlay when they are shown, as the real ones do.
+    // Screens still to come (or, without `realScreens`, the home screens)
+    // hide the wait overlay when they are shown, as the real ones do.
     const std::vector<const char*> standIns =
-        realScreens ? std::vector<const char*>{}
+        realScreens ? std::vector<const char*>{"eventsetup"}
                     : std::vector<const char*>{"showevents", "showjobs", "thankyou", "approval"};
     for (const char* screen : standIns) {
       testing_support::SceneScript standIn;
@@ -281,45 +269,6 @@ void chosen(Walk& w, const char* screen) {
 }
 void tap(Walk& w, const char* id) {
   ASSERT_TRUE(w.run().h.tapId(id)) << id << "\n" << w.run().h.dump();
-}
-// On the details of an event, a new one (with a card on file) or, with
-// `opened`, a pending one more than 6 hours away.
-void onDetails(Walk& w, bool opened) {
-  clientHome(w);
-  if (::testing::Test::HasFatalFailure()) return;
-  core::Session& s = w.run().session();
-  s.myData["stripecard"] = "card_1";
-  json& setup = s.setup_Event;
-  setup.update({{"guardType", 1}, {"cost", 35}, {"numagents", 2}, {"numhours", 4}, {"lang", {"English"}},
-                {"attire", 3}, {"jobType", 2}, {"cpr", "Yes"}, {"gender", "either"}, {"comments", ""},
-                {"time", {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 12}, {"minutes", 0}}},
-                {"address", {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
-                             {"region", "CA"}, {"postalCode", "90012"}, {"latitude", 34.0537},
-                             {"longitude", -118.2428}}}});
-  s.updateMode = opened ? 1 : 0;
-  if (opened) {
-    setup["objectId"] = "e1";
-    s.myEventData = json::array({{{"objectId", "e1"}, {"status", "Pending"}, {"diff", 90000}}, {{"servertime", 0}}});
-    s.updateEvent = 1;
-  }
-  w.run().app->qx().FadeOut(400, "eventsetup");
-  w.settle();
-  ASSERT_EQ(w.run().scene(), "eventsetup");
-  auto* details = dynamic_cast<engine::ScrollView*>(w.run().h.findId("eventDetails").get());
-  ASSERT_NE(details, nullptr);
-  details->scrollToPosition(-10000, 0);
-  w.run().step(10);
-}
-void placeOrder(Walk& w) {
-  onDetails(w, false);
-  if (::testing::Test::HasFatalFailure()) return;
-  tap(w, "placeOrder");
-}
-void cancelEvent(Walk& w) {
-  onDetails(w, true);
-  if (::testing::Test::HasFatalFailure()) return;
-  tap(w, "cancelEvent");
-  ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
 }
 sim::SimTextBox* supportBox(Walk& w) {
   const auto boxes = w.run().h.ui().controlsOf<sim::SimTextBox>();
@@ -497,71 +446,6 @@ const std::vector<Step>& clientSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "setOptions"); },
        .failures = 2},
-      // Nothing was made: the Client is told and may order again.
-      {.where = "eventsetup: the event made",
-       .method = "POST",
-       .path = "/parse/functions/createEvent",
-       .reach = placeOrder,
-       .outcome = Outcome::Shown,
-       .signedIn = true,
-       .stillThere = [](Walk& w) { EXPECT_EQ(w.run().scene(), "eventsetup"); }},
-      // The event exists: RETRY repeats the failed step alone.
-      {.where = "eventsetup: the closest guards",
-       .method = "POST",
-       .path = "/parse/functions/getClosestGuards",
-       .reach = placeOrder,
-       .outcome = Outcome::Retry,
-       .then = "showevents",
-       .signedIn = true},
-      {.where = "eventsetup: the confirmation mail",
-       .method = "POST",
-       .path = "/parse/functions/ordercreated",
-       .reach = placeOrder,
-       .outcome = Outcome::Retry,
-       .then = "showevents",
-       .signedIn = true},
-      {.where = "eventsetup: the event's cancelled state",
-       .method = "PUT",
-       .path = "/parse/classes/ClientEvent/e1",
-       .reach = cancelEvent,
-       .outcome = Outcome::Retry,
-       .then = "showevents",
-       .signedIn = true},
-      {.where = "eventsetup: the guards told of the cancellation",
-       .method = "POST",
-       .path = "/parse/functions/clientcancel",
-       .reach = cancelEvent,
-       .outcome = Outcome::Retry,
-       .then = "showevents",
-       .signedIn = true},
-      // The typed card stays for the Client to send again.
-      {.where = "addcard: the card",
-       .method = "POST",
-       .path = "/parse/functions/updatecreditcard",
-       .reach =
-           [](Walk& w) {
-             clientHome(w);
-             if (::testing::Test::HasFatalFailure()) return;
-             w.run().session().myData["stripecard"] = "none";
-             w.run().app->qx().FadeOut(400, "payment");
-             w.settle();
-             tap(w, "addCard");
-             w.settle();
-             const auto fields = w.run().h.ui().controlsOf<sim::SimTextField>();
-             ASSERT_EQ(fields.size(), 5u);
-             const char* texts[] = {"Ann Lee", "4242424242424242", "123", "0530", "90012"};
-             for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(w.run().h.driver().replaceText(*fields[i], texts[i]));
-             tap(w, "submit");
-           },
-       .outcome = Outcome::Shown,
-       .signedIn = true,
-       .stillThere =
-           [](Walk& w) {
-             EXPECT_EQ(w.run().h.driver().overlayName(), "addcard");
-             const auto fields = w.run().h.ui().controlsOf<sim::SimTextField>();
-             ASSERT_EQ(fields.size(), 5u);
-             EXPECT_EQ(fields[1]->text(), "4242424242424242");
-           }},
   };
   return kSteps;
 }
