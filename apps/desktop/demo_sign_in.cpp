@@ -11,6 +11,13 @@ namespace {
 constexpr int kPollMs = 100;
 constexpr int kHomeLoadMs = 2500;  // the home list fetched and faded in
 constexpr port::Millis kFade = 400;
+constexpr port::Millis kSlide = 500;
+
+// The overlays, opened over the home screen as their parents open them
+// (from the bottom, modal) rather than as full screens.
+bool isOverlay(const std::string& name) {
+  return name == "setdate" || name == "locationevent" || name == "outside" || name == "addcard";
+}
 
 std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
   const std::string prefix = "--" + name + "=";
@@ -56,8 +63,17 @@ void startDemoSignIn(core::App& app, QObject& owner, DemoLogin login) {
       app.session().refresheventdata = true;
       app.qx().FadeOut(kFade, app.routeHome(app.session().myData));
       if (screen.empty()) return;
-      app.runtime().timers().after(kHomeLoadMs, [&app, screen] { app.qx().FadeOut(kFade, screen); },
-                                   &app.lifetime());
+      app.runtime().timers().after(
+          kHomeLoadMs,
+          [&app, screen] {
+            if (isOverlay(screen)) {
+              app.scenes().showOverlay(screen,
+                                       {.effect = engine::SceneEffect::FromBottom, .time = kSlide, .isModal = true});
+            } else {
+              app.qx().FadeOut(kFade, screen);
+            }
+          },
+          &app.lifetime());
     });
   });
   watch->start();

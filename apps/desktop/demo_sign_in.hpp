@@ -7,6 +7,7 @@
 //   --demo-login=EMAIL    the account; its password comes from the
 //                         environment (GUARDAPP_DEMO_PASSWORD), never a file
 //   --demo-screen=NAME    a screen to open after the home screen has loaded
+//                         (an overlay, such as outside, slides up over it)
 //
 // Nothing is saved: the sign-in keeps no login for the next start.
 

@@ -42,8 +42,10 @@ void AddCard::create(const engine::SceneEvent& /*event*/) {
     if (!fields_[i]) continue;
     port::TextField& control = fields_[i]->control();
     control.setKeyboard(spot.keyboard);
+    // Black text, as typed on the card; the field keeps its own light
+    // background, or the black would vanish into the dark card.
     control.setTextColor({0, 0, 0, 1});
-    control.setHasBackground(false);
+    control.setHasBackground(true);
     control.setFontSize(kFieldHeight * 0.75);
   }
 }
@@ -54,11 +56,16 @@ void AddCard::show(const engine::SceneEvent& event) {
 
 void AddCard::hide(const engine::SceneEvent& event) {
   if (event.phase != engine::Phase::Did) return;
+  // Only the overlay's own close (a stored card or Cancel) reports back; one
+  // closed from outside, as when the app goes, leaves its parent alone.
+  if (!closing_) return;
+  closing_ = false;
   if (auto* parent = dynamic_cast<CardParent*>(parent_)) parent->gotcard();
 }
 
 void AddCard::destroy(const engine::SceneEvent& /*event*/) {
   parent_ = nullptr;
+  closing_ = false;
   fields_ = {};
 }
 
@@ -114,6 +121,7 @@ void AddCard::onStored(const backend::Result& result) {
 }
 
 void AddCard::close() {
+  closing_ = true;
   app_.device().nativeUi().dropKeyboard();
   app_.scenes().hideOverlay(engine::SceneEffect::SlideDown, kSlide);
 }

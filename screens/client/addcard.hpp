@@ -34,6 +34,7 @@ class AddCard final : public engine::Scene {
 
   core::App& app_;
   engine::Scene* parent_ = nullptr;
+  bool closing_ = false;  // the overlay closes itself: its parent is told
   std::array<std::shared_ptr<engine::TextFieldNode>, 5> fields_{};
 };
 

@@ -22,6 +22,33 @@ constexpr double kLiftBy = 200;
 constexpr double kCancelWindow = 21600;  // an event may be cancelled more than 6 hours ahead
 constexpr std::size_t kLanguageQuestion = 12;
 
+// The rows of the details, top to bottom, as centres on the scrolled
+// content. The background picture draws its separators between the
+// sections: after the kind's box, after the address and date, after CPR,
+// after the armed line, after the languages, between the three switch
+// rows, after the comments.
+namespace row {
+constexpr double kBox = 50;
+constexpr double kAgents = 40;  // the number, then its word and the kind's name under it
+constexpr double kAgentsWord = 64;
+constexpr double kKind = 80;
+constexpr double kStreet = 114;
+constexpr double kCity = 134;
+constexpr double kDate = 158;
+constexpr double kCpr = 194;
+constexpr double kCprCaption = 214;
+constexpr double kArmed = 244;
+constexpr double kLanguages = 280;
+constexpr double kGender = 322;
+constexpr double kAttire = 394;
+constexpr double kAssignment = 494;
+constexpr double kComments = 580;
+constexpr double kTotal = 636;
+constexpr double kButtons = 676;
+constexpr double kTail = 730;  // an empty line, so that the buttons scroll fully into view
+}  // namespace row
+constexpr double kRightColumn = 100;  // the number's column, right of the centre
+
 struct Choice {
   const char* id;
   int sheet;
@@ -118,47 +145,47 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   // The kind's box with the number of agents and the kind's name.
   const int kind = std::clamp(intOf(setup, "guardType", 1), 1, 3);
   if (const char* frame = cardBoxFrame(kind); *frame != '\0') {
-    content.insert(kit.qxImageRect(6, cx, 50, frame));
+    content.insert(kit.qxImageRect(6, cx, row::kBox, frame));
   }
   engine::TextStyle figures{.fontSize = 34, .align = engine::TextAlign::Center};
-  display.newText(std::to_string(intOf(setup, "numagents", 1)), figures, &content)->setPosition(cx + 100, 42);
+  display.newText(std::to_string(intOf(setup, "numagents", 1)), figures, &content)
+      ->setPosition(cx + kRightColumn, row::kAgents);
   engine::TextStyle small{.fontSize = 11, .align = engine::TextAlign::Center, .color = qx::kAccent};
-  display.newText("Agents", small, &content)->setPosition(cx + 100, 66);
-  display.newText(kKindNames[kind - 1], small, &content)->setPosition(cx, 82);
+  display.newText("Agents", small, &content)->setPosition(cx + kRightColumn, row::kAgentsWord);
+  display.newText(kKindNames[kind - 1], small, &content)->setPosition(cx + kRightColumn, row::kKind);
 
   // The address, the start with hours.
   const core::Record address = setup.value("address", core::Record::object());
   engine::TextStyle line{.fontSize = 14, .align = engine::TextAlign::Center};
   display.newText(core::textOf(address, "streetDetail") + " " + core::textOf(address, "street"), line, &content)
-      ->setPosition(cx, 110);
+      ->setPosition(cx, row::kStreet);
   display.newText(core::textOf(address, "city") + ", " + core::textOf(address, "region") + " " +
                       core::textOf(address, "postalCode"),
                   line, &content)
-      ->setPosition(cx, 130);
-  display.newText(startLine(setup, intOf(setup, "numhours", 0)), line, &content)->setPosition(cx, 156);
+      ->setPosition(cx, row::kCity);
+  display.newText(startLine(setup, intOf(setup, "numhours", 0)), line, &content)->setPosition(cx, row::kDate);
 
-  buildOptions(content, 186);
+  buildOptions(content);
 
   engine::TextStyle totalStyle{.fontSize = 22, .align = engine::TextAlign::Center, .color = qx::kAccent};
   total_ = display.newText("$", totalStyle, &content);
-  total_->setPosition(cx, 640);
-  placeOrder_ = kit.buttonWidget(7, &content, cx, 684, "place_order_up@2x", "place_order_down@2x",
+  total_->setPosition(cx, row::kTotal);
+  placeOrder_ = kit.buttonWidget(7, &content, cx, row::kButtons, "place_order_up@2x", "place_order_down@2x",
                                  [this](engine::Button&) { placeOrder(); }, {.id = "placeOrder"});
-  cancelEvent_ = kit.buttonWidget(4, &content, cx, 684, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
+  cancelEvent_ = kit.buttonWidget(4, &content, cx, row::kButtons, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
                                   [this](engine::Button&) { cancelEvent(); }, {.id = "cancelEvent"});
   placeOrder_->setVisible(false);
   cancelEvent_->setVisible(false);
-  display.newText(" ", line, &content)->setPosition(cx, 740);  // room to scroll the buttons into view
-  buildComments(top + 560);
+  display.newText(" ", line, &content)->setPosition(cx, row::kTail);
+  buildComments();
   buildLanguagePopup();
 }
 
-void EventSetup::buildOptions(engine::Group& content, double y) {
+void EventSetup::buildOptions(engine::Group& content) {
   qx::QX& kit = app_.qx();
   const engine::Display& display = app_.display();
-  const double cx = (kit.ScreenRight - kit.ScreenLeft) / 2;
   engine::TextStyle label{.fontSize = 14, .align = engine::TextAlign::Left};
-  engine::TextStyle centred{.fontSize = 14, .align = engine::TextAlign::Center};
+  const double y = row::kCpr;
 
   cprLabel_ = display.newText("CPR Certified", label, &content);
   cprLabel_->setAnchor(0, 0.5);
@@ -180,26 +207,28 @@ void EventSetup::buildOptions(engine::Group& content, double y) {
     cprRadios_->insert(groups_[kCpr].switches.back());
   }
   cprCaption_ = display.newText("No         Yes", label, &content);
-  cprCaption_->setPosition(200, y + 20);
+  cprCaption_->setPosition(200, row::kCprCaption);
 
   const int kind = std::clamp(intOf(app_.session().setup_Event, "guardType", 1), 1, 3);
   auto armed = display.newText(kind == 3 ? "ARMED" : "NOT ARMED", label, &content);
   armed->setAnchor(0, 0.5);
-  armed->setPosition(20, y + 44);
+  armed->setPosition(20, row::kArmed);
 
   languages_ = display.newText("", label, &content);
   languages_->setAnchor(0, 0.5);
-  languages_->setPosition(20, y + 72);
-  addLanguage_ = kit.buttonWidget(7, &content, kit.ScreenRight - kit.ScreenLeft - 34, y + 72, "add_up@2x",
+  languages_->setPosition(20, row::kLanguages);
+  addLanguage_ = kit.buttonWidget(7, &content, kit.ScreenRight - kit.ScreenLeft - 34, row::kLanguages, "add_up@2x",
                                   "add_down@2x", [this](engine::Button&) { openLanguages(); }, {.id = "addLanguage"});
 
   // One row per group, the switches spread across the screen.
-  const auto row = [&](std::size_t index, const char* field, const Choice* choices, std::size_t count,
-                       double rowY) {
+  const auto addRow = [&](std::size_t index, const char* field, const Choice* choices, std::size_t count,
+                          double rowY) {
     Group& group = groups_[index];
     group.field = field;
+    group.y = rowY;
     auto parent = display.newGroup(&content);
     const double step = (kit.ScreenRight - kit.ScreenLeft) / static_cast<double>(count);
+    group.step = step;
     for (std::size_t i = 0; i < count; ++i) {
       const int number = static_cast<int>(i) + 1;
       group.switches.push_back(engine::Switch::create(
@@ -221,19 +250,31 @@ void EventSetup::buildOptions(engine::Group& content, double y) {
       parent->insert(group.switches.back());
     }
   };
-  row(kGenderGroup, "gender", kGender, 3, y + 112);
-  row(kAttireGroup, "attire", kAttire, 4, y + 190);
-  row(kJobGroup, "jobType", kAssignment, 4, y + 296);
-  (void)centred;
-  (void)cx;
+  addRow(kGenderGroup, "gender", kGender, 3, row::kGender);
+  addRow(kAttireGroup, "attire", kAttire, 4, row::kAttire);
+  addRow(kJobGroup, "jobType", kAssignment, 4, row::kAssignment);
 }
 
-void EventSetup::buildComments(double y) {
+void EventSetup::centreShown(Group& group) {
+  // The switches offered (or, opened, the one chosen) spread from the
+  // middle of the row at the row's pitch.
+  std::vector<engine::Switch*> shown;
+  for (const auto& radio : group.switches) {
+    if (radio->isVisible()) shown.push_back(radio.get());
+  }
+  const double middle = (app_.qx().ScreenRight - app_.qx().ScreenLeft) / 2;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const double offset = static_cast<double>(i) - static_cast<double>(shown.size() - 1) / 2;
+    shown[i]->setPosition(middle + offset * group.step, group.y);
+  }
+}
+
+void EventSetup::buildComments() {
   qx::QX& kit = app_.qx();
   const engine::Display& display = app_.display();
   const std::string text = core::textOf(app_.session().setup_Event, "comments");
   if (newEvent_) {
-    auto field = display.newTextField(kit.ScreenCenterX, y, 280, 60, &scroll_->content());
+    auto field = display.newTextField(kit.ScreenCenterX, row::kComments, 280, 60, &scroll_->content());
     if (!field) return;
     field->control().setText(text);
     field->control().setReturnKey("done");
@@ -257,14 +298,15 @@ void EventSetup::buildComments(double y) {
     }));
     comments_ = field;
   } else {
-    auto box = display.newTextBox(kit.ScreenCenterX, y, 280, 60, &scroll_->content());
+    auto box = display.newTextBox(kit.ScreenCenterX, row::kComments, 280, 60, &scroll_->content());
     if (!box) return;
     box->control().setText(text);
     box->control().setEditable(false);
     box->control().setFontSize(14);
     comments_ = box;
   }
-  comments_->setPosition(kit.ScreenCenterX, 600);
+  comments_->setId("comments");
+  comments_->setPosition(kit.ScreenCenterX, row::kComments);
   comments_->setAlpha(0);
 }
 
@@ -343,6 +385,7 @@ void EventSetup::showOptions() {
     // A GUARD wears a polo or what is provided; the other kinds may choose any.
     for (std::size_t i = 0; i < 2; ++i) groups_[kAttireGroup].switches[i]->setVisible(kind != 1);
     placeOrder_->setVisible(true);
+    centreShown(groups_[kAttireGroup]);
   } else {
     cprRadios_->setVisible(false);
     cprCaption_->setVisible(false);
@@ -350,6 +393,7 @@ void EventSetup::showOptions() {
     addLanguage_->setVisible(false);
     for (std::size_t g = kGenderGroup; g <= kJobGroup; ++g) {
       for (const auto& radio : groups_[g].switches) radio->setVisible(radio->isOn());
+      centreShown(groups_[g]);
     }
     const std::size_t index = static_cast<std::size_t>(std::max(s.updateEvent, 1) - 1);
     const core::Record entry =

@@ -40,9 +40,12 @@ class EventSetup final : public engine::Scene, public CardParent {
   struct Group {
     std::string field;
     std::vector<engine::SwitchPtr> switches;
+    double y = 0;     // the row's centre on the content
+    double step = 0;  // the distance between two switches
   };
-  void buildOptions(engine::Group& content, double y);
-  void buildComments(double y);
+  void buildOptions(engine::Group& content);
+  void buildComments();
+  void centreShown(Group& group);
   void buildLanguagePopup();
   void showOptions();
   void setCommentsAlpha(double alpha);

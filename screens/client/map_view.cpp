@@ -1,8 +1,12 @@
 #include "screens/client/map_view.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 namespace screens {
 namespace {
@@ -42,14 +46,43 @@ std::string queryValue(const std::string& text) {
   return out;
 }
 
-// A corner as the script takes it: only the characters of two numbers and
-// their comma survive, so that no other text reaches the script.
-std::string cornerText(const std::string& corner) {
-  std::string kept;
-  for (char c : corner) {
-    if (std::isdigit(static_cast<unsigned char>(c)) != 0 || c == '.' || c == ',' || c == '-' || c == '+') kept += c;
-  }
-  return kept;
+// A corner's "latitude,longitude" text as two numbers; nothing unless it
+// is exactly that, so that no other text reaches the script.
+struct Corner {
+  double latitude = 0;
+  double longitude = 0;
+};
+std::optional<Corner> cornerOf(const std::string& text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const auto number = [](const std::string& part) -> std::optional<double> {
+    if (part.empty() || std::isspace(static_cast<unsigned char>(part.front())) != 0) return std::nullopt;
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str(), &end);
+    if (end != part.c_str() + part.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+  };
+  const auto latitude = number(text.substr(0, comma));
+  const auto longitude = number(text.substr(comma + 1));
+  if (!latitude || !longitude) return std::nullopt;
+  return Corner{*latitude, *longitude};
+}
+
+// The bounds of a fence: the map library takes its first corner as the
+// south-west one and its second as the north-east one, so the corners are
+// put in that order whichever edge the stored record calls its top (a
+// north-first record handed over as it stands gives bounds that hold no
+// point, and no rectangle is drawn).
+std::optional<std::string> boundsOf(const MapFence& fence) {
+  const auto a = cornerOf(fence.TopLeft);
+  const auto b = cornerOf(fence.BottomRight);
+  if (!a || !b) return std::nullopt;
+  const auto point = [](double latitude, double longitude) {
+    return "new google.maps.LatLng(" + fenceNumber(latitude) + "," + fenceNumber(longitude) + ")";
+  };
+  return "new google.maps.LatLngBounds(" +
+         point(std::min(a->latitude, b->latitude), std::min(a->longitude, b->longitude)) + ", " +
+         point(std::max(a->latitude, b->latitude), std::max(a->longitude, b->longitude)) + ")";
 }
 
 }  // namespace
@@ -104,9 +137,10 @@ std::string mapHtml(const MapOptions& o) {
     page += "  map.mapTypes.set(\"map_style\", styled);\n  map.setMapTypeId(\"map_style\");\n";
   }
   for (const MapFence& fence : o.fences) {
+    const std::optional<std::string> bounds = boundsOf(fence);
+    if (!bounds) continue;
     page += "  new google.maps.Rectangle({ strokeColor: \"#FF0000\", strokeOpacity: 0.8, strokeWeight: 2, "
-            "fillColor: \"#FF0000\", fillOpacity: 0.35, map: map, bounds: new google.maps.LatLngBounds("
-            "new google.maps.LatLng(" + cornerText(fence.TopLeft) + "), new google.maps.LatLng(" + cornerText(fence.BottomRight) + ")) });\n";
+            "fillColor: \"#FF0000\", fillOpacity: 0.35, map: map, bounds: " + *bounds + " });\n";
   }
   page += "}\n</script>\n</head>\n";
   page += "<body onload=\"initialize()\">\n  <div id=\"map_canvas\" style=\"width:100%; height:100%\"></div>\n";

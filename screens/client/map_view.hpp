@@ -11,8 +11,10 @@
 namespace screens {
 
 struct MapFence {
-  std::string TopLeft;      // "top,left", handed to the library as the south-west corner
-  std::string BottomRight;  // "bottom,right", the north-east corner
+  // "top,left" and "bottom,right" of the record; the page hands the library
+  // their south-west and north-east corners, whichever edge is the top.
+  std::string TopLeft;
+  std::string BottomRight;
 };
 
 struct MapOptions {

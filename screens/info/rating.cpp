@@ -143,21 +143,20 @@ void Rating::addAvatar(Row& row, std::size_t number, double x, double y) {
   avatar->setMask({.file = display.resource("gfx/avatar_mask_small.png").string(),
                    .scaleX = kAvatarMaskScale,
                    .scaleY = kAvatarMaskScale});
-  if (number > guards_.size()) {
-    // An agent booked that no guard worked for.
-    display.newImageRect("gfx/avatar_default_small.png", kAvatarSize, kAvatarSize, avatar.get());
-    return;
-  }
-  // Blank (hidden) until the guard's photo arrives; blank for good without one.
+  // The default picture: for an agent booked that no guard worked for, a
+  // guard without a photo, and under a photo until it has arrived (or for
+  // good when its download fails), so that no avatar is ever empty.
+  display.newImageRect("gfx/avatar_default_small.png", kAvatarSize, kAvatarSize, avatar.get());
+  if (number > guards_.size()) return;
+  const core::Record& guard = guards_[number - 1];
+  const auto photo = guard.is_object() ? guard.find("userPhoto") : guard.end();
+  if (photo == guard.end() || !backend::isFile(*photo) || !(*photo)["url"].is_string()) return;
+  // The photo over it, hidden until it arrives.
   auto picture = engine::Image::create(engine::ImageFill{}, kAvatarSize, kAvatarSize);
   picture->setVisible(false);
   avatar->insert(picture);
-  const core::Record& guard = guards_[number - 1];
-  const auto photo = guard.is_object() ? guard.find("userPhoto") : guard.end();
-  if (photo != guard.end() && backend::isFile(*photo) && (*photo)["url"].is_string()) {
-    kit.LoadRemoteImage(picture, "pic" + std::to_string(number) + ".jpg", (*photo)["url"].get<std::string>(),
-                        qx::Dir::Documents);
-  }
+  kit.LoadRemoteImage(picture, "pic" + std::to_string(number) + ".jpg", (*photo)["url"].get<std::string>(),
+                      qx::Dir::Documents);
 }
 
 bool Rating::touchRow(std::size_t number, const engine::TouchEvent& event) {

@@ -54,7 +54,7 @@ struct FakeNotifications final : core::NotificationHandler {
 // Every screen of later work that start-up, sign-in or resume can lead to.
 inline const std::vector<std::string> kLaterScreens{
     "menu",     "signin",     "forgot",     "registerclient", "registerguard", "guardquestions",
-    "showevents", "eventsetup", "addevent", "support",        "showrating",
+    "showevents", "addevent", "support",    "showrating",
     "about",    "insurance",  "showjobs",   "accepted",       "jobdetails",    "promotions",
     "documents2", "documents", "guardprofile",   "thankyou",      "approval"};
 

@@ -119,7 +119,12 @@ void paintOrderList(QPainter& p, const QSizeF& size) {
   g.setColorAt(0, withAlpha(color::night, 215));
   g.setColorAt(1, withAlpha(color::ink, 225));
   roundedBox(p, box, 8, goldPen(0.9, withAlpha(color::gold, 180)), g);
-  for (qreal y = 92; y < size.height() - 40; y += 56) hairline(p, box.left() + 14, box.right() - 14, y);
+  // Between the sections of the event's details as the screen lays them
+  // out: the kind, address and date, CPR, armed, languages, the three
+  // switch rows, the comments, the total.
+  for (const qreal y : {99, 174, 229, 258, 301, 344, 444, 545, 617}) {
+    hairline(p, box.left() + 14, box.right() - 14, y);
+  }
 }
 
 void paintProfileCard(QPainter& p, const QSizeF& size) {

@@ -93,9 +93,11 @@ TEST_F(AddEventTest, ExactlySixHoursAheadPassesAndAsksTheBackend) {
   EXPECT_EQ(client.run.fake().last("callFunction:testgeo")->params,
             (json{{"eventLocation", {{"__type", "GeoPoint"}, {"latitude", 34.0537}, {"longitude", -118.2428}}}}));
   ASSERT_TRUE(client.run.fake().answerFunction("testgeo", "inside"));
-  client.run.step(500);
+  client.run.step(100);
+  EXPECT_EQ(client.waitText(), "   Checking Address...") << "it stays up through the curtain";
+  client.run.step(400);
   EXPECT_EQ(client.run.scene(), "eventsetup");
-  EXPECT_EQ(client.waitText(), "   Checking Address...") << "the next screen takes it away";
+  EXPECT_EQ(client.waitText(), "") << "the details take it away";
 }
 
 TEST_F(AddEventTest, OneFailedTestIsRetriedSilentlyTheSecondShowsRetry) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/widgets/scroll_view.hpp"
+#include "platform/sim/sim_text_controls.hpp"
 #include "screens/client/eventsetup.hpp"
 #include "tests/screens/client/client_run.hpp"
 
@@ -26,8 +27,6 @@ json questions() {
 
 struct EventSetupTest : ::testing::Test {
   void SetUp() override {
-    // The form's own tests keep the stand-in, which leaves the wait overlay up.
-    client.run.app->scenes().add("eventsetup", [this] { return std::make_unique<screens::EventSetup>(*client.run.app); });
     client.startOnEvents();
     client.answerEvents(eventList(json::array()));
     client.run.session().guard_questions = questions();
@@ -90,6 +89,10 @@ TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
       EXPECT_EQ(shown(id), offered) << id;
     }
     EXPECT_TRUE(radio(row.on)->isOn());
+    // The attire offered spreads from the middle of its row.
+    const double first = client.run.h.findId(row.attire.front())->contentBounds().center().x;
+    const double last = client.run.h.findId(row.attire.back())->contentBounds().center().x;
+    EXPECT_NEAR((first + last) / 2, 160, 0.01);
     EXPECT_TRUE(client.run.h.shows(row.total));
     EXPECT_TRUE(shown("placeOrder"));
     EXPECT_FALSE(shown("cancelEvent"));
@@ -167,6 +170,93 @@ TEST_F(EventSetupTest, AnOpenedEventIsReadOnlyAndCancellableOnlyPendingAndMoreTh
     EXPECT_EQ(client.run.scene(), "showevents");
     client.run.step(1000);
   }
+}
+
+TEST_F(EventSetupTest, AnOpenedGuardEventIsLaidOutTopToBottomInItsScrollView) {
+  // A pending GUARD event for two agents, opened from the list.
+  json entry = event("e1", kNow + 90000);
+  entry["diff"] = 90000;
+  client.run.session().myEventData = eventList(json::array({entry}));
+  setup().update({{"objectId", "e1"}, {"guardType", 1}, {"cost", 35}, {"numagents", 2}, {"numhours", 4},
+                  {"lang", {"English", "Spanish"}}, {"attire", 3}, {"jobType", 2}, {"cpr", "Yes"},
+                  {"gender", "Male"}, {"comments", "Side door"},
+                  {"time", {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 18}, {"minutes", 30}}},
+                  {"address", {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
+                               {"region", "CA"}, {"postalCode", "90012"}}}});
+  client.run.session().updateMode = 1;
+  client.run.session().updateEvent = 1;
+  go();
+  sim::Driver& d = client.run.h.driver();
+  for (const char* letter : {"E", "V", "N", "T", "D", "A", "I", "L", "S"}) EXPECT_TRUE(d.findText(letter)) << letter;
+  const auto scroll = d.findId("eventDetails");
+  ASSERT_TRUE(scroll);
+  const auto inScroll = [&](const engine::DisplayPtr& object) {
+    for (const engine::DisplayObject* up = object ? object->parent() : nullptr; up != nullptr; up = up->parent()) {
+      if (up == scroll.get()) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(inScroll(d.findImage("order_details_list.png"))) << "the background scrolls with the details";
+
+  // The kind's box, with the number and "Agents" at its right.
+  const auto box = d.findImage("event_guard_box@2x");
+  ASSERT_TRUE(box);
+  const auto agents = d.findText("2");
+  const auto word = d.findText("Agents");
+  ASSERT_TRUE(agents && word);
+  EXPECT_GT(agents->contentBounds().center().x, box->contentBounds().center().x);
+  EXPECT_GT(word->contentBounds().center().x, box->contentBounds().center().x);
+  EXPECT_GT(agents->contentBounds().height(), word->contentBounds().height()) << "large figures";
+
+  // Then, one under the other, each in the scroll view: the kind's name,
+  // the two address lines, the date with hours, the CPR sentence, the
+  // armed line, the languages (no add button), the gender, attire and
+  // assignment of the event only, the notes, the total, the cancel button.
+  toButtons();
+  const std::vector<std::pair<std::string, engine::DisplayPtr>> column = {
+      {"kind", d.findText("GUARD")},
+      {"street", d.findText("200 N Spring St")},
+      {"city", d.findText("Los Angeles, CA 90012")},
+      {"date", d.findText("Wed Jan 6  6:30 PM ( 4 Hours )")},
+      {"cpr", d.findText("CPR Certified is Required")},
+      {"armed", d.findText("NOT ARMED")},
+      {"languages", d.findText("English, Spanish")},
+      {"gender", d.findId("genderMale")},
+      {"attire", d.findId("attirePolo")},
+      {"assignment", d.findId("jobEvent")},
+      {"notes", d.findId("comments")},
+      {"total", d.findText("$280")},
+      {"cancel", d.findId("cancelEvent")}};
+  double above = box->contentBounds().center().y;
+  for (const auto& [what, object] : column) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(object) << client.run.h.dump();
+    EXPECT_TRUE(inScroll(object));
+    const double y = object->contentBounds().center().y;
+    EXPECT_GT(y, above);
+    above = y;
+  }
+  for (const char* only : {"genderMale", "attirePolo", "jobEvent"}) {
+    EXPECT_NEAR(d.findId(only)->contentBounds().center().x, 160, 0.01) << only << ": the one switch in the middle";
+  }
+  EXPECT_FALSE(d.findId("addLanguage"));
+  EXPECT_FALSE(d.findId("placeOrder"));
+  EXPECT_FALSE(d.findText("No         Yes"));
+  for (const char* hidden : {"genderFemale", "genderEither", "attireSuit", "attireShirt", "attireProvided",
+                             "jobAccess", "jobProperty", "jobPrivate", "cprNo", "cprYes"}) {
+    EXPECT_FALSE(d.findId(hidden)) << hidden;
+  }
+  // The notes: a read-only box of 280 x 60 holding the Client's text.
+  const auto notes = d.findId("comments");
+  EXPECT_NEAR(notes->contentBounds().width(), 280, 0.01);
+  EXPECT_NEAR(notes->contentBounds().height(), 60, 0.01);
+  const auto boxes = client.run.h.ui().controlsOf<sim::SimTextBox>();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(boxes[0]->isEditable());
+  EXPECT_EQ(boxes[0]->text(), "Side door");
+  EXPECT_TRUE(client.run.h.ui().controlsOf<sim::SimTextField>().empty()) << "no single-line field";
+  // Room below the button to scroll it fully into view.
+  EXPECT_LE(d.findId("cancelEvent")->contentBounds().yMax, scroll->contentBounds().yMax);
 }
 
 TEST_F(EventSetupTest, ACardlessOrderAsksForACardAndCallsNothing) {

@@ -53,8 +53,19 @@ TEST(MapView, OnlyFencesGivenWritesTheDefaultPage) {
   EXPECT_FALSE(has(page, "Styled Map"));
   EXPECT_TRUE(has(page, "strokeColor: \"#FF0000\", strokeOpacity: 0.8, strokeWeight: 2, fillColor: \"#FF0000\", "
                         "fillOpacity: 0.35"));
-  EXPECT_TRUE(has(page, "LatLngBounds(new google.maps.LatLng(34.25,-118.6), new google.maps.LatLng(33.75,-117.9))"));
+  // The library takes the first corner as the south-west one: a north-first
+  // record and a south-first one give the same bounds.
+  const std::string bounds =
+      "bounds: new google.maps.LatLngBounds(new google.maps.LatLng(33.75,-118.6), new google.maps.LatLng(34.25,-117.9))";
+  EXPECT_TRUE(has(page, bounds));
   EXPECT_FALSE(has(page, "key="));
+  options.fences = {{"33.75,-117.9", "34.25,-118.6"}};
+  screens::createMapHtml(options, folder.path());
+  EXPECT_TRUE(has(read(folder.path() / "map.html"), bounds));
+  options.fences = {{"34.25,-118.6", "33.75,-117.9"}, {"34.25,-118.6", "33.75"}, {"north,west", "1,2"}};
+  screens::createMapHtml(options, folder.path());
+  const std::string checked = read(folder.path() / "map.html");
+  EXPECT_EQ(checked.find("Rectangle"), checked.rfind("Rectangle")) << "a fence without two numbers a corner is left out";
 
   options.showStyling = "true";
   options.fences = {{"1,2); alert(1", "3,4"}};
@@ -97,7 +108,7 @@ TEST_F(OutsideTest, TheNoticeShowsTheServiceAreaAsItIsAtEachOpening) {
   std::string html = read(page());
   EXPECT_TRUE(has(html, "new google.maps.LatLng(34.042003, -118.24858)"));
   EXPECT_TRUE(has(html, "zoom: 9,"));
-  EXPECT_TRUE(has(html, "LatLng(34.25,-118.6), new google.maps.LatLng(33.75,-117.9)"));
+  EXPECT_TRUE(has(html, "LatLng(33.75,-118.6), new google.maps.LatLng(34.25,-117.9)")) << "south-west first";
   auto webs = client.run.h.ui().controlsOf<sim::SimWebView>();
   ASSERT_EQ(webs.size(), 1u);
   EXPECT_EQ(webs[0]->currentFile(), page());

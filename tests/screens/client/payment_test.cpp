@@ -7,7 +7,6 @@
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/sim/sim_text_controls.hpp"
 #include "screens/client/card_text.hpp"
-#include "screens/client/eventsetup.hpp"
 #include "screens/client/payment.hpp"
 #include "tests/screens/client/client_run.hpp"
 
@@ -36,8 +35,6 @@ TEST(CardText, MaskAndExpiryBothWays) {
 
 struct PaymentTest : ::testing::Test {
   void SetUp() override {
-    client.run.app->scenes().add("eventsetup",
-                                 [this] { return std::make_unique<screens::EventSetup>(*client.run.app); });
     client.startOnEvents();
     client.answerEvents(eventList(json::array()));
   }
@@ -86,6 +83,14 @@ TEST_F(PaymentTest, TheDeviceChecksThenTheProcessorsAnswerIsKept) {
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[0]->keyboard(), port::KeyboardType::Default);
   for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(all[i]->keyboard(), port::KeyboardType::Numeric);
+  for (const auto* field : all) {
+    // Black text, empty, no placeholder; readable on the dark card only on
+    // a light ground of the field's own.
+    EXPECT_EQ(field->textColor(), (port::Color{0, 0, 0, 1}));
+    EXPECT_TRUE(field->hasBackground());
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(field->placeholder(), "");
+  }
 
   const std::vector<std::vector<std::string>> refused = {{"Ann Lee", "4242424242424242", "123", "051", "90012"},
                                                          {"Ann Lee", "4242424242424242", "123", "0518", "9001"},

@@ -58,28 +58,39 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
   EXPECT_FALSE(app.run.h.driver().findId("row4"));
   EXPECT_EQ(app.row(2)->y() - app.row(1)->y(), 70);
 
-  // The avatars: guard 1's photo downloaded as pic1.jpg, guard 2 without
-  // one stays blank, and row 3 beyond the guards has the default.
+  // The avatars: guard 1's photo downloaded as pic1.jpg over the default
+  // picture, guard 2 without a photo and row 3 beyond the guards with the
+  // default picture; none is ever empty.
   const auto blankPictures = [&] {
     return app.run.h.driver()
         .findAll([](const engine::DisplayObject& o) { return std::string(o.kind()) == "image" && o.describe().empty(); })
         .size();
   };
-  EXPECT_EQ(blankPictures(), 0u) << "nothing drawn while a photo is on its way";
+  const auto defaults = [&] {
+    return app.run.h.driver().findAll(
+        [](const engine::DisplayObject& o) { return o.describe() == "avatar_default_small.png"; });
+  };
+  EXPECT_EQ(blankPictures(), 0u) << "nothing empty while a photo is on its way";
+  EXPECT_EQ(defaults().size(), 3u) << "the default stands in for the photo still to come";
   app.run.h.settle();
   EXPECT_EQ(blankPictures(), 0u);
   EXPECT_EQ(app.run.h.http().requests().back().request.url, "https://files.example.test/g1.jpg");
   EXPECT_TRUE(std::filesystem::exists(app.run.h.device().directories().documents / "pic1.jpg"));
-  EXPECT_TRUE(app.showsImage("pic1.jpg"));
-  EXPECT_EQ(app.run.h.driver()
-                .findAll([](const engine::DisplayObject& o) { return o.describe() == "avatar_default_small.png"; })
-                .size(),
-            1u);
-  const auto defaultAvatar = app.run.h.driver().findImage("avatar_default_small.png");
-  ASSERT_TRUE(defaultAvatar && defaultAvatar->parent());
-  ASSERT_TRUE(defaultAvatar->parent()->mask().has_value());
-  EXPECT_EQ(defaultAvatar->parent()->mask()->scaleX, 0.3);
-  EXPECT_NEAR(defaultAvatar->contentBounds().center().y, app.rowCentre(3).y, 0.01);
+  const auto photo = app.run.h.driver().findImage("pic1.jpg");
+  ASSERT_TRUE(photo && photo->parent());
+  EXPECT_NEAR(photo->contentBounds().center().y, app.rowCentre(1).y, 0.01);
+  const auto shownDefaults = defaults();
+  ASSERT_EQ(shownDefaults.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i + 1);
+    ASSERT_TRUE(shownDefaults[i]->parent());
+    ASSERT_TRUE(shownDefaults[i]->parent()->mask().has_value());
+    EXPECT_EQ(shownDefaults[i]->parent()->mask()->scaleX, 0.3);
+    EXPECT_NEAR(shownDefaults[i]->contentBounds().center().y, app.rowCentre(i + 1).y, 0.01);
+  }
+  EXPECT_EQ(photo->parent(), shownDefaults[0]->parent());
+  EXPECT_GT(photo->parent()->indexOf(*photo), photo->parent()->indexOf(*shownDefaults[0]))
+      << "the photo is drawn over the default";
 
   // Every row must be rated, the third too.
   app.rate(1, 4);
@@ -98,6 +109,17 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
   app.run.step(1000);
   EXPECT_EQ(app.ratingsSent(), (std::vector<std::pair<std::string, int>>{{"g1", 4}, {"g2", 5}}));
   EXPECT_EQ(app.run.scene(), "showrating");
+}
+
+TEST_F(RatingTest, APhotoThatCannotBeFetchedLeavesTheDefaultPicture) {
+  app.run.h.http().respond("GET", "/g1.jpg", 404, "not here");
+  open(1);
+  app.answerGuards({guard("g1", "http://files.example.test/g1.jpg")});
+  app.run.h.settle();
+  EXPECT_FALSE(app.showsImage("pic1.jpg"));
+  const auto avatar = app.run.h.driver().findImage("avatar_default_small.png");
+  ASSERT_TRUE(avatar);
+  EXPECT_NEAR(avatar->contentBounds().center().y, app.rowCentre(1).y, 0.01);
 }
 
 TEST_F(RatingTest, NoGuardReturnedSendsNothingAndTheEventStaysListed) {

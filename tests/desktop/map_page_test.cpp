@@ -1,0 +1,116 @@
+// The out-of-area notice's service-area page as the web view runs it, with
+// the maps library served by a double that records what the page asks of
+// it: the map's centre, zoom and options, and one rectangle per fence with
+// its colours and its south-west and north-east corners.
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "desktop_fixture.hpp"
+#include "platform/qt/placed_control.hpp"
+#include "screens/client/map_view.hpp"
+
+namespace desktop::testing {
+namespace {
+
+// The library's double: the constructors the page calls, each recorded.
+constexpr const char* kLibraryDouble = R"js(
+window.recorded = { maps: [], rectangles: [] };
+function LatLng(lat, lng) { this.lat = lat; this.lng = lng; }
+function LatLngBounds(sw, ne) { this.sw = sw; this.ne = ne; }
+function Map(element, options) {
+  recorded.maps.push({ element: element ? element.id : null, options: options });
+  this.mapTypes = { set: function () {} };
+  this.setMapTypeId = function () {};
+}
+function Rectangle(options) { recorded.rectangles.push(options); }
+window.google = { maps: { LatLng: LatLng, LatLngBounds: LatLngBounds, Map: Map, Rectangle: Rectangle,
+                          MapTypeId: { ROADMAP: "roadmap" }, StyledMapType: function () {} } };
+)js";
+
+QWidget* widgetOf(port::NativeControl& control) {
+  auto* placed = dynamic_cast<PlacedControl*>(&control);
+  return placed ? placed->widget() : nullptr;
+}
+
+class MapPage : public DesktopTest {
+ protected:
+  void SetUp() override { start(320, 480); }
+};
+
+TEST_F(MapPage, TheServiceAreaPageDrawsTheMapAndOneRectanglePerFence) {
+  const std::filesystem::path library = temp() / "library";
+  std::filesystem::create_directories(library / "maps" / "api");
+  std::ofstream(library / "maps" / "api" / "js") << kLibraryDouble;
+
+  // As the notice fills it; the first record north-first as the backend
+  // stores them, the second south-first.
+  screens::MapOptions options;
+  options.zoomLevel = 9;
+  options.lat = 34.042003;
+  options.lon = -118.24858;
+  options.libraryBase = QUrl::fromLocalFile(QString::fromStdString(library.string())).toString().toStdString();
+  options.fences = {screens::fenceOf({{"top", 34.25}, {"left", -118.6}, {"bottom", 33.75}, {"right", -117.9}}),
+                    screens::fenceOf({{"top", 33.72}, {"left", -118.43}, {"bottom", 33.94}, {"right", -118.06}})};
+  screens::createMapHtml(options, temp());
+
+  auto web = runtime_->display().newWebView(0, 0, 280, 280, &runtime_->sceneLayer());
+  auto* view = qobject_cast<QWebEngineView*>(widgetOf(web->control()));
+  ASSERT_NE(view, nullptr);
+  std::optional<bool> loaded;
+  std::optional<QString> crashed;
+  QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) { loaded = ok; });
+  QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, view,
+                   [&](QWebEnginePage::RenderProcessTerminationStatus, int code) {
+                     crashed = QStringLiteral("render process ended with %1").arg(code);
+                   });
+  pulse();
+  web->control().loadFile(temp() / "map.html");
+  ASSERT_TRUE(processUntil([&] { return loaded.has_value() || crashed.has_value(); }, 30000))
+      << "the page did not finish loading in 30 s";
+  if (crashed) GTEST_SKIP() << "WebEngine cannot run offscreen here: " << crashed->toStdString();
+  ASSERT_TRUE(*loaded);
+
+  std::optional<QVariant> answer;
+  view->page()->runJavaScript("JSON.stringify(window.recorded || null)",
+                              [&](const QVariant& result) { answer = result; });
+  ASSERT_TRUE(processUntil([&] { return answer.has_value(); }, 5000));
+  const auto recorded = nlohmann::json::parse(answer->toString().toStdString(), nullptr, false);
+  ASSERT_TRUE(recorded.is_object()) << "the library double did not load: " << answer->toString().toStdString();
+
+  ASSERT_EQ(recorded["maps"].size(), 1u);
+  const auto& map = recorded["maps"][0];
+  EXPECT_EQ(map["element"], "map_canvas");
+  const auto& o = map["options"];
+  EXPECT_EQ(o["center"], (nlohmann::json{{"lat", 34.042003}, {"lng", -118.24858}}));
+  EXPECT_EQ(o["zoom"], 9);
+  EXPECT_EQ(o["disableDoubleClickZoom"], false);
+  EXPECT_EQ(o["scrollwheel"], true);
+  EXPECT_EQ(o["draggable"], true);
+  EXPECT_EQ(o["disableDefaultUI"], true);
+  EXPECT_EQ(o["zoomControl"], false);
+  EXPECT_EQ(o["mapTypeId"], "roadmap");
+
+  ASSERT_EQ(recorded["rectangles"].size(), 2u);
+  const nlohmann::json corners[] = {
+      {{"sw", {{"lat", 33.75}, {"lng", -118.6}}}, {"ne", {{"lat", 34.25}, {"lng", -117.9}}}},
+      {{"sw", {{"lat", 33.72}, {"lng", -118.43}}}, {"ne", {{"lat", 33.94}, {"lng", -118.06}}}}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const auto& rectangle = recorded["rectangles"][i];
+    EXPECT_EQ(rectangle["strokeColor"], "#FF0000");
+    EXPECT_EQ(rectangle["strokeOpacity"], 0.8);
+    EXPECT_EQ(rectangle["strokeWeight"], 2);
+    EXPECT_EQ(rectangle["fillColor"], "#FF0000");
+    EXPECT_EQ(rectangle["fillOpacity"], 0.35);
+    EXPECT_TRUE(rectangle.contains("map"));
+    EXPECT_EQ(rectangle["bounds"], corners[i]) << "south-west first, north-east second";
+  }
+}
+
+}  // namespace
+}  // namespace desktop::testing
