@@ -1,0 +1,497 @@
+#include "journey_agent.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "platform/engine/group.hpp"
+#include "platform/engine/text.hpp"
+
+namespace desktop_app {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kPollMs = 100;
+constexpr int kDefaultWaitMs = 10000;
+constexpr int kDragSteps = 10;
+constexpr int kDragStepMs = 16;
+// Before a touch the screen is let come to rest, as a person waits for it:
+// the curtain up, the wait overlay gone, and no transition running (after
+// this long the touch goes in anyway: some screens never stop moving).
+constexpr int kRestMs = 3000;
+
+// Keys a session value may hold that never leave the app.
+bool secretKey(const std::string& key) {
+  return key == "sessionToken" || key == "password" || key == "token" || key == "deviceToken";
+}
+
+Json withoutSecrets(const Json& value) {
+  if (value.is_object()) {
+    Json out = Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!secretKey(it.key())) out[it.key()] = withoutSecrets(it.value());
+    }
+    return out;
+  }
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const Json& item : value) out.push_back(withoutSecrets(item));
+    return out;
+  }
+  return value;
+}
+
+void collect(const engine::DisplayPtr& object, const std::function<bool(const engine::DisplayObject&)>& match,
+             std::vector<engine::DisplayPtr>& found) {
+  if (!object || !object->isShown()) return;
+  if (match(*object)) found.push_back(object);
+  if (const auto* group = dynamic_cast<const engine::Group*>(object.get())) {
+    for (const engine::DisplayPtr& child : group->children()) collect(child, match, found);
+  }
+}
+
+const engine::Text* asText(const engine::DisplayObject& object) {
+  return dynamic_cast<const engine::Text*>(&object);
+}
+
+// The visible alert boxes of the window, oldest first.
+std::vector<QMessageBox*> openAlerts(QWidget& window) {
+  std::vector<QMessageBox*> boxes;
+  for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+    if (box->isVisible()) boxes.push_back(box);
+  }
+  return boxes;
+}
+
+// The widget a person's click at `at` (window pixels) lands on, and the
+// press and release there.
+void clickAt(QWidget& window, QPoint at) {
+  QWidget* target = window.childAt(at);
+  if (target == nullptr) target = &window;
+  const QPointF local = target->mapFrom(&window, QPointF(at));
+  const QPointF global = window.mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+}
+
+void clickWidget(QWidget& widget) {
+  const QPointF local = QRectF(widget.rect()).center();
+  const QPointF global = widget.mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
+
+void sendKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(&target, &release);
+}
+
+std::string str(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+JourneyAgent::JourneyAgent(core::App& app, engine::Runtime& runtime, desktop::DesktopDevice& device)
+    : app_(app), runtime_(runtime), device_(device), input_(STDIN_FILENO, QSocketNotifier::Read) {
+  QObject::connect(&input_, &QSocketNotifier::activated, this, [this] { readInput(); });
+  poller_.setInterval(kPollMs);
+  std::printf("@journey {\"ok\":true,\"ready\":true}\n");
+  std::fflush(stdout);
+}
+
+JourneyAgent::~JourneyAgent() = default;
+
+void JourneyAgent::readInput() {
+  char chunk[4096];
+  const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+  if (got <= 0) {
+    // The driver has gone: so does the app.
+    input_.setEnabled(false);
+    QApplication::quit();
+    return;
+  }
+  buffer_.append(chunk, static_cast<std::size_t>(got));
+  std::size_t end;
+  while ((end = buffer_.find('\n')) != std::string::npos) {
+    const std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
+    if (line.empty()) continue;
+    Json command = Json::parse(line, nullptr, false);
+    if (command.is_discarded() || !command.is_object()) command = Json{{"do", "bad"}, {"line", line}};
+    queue_.push_back(std::move(command));
+  }
+  runNext();
+}
+
+void JourneyAgent::runNext() {
+  if (busy_ || queue_.empty()) return;
+  const Json command = queue_.front();
+  queue_.pop_front();
+  busy_ = true;
+  device_.window().wake();
+  const std::string what = command.value("do", "");
+  if (what == "wait") return waitFor(command);
+  if (what == "tap") return tap(command);
+  if (what == "type") return type(command);
+  if (what == "key") return key(command);
+  if (what == "drag") return drag(command);
+  if (what == "shot") return shot(command);
+  if (what == "session") return session(command);
+  if (what == "dump") return answer({{"ok", true}, {"dump", dump()}});
+  if (what == "back") return fail("this device has no hardware back key", false);
+  if (what == "quit") {
+    answer({{"ok", true}});
+    QApplication::quit();
+    return;
+  }
+  fail("unknown command: " + command.dump(), false);
+}
+
+void JourneyAgent::answer(Json reply) {
+  std::printf("@journey %s\n", reply.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+  std::fflush(stdout);
+  busy_ = false;
+  QTimer::singleShot(0, this, [this] { runNext(); });
+}
+
+void JourneyAgent::fail(const std::string& error, bool withDump) {
+  Json reply = {{"ok", false}, {"error", error}};
+  if (withDump) reply["dump"] = dump();
+  answer(std::move(reply));
+}
+
+void JourneyAgent::poll(int ms, std::string what, std::function<bool()> ready, std::function<void()> done) {
+  if (ready()) return done();
+  auto waited = std::make_shared<int>(0);
+  poller_.disconnect();
+  QObject::connect(&poller_, &QTimer::timeout, this,
+                   [this, ms, waited, what = std::move(what), ready = std::move(ready), done = std::move(done)] {
+                     *waited += kPollMs;
+                     if (ready()) {
+                       poller_.stop();
+                       done();
+                     } else if (*waited >= ms) {
+                       poller_.stop();
+                       fail("gave up after " + std::to_string(ms) + " ms waiting for " + what);
+                     }
+                   });
+  poller_.start();
+}
+
+namespace {
+
+// What a journey names: a text shown (or a part of it), an object id.
+struct Target {
+  std::string text;
+  std::string id;
+  bool contains = false;
+};
+
+Target targetOf(const Json& command) {
+  return {command.value("text", ""), command.value("id", ""), command.value("contains", false)};
+}
+
+}  // namespace
+
+void JourneyAgent::waitFor(const Json& command) {
+  const std::string scene = command.value("scene", "");
+  const Target target = targetOf(command);
+  const bool gone = command.value("gone", false);
+  const int ms = command.value("ms", kDefaultWaitMs);
+  auto shows = [this, target] {
+    if (target.text.empty()) return true;
+    const auto match = [&](const std::string& shown) {
+      return target.contains ? shown.find(target.text) != std::string::npos : shown == target.text;
+    };
+    std::vector<engine::DisplayPtr> found;
+    collect(runtime_.stage().shared_from_this(),
+            [&](const engine::DisplayObject& o) {
+              const engine::Text* t = asText(o);
+              return t != nullptr && match(t->text());
+            },
+            found);
+    if (!found.empty()) return true;
+    for (QMessageBox* box : openAlerts(device_.window())) {
+      if (match(str(box->text())) || match(str(box->windowTitle())) || match(str(box->informativeText()))) {
+        return true;
+      }
+      for (QAbstractButton* button : box->buttons()) {
+        if (match(str(button->text()))) return true;
+      }
+    }
+    for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
+      if (edit->isVisible() && edit->echoMode() == QLineEdit::Normal && match(str(edit->text()))) return true;
+    }
+    return false;
+  };
+  std::string what = scene.empty() ? "" : "scene " + scene;
+  if (!target.text.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "text \"" + target.text + "\"";
+  poll(ms, what,
+       [this, scene, shows, gone] {
+         const bool sceneUp = scene.empty() || (app_.scenes().currentName() == scene && app_.qx().curtainAlpha() == 0);
+         return sceneUp && shows() != gone;
+       },
+       [this] { answer({{"ok", true}, {"scene", app_.scenes().currentName()}}); });
+}
+
+void JourneyAgent::tap(const Json& command) {
+  const Target target = targetOf(command);
+  const int ms = command.value("ms", kDefaultWaitMs);
+  const std::string what = !target.text.empty() ? "\"" + target.text + "\"" : !target.id.empty() ? "id " + target.id : "a point";
+  // The alert's button, when an alert is up: while one is, nothing else
+  // takes a click.
+  auto alertButton = [this, target]() -> QAbstractButton* {
+    for (QMessageBox* box : openAlerts(device_.window())) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (!target.text.empty() && str(button->text()) == target.text) return button;
+      }
+    }
+    return nullptr;
+  };
+  auto object = [this, target]() -> engine::DisplayPtr {
+    std::vector<engine::DisplayPtr> found;
+    collect(runtime_.stage().shared_from_this(),
+            [&](const engine::DisplayObject& o) {
+              if (!target.id.empty()) return o.id() == target.id;
+              const engine::Text* t = asText(o);
+              if (t == nullptr || target.text.empty()) return false;
+              return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
+            },
+            found);
+    return found.empty() ? nullptr : found.back();
+  };
+  auto atRest = std::make_shared<int>(0);
+  const bool point = command.contains("at");
+  poll(ms, what,
+       [this, alertButton, object, atRest, point] {
+         if (alertButton() != nullptr) return true;
+         if (!point && object() == nullptr) return false;
+         // Found; now the curtain must be up and the wait overlay gone
+         // (it takes every touch), and the screen come to rest.
+         if (app_.qx().curtainAlpha() > 0 || app_.qx().isWaiting()) return false;
+         *atRest += kPollMs;
+         return runtime_.transitions().running().empty() || *atRest >= kRestMs;
+       },
+       [this, command, alertButton, object, point, what] {
+         if (QAbstractButton* button = alertButton()) {
+           clickWidget(*button);
+           return answer({{"ok", true}, {"alert", true}});
+         }
+         if (!openAlerts(device_.window()).empty()) return fail("an alert is up; it has no button " + what);
+         port::Point at;
+         if (point) {
+           at = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
+         } else {
+           engine::DisplayPtr found = object();
+           if (!found) return fail("no longer shown: " + what);
+           at = found->contentBounds().center();
+         }
+         const QPointF widgetAt = device_.window().contentToWidget().map(QPointF(at.x, at.y));
+         const QPoint pixel(static_cast<int>(std::lround(widgetAt.x())), static_cast<int>(std::lround(widgetAt.y())));
+         if (!device_.window().rect().contains(pixel)) return fail(what + " lies outside the window");
+         clickAt(device_.window(), pixel);
+         answer({{"ok", true}});
+       });
+}
+
+void JourneyAgent::type(const Json& command) {
+  const QString field = QString::fromStdString(command.value("field", ""));
+  const QString text = QString::fromStdString(command.value("text", ""));
+  const bool submit = command.value("submit", false);
+  const int ms = command.value("ms", kDefaultWaitMs);
+  auto find = [this, field]() -> QWidget* {
+    // "#N": the N-th field shown, in reading order (a field without a
+    // placeholder).
+    if (field.startsWith('#')) {
+      std::vector<QWidget*> shown;
+      for (QWidget* w : device_.window().findChildren<QWidget*>()) {
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QPlainTextEdit*>(w) != nullptr)) {
+          shown.push_back(w);
+        }
+      }
+      std::sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        const QRect ra = a->geometry();
+        const QRect rb = b->geometry();
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+      });
+      const int index = field.mid(1).toInt();
+      return index >= 1 && index <= static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(index - 1)] : nullptr;
+    }
+    for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
+      if (edit->isVisible() && (edit->placeholderText() == field || edit->objectName() == field)) return edit;
+    }
+    for (QPlainTextEdit* edit : device_.window().findChildren<QPlainTextEdit*>()) {
+      if (edit->isVisible() && (edit->placeholderText() == field || edit->objectName() == field)) return edit;
+    }
+    return nullptr;
+  };
+  poll(ms, "the field \"" + str(field) + "\"", [find] { return find() != nullptr; },
+       [this, find, text, submit] {
+         QWidget* widget = find();
+         if (!openAlerts(device_.window()).empty()) return fail("an alert is up over the field");
+         device_.window().activateWindow();
+         clickWidget(*widget);
+         // As a person replaces what a field holds: select it all, then type.
+         sendKey(*widget, Qt::Key_A, Qt::ControlModifier);
+         sendKey(*widget, Qt::Key_Delete);
+         for (const QChar c : text) sendKey(*widget, 0, Qt::NoModifier, QString(c));
+         if (submit) sendKey(*widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+         answer({{"ok", true}});
+       });
+}
+
+void JourneyAgent::key(const Json& command) {
+  const std::string name = command.value("key", "");
+  QWidget* target = device_.window().focusWidget();
+  if (target == nullptr) target = &device_.window();
+  if (name == "Return") {
+    sendKey(*target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  } else if (name == "Tab") {
+    sendKey(*target, Qt::Key_Tab);
+  } else if (name == "Backtab") {
+    sendKey(*target, Qt::Key_Backtab, Qt::ShiftModifier);
+  } else if (name == "Escape") {
+    sendKey(*target, Qt::Key_Escape);
+  } else {
+    return fail("unknown key: " + name, false);
+  }
+  answer({{"ok", true}});
+}
+
+void JourneyAgent::drag(const Json& command) {
+  Target target = targetOf(command);
+  port::Point from;
+  if (command.contains("at")) {
+    from = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
+  } else {
+    std::vector<engine::DisplayPtr> found;
+    collect(runtime_.stage().shared_from_this(),
+            [&](const engine::DisplayObject& o) {
+              if (!target.id.empty()) return o.id() == target.id;
+              const engine::Text* t = asText(o);
+              return t != nullptr && t->text() == target.text;
+            },
+            found);
+    if (found.empty()) return fail("nothing to drag");
+    from = found.back()->contentBounds().center();
+  }
+  const double dx = command["by"].at(0).get<double>();
+  const double dy = command["by"].at(1).get<double>();
+  const QTransform toWidget = device_.window().contentToWidget();
+  auto mouse = [this, toWidget](QEvent::Type type, port::Point at, Qt::MouseButtons buttons) {
+    const QPointF p = toWidget.map(QPointF(at.x, at.y));
+    QMouseEvent event(type, p, device_.window().mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&device_.window(), &event);
+  };
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int i = 1; i <= kDragSteps; ++i) {
+    const port::Point at{from.x + dx * i / kDragSteps, from.y + dy * i / kDragSteps};
+    QTimer::singleShot(i * kDragStepMs, this, [mouse, at] { mouse(QEvent::MouseMove, at, Qt::LeftButton); });
+  }
+  QTimer::singleShot((kDragSteps + 1) * kDragStepMs, this, [this, mouse, from, dx, dy] {
+    mouse(QEvent::MouseButtonRelease, {from.x + dx, from.y + dy}, Qt::NoButton);
+    answer({{"ok", true}});
+  });
+}
+
+void JourneyAgent::shot(const Json& command) {
+  const QString file = QString::fromStdString(command.value("file", ""));
+  QImage image = device_.window().snapshot();
+  {
+    // An alert is a box of its own over the window: drawn where it stands.
+    QPainter painter(&image);
+    for (QMessageBox* box : openAlerts(device_.window())) {
+      const QImage picture = box->grab().toImage();
+      const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatio();
+      const QPointF at((device_.window().width() - size.width()) / 2, (device_.window().height() - size.height()) / 2);
+      painter.drawImage(QRectF(at, size), picture);
+    }
+  }
+  if (file.isEmpty() || !image.save(file)) return fail("cannot write the screenshot " + str(file), false);
+  answer({{"ok", true}});
+}
+
+void JourneyAgent::session(const Json& command) {
+  const core::Session& s = app_.session();
+  const Json all = withoutSecrets(Json{{"myData", s.myData},
+                                       {"myEventData", s.myEventData},
+                                       {"setup_Event", s.setup_Event},
+                                       {"updateMode", s.updateMode},
+                                       {"updateEvent", s.updateEvent},
+                                       {"install_objectId", s.install_objectId ? Json(*s.install_objectId) : Json()}});
+  const std::string key = command.value("key", "");
+  Json::json_pointer pointer;
+  try {
+    pointer = Json::json_pointer("/" + key);
+  } catch (const Json::exception&) {
+    return fail("not a session key: " + key, false);
+  }
+  if (!all.contains(pointer)) return fail("no session value " + key, false);
+  answer({{"ok", true}, {"value", all.at(pointer)}});
+}
+
+JourneyAgent::Json JourneyAgent::dump() const {
+  Json out;
+  out["scene"] = app_.scenes().currentName();
+  out["overlay"] = app_.scenes().overlayName();
+  out["curtain"] = app_.qx().curtainAlpha();
+  out["waiting"] = app_.qx().isWaiting();
+  Json texts = Json::array();
+  Json ids = Json::array();
+  std::vector<engine::DisplayPtr> shown;
+  collect(runtime_.stage().shared_from_this(), [](const engine::DisplayObject&) { return true; }, shown);
+  for (const engine::DisplayPtr& object : shown) {
+    const port::Point c = object->contentBounds().center();
+    if (const engine::Text* t = asText(*object)) {
+      Json entry = {{"text", t->text()}, {"at", {std::lround(c.x), std::lround(c.y)}}};
+      if (!object->id().empty()) entry["id"] = object->id();
+      texts.push_back(std::move(entry));
+    } else if (!object->id().empty()) {
+      ids.push_back({{"id", object->id()}, {"at", {std::lround(c.x), std::lround(c.y)}}});
+    }
+  }
+  out["texts"] = std::move(texts);
+  out["ids"] = std::move(ids);
+  Json fields = Json::array();
+  for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
+    if (!edit->isVisible()) continue;
+    // A secure field's text never leaves the app.
+    const bool secure = edit->echoMode() != QLineEdit::Normal;
+    fields.push_back({{"placeholder", str(edit->placeholderText())},
+                      {"text", secure ? std::string(edit->text().isEmpty() ? "" : "(hidden)") : str(edit->text())}});
+  }
+  for (QPlainTextEdit* edit : device_.window().findChildren<QPlainTextEdit*>()) {
+    if (edit->isVisible()) fields.push_back({{"placeholder", str(edit->placeholderText())}, {"text", str(edit->toPlainText())}});
+  }
+  out["fields"] = std::move(fields);
+  Json alerts = Json::array();
+  for (QMessageBox* box : openAlerts(device_.window())) {
+    Json buttons = Json::array();
+    for (QAbstractButton* button : box->buttons()) buttons.push_back(str(button->text()));
+    alerts.push_back({{"title", str(box->windowTitle())}, {"text", str(box->text())},
+                      {"detail", str(box->informativeText())}, {"buttons", std::move(buttons)}});
+  }
+  out["alerts"] = std::move(alerts);
+  return out;
+}
+
+}  // namespace desktop_app
