@@ -36,6 +36,8 @@ const backendSettings = path.join(stateDir, 'backend', 'settings.env');
 const demoAccounts = path.join(stateDir, 'backend', 'demo-accounts.txt');
 
 const kAnswerPrefix = '@journey ';
+// Values a journey types but never shows: the page masks them.
+const secretValues = new Set(['password']);
 const kDefaultWaitMs = 15000;
 const kStartMs = 30000;
 // Beyond a step's own time limit, how long its answer may take to come.
@@ -63,7 +65,11 @@ function readEnv(file) {
   return env;
 }
 
+// Passwords of the accounts this run made, kept in memory only.
+const madePasswords = new Map();
+
 function demoPassword(email) {
+  if (madePasswords.has(email)) return madePasswords.get(email);
   for (const line of fs.readFileSync(demoAccounts, 'utf8').split('\n')) {
     const m = /^(\S+)\s+password:\s+(\S+)/.exec(line);
     if (m && m[1] === email) return m[2];
@@ -108,14 +114,21 @@ function resolve(step, values) {
   const verb = parts.length && parts[0].bare ? parts.shift().bare : '';
   const args = [];
   const opts = {};
-  for (const p of parts) {
-    if (p.quoted !== undefined) args.push(fill(p.quoted));
+  for (let i = 0; i < parts.length; ++i) {
+    const p = parts[i];
+    if (p.bare === 'as' && i + 1 < parts.length) {
+      // "as NAME": where the step keeps what it found.
+      opts.as = parts[++i].bare ?? parts[i].quoted;
+    } else if (p.quoted !== undefined) args.push(fill(p.quoted));
     else if (/^[a-z]+=/.test(p.bare)) {
       const at = p.bare.indexOf('=');
       opts[p.bare.slice(0, at)] = fill(p.bare.slice(at + 1));
     } else args.push(fill(p.bare));
   }
-  return { verb, args, opts, words: fill(step.source) };
+  // The words under the picture: values filled in, a secret one masked.
+  const shown = step.source.replace(/\{([A-Za-z0-9_]+)\}/g, (all, name) =>
+    (secretValues.has(name) ? '••••••••' : name in values ? values[name] : all));
+  return { verb, args, opts, words: shown };
 }
 
 function millis(text, fallback) {
@@ -225,7 +238,7 @@ class Run {
   constructor(options) {
     this.options = options;
     this.env = readEnv(backendSettings);
-    this.values = { run: Date.now().toString(36) };
+    this.values = { run: Date.now().toString(36), password: require('crypto').randomBytes(12).toString('base64url') };
     this.people = {};
     this.results = [];
   }
@@ -269,6 +282,20 @@ class Run {
         else if (opts.at) command.at = pair(opts.at);
         else command.text = args[0];
         if (args.includes('contains')) command.contains = true;
+        if (opts.near) command.near = opts.near;
+        if (opts.dx) command.dx = Number(opts.dx);
+        if (opts.dy) command.dy = Number(opts.dy);
+        if (opts.until) command.until = opts.until;
+        const reply = await ask(command);
+        if (reply.again) reply.said = 'nothing happened at the first tap: tapped again';
+        return reply;
+      }
+      case 'wheel': {
+        // wheel "text" | id=ID | at=X,Y notches=N
+        const command = { do: 'wheel', notches: Number(opts.notches ?? 1) };
+        if (opts.id) command.id = opts.id;
+        else if (opts.at) command.at = pair(opts.at);
+        else command.text = args[0];
         return ask(command);
       }
       case 'type':
@@ -319,6 +346,33 @@ class Run {
     if (script) {
       const run = spawnSync(path.join(serverDir, 'scripts', script), [], { encoding: 'utf8', cwd: root });
       return run.status === 0 ? { ok: true } : { ok: false, error: `${script}: ${(run.stdout + run.stderr).trim().slice(-600)}` };
+    }
+    if (verb === 'guard') {
+      // guard as NAME: a new approved Guard, at home in downtown Los Angeles
+      // beside the seeded ones, for this run alone; {NAME} is its e-mail.
+      const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
+      const api = new RestClient(this.env);
+      const email = `journey.guard.${values.run}.${Object.keys(values).length}@example.test`;
+      const password = require('crypto').randomBytes(12).toString('base64url');
+      const { results } = await api.request('GET',
+        `/classes/_User?where=${encodeURIComponent(JSON.stringify({ username: 'guard.approved@demo.guardbooking.localhost' }))}`, { master: true });
+      if (!results.length) return { ok: false, error: 'the seeded approved Guard is missing' };
+      const model = results[0];
+      const fields = {};
+      for (const key of ['UserType', 'answeredQuestions', 'uploadedPics', 'jobType', 'haveGuardCard', 'LawEnforcement',
+        'haveDL', 'CPR', 'FireArm', 'Suit', 'Gender', 'Meds', 'medstext', 'Felony', 'Experience', 'Nights', 'Language',
+        'location', 'streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode']) {
+        if (key in model) fields[key] = model[key];
+      }
+      await api.request('POST', '/users', {
+        master: true,
+        body: { ...fields, username: email, email, password, firstName: 'Jo', lastName: `Journey ${values.run}`, mobile: '(213) 555-0177' },
+      });
+      madePasswords.set(email, password);
+      const approved = await this.admin('approve', [email], {}, values);
+      if (!approved.ok) return approved;
+      if (opts.as) values[opts.as] = email;
+      return { ok: true, said: `made ${email}` };
     }
     if (verb === 'count') {
       // count CLASS WHERE-JSON is N: the records the backend holds.
@@ -391,7 +445,7 @@ class Run {
       }
       result.steps.push(entry);
       const mark = reply.ok ? 'ok  ' : 'FAIL';
-      console.log(`  ${mark} ${words}${reply.ok ? '' : `\n       ${reply.error}`}`);
+      console.log(`  ${mark} ${words}${reply.ok ? '' : `\n       ${reply.error}`}${reply.said && reply.again ? `\n       (${reply.said})` : ''}`);
       if (!reply.ok) {
         result.ok = false;
         if (reply.dump) {

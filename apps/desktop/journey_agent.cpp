@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 #include "platform/engine/group.hpp"
 #include "platform/engine/text.hpp"
@@ -33,6 +34,17 @@ constexpr int kDragStepMs = 16;
 // the curtain up, the wait overlay gone, and no transition running (after
 // this long the touch goes in anyway: some screens never stop moving).
 constexpr int kRestMs = 3000;
+constexpr int kStillPolls = 4;
+constexpr int kShotSettleMs = 2000;
+constexpr int kSecondTapPolls = 30;  // 3 s
+
+// The target as the last poll saw it.
+struct Seen {
+  const engine::DisplayObject* object = nullptr;
+  port::Rect bounds;
+  double alpha = 0;
+  int polls = 0;
+};
 
 // Keys a session value may hold that never leave the app.
 bool secretKey(const std::string& key) {
@@ -154,6 +166,7 @@ void JourneyAgent::runNext() {
   if (what == "type") return type(command);
   if (what == "key") return key(command);
   if (what == "drag") return drag(command);
+  if (what == "wheel") return wheel(command);
   if (what == "shot") return shot(command);
   if (what == "session") return session(command);
   if (what == "dump") return answer({{"ok", true}, {"dump", dump()}});
@@ -204,10 +217,47 @@ struct Target {
   std::string text;
   std::string id;
   bool contains = false;
+  std::string near;  // of several matches, the one nearest this text
 };
 
 Target targetOf(const Json& command) {
-  return {command.value("text", ""), command.value("id", ""), command.value("contains", false)};
+  return {command.value("text", ""), command.value("id", ""), command.value("contains", false),
+          command.value("near", "")};
+}
+
+// The match a target means: the front-most, or with `near` the one whose
+// middle lies nearest a text shown that holds it.
+engine::DisplayPtr pick(engine::Stage& stage, const Target& target) {
+  std::vector<engine::DisplayPtr> found;
+  collect(stage.shared_from_this(),
+          [&](const engine::DisplayObject& o) {
+            if (!target.id.empty()) return o.id() == target.id;
+            const engine::Text* t = asText(o);
+            if (t == nullptr || target.text.empty()) return false;
+            return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
+          },
+          found);
+  if (found.empty() || target.near.empty()) return found.empty() ? nullptr : found.back();
+  std::vector<engine::DisplayPtr> marks;
+  collect(stage.shared_from_this(),
+          [&](const engine::DisplayObject& o) {
+            const engine::Text* t = asText(o);
+            return t != nullptr && t->text().find(target.near) != std::string::npos;
+          },
+          marks);
+  if (marks.empty()) return nullptr;
+  const port::Point mark = marks.back()->contentBounds().center();
+  engine::DisplayPtr best;
+  double bestDistance = 0;
+  for (const engine::DisplayPtr& candidate : found) {
+    const port::Point c = candidate->contentBounds().center();
+    const double distance = std::hypot(c.x - mark.x, c.y - mark.y);
+    if (!best || distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace
@@ -267,29 +317,28 @@ void JourneyAgent::tap(const Json& command) {
     }
     return nullptr;
   };
-  auto object = [this, target]() -> engine::DisplayPtr {
-    std::vector<engine::DisplayPtr> found;
-    collect(runtime_.stage().shared_from_this(),
-            [&](const engine::DisplayObject& o) {
-              if (!target.id.empty()) return o.id() == target.id;
-              const engine::Text* t = asText(o);
-              if (t == nullptr || target.text.empty()) return false;
-              return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
-            },
-            found);
-    return found.empty() ? nullptr : found.back();
-  };
+  auto object = [this, target]() -> engine::DisplayPtr { return pick(runtime_.stage(), target); };
   auto atRest = std::make_shared<int>(0);
   const bool point = command.contains("at");
   poll(ms, what,
-       [this, alertButton, object, atRest, point] {
+       [this, alertButton, object, atRest, point, seen = std::make_shared<Seen>()] {
          if (alertButton() != nullptr) return true;
-         if (!point && object() == nullptr) return false;
+         const engine::DisplayPtr found = point ? nullptr : object();
+         if (!point && found == nullptr) return false;
          // Found; now the curtain must be up and the wait overlay gone
-         // (it takes every touch), and the screen come to rest.
+         // (it takes every touch), and the target still where it was for
+         // a few polls, with nothing moving.
          if (app_.qx().curtainAlpha() > 0 || app_.qx().isWaiting()) return false;
          *atRest += kPollMs;
-         return runtime_.transitions().running().empty() || *atRest >= kRestMs;
+         const port::Rect bounds = found ? found->contentBounds() : port::Rect{};
+         const bool same = found.get() == seen->object && bounds.xMin == seen->bounds.xMin &&
+                           bounds.yMin == seen->bounds.yMin && found && found->effectiveAlpha() == seen->alpha;
+         seen->polls = same ? seen->polls + 1 : 0;
+         seen->object = found.get();
+         seen->bounds = bounds;
+         seen->alpha = found ? found->effectiveAlpha() : 0;
+         const bool still = !runtime_.wantsFrames() && (point || seen->polls >= kStillPolls);
+         return still || *atRest >= kRestMs;
        },
        [this, command, alertButton, object, point, what] {
          if (QAbstractButton* button = alertButton()) {
@@ -305,11 +354,32 @@ void JourneyAgent::tap(const Json& command) {
            if (!found) return fail("no longer shown: " + what);
            at = found->contentBounds().center();
          }
+         // An offset from the middle: a place along a slider's track.
+         at.x += command.value("dx", 0.0);
+         at.y += command.value("dy", 0.0);
          const QPointF widgetAt = device_.window().contentToWidget().map(QPointF(at.x, at.y));
          const QPoint pixel(static_cast<int>(std::lround(widgetAt.x())), static_cast<int>(std::lround(widgetAt.y())));
          if (!device_.window().rect().contains(pixel)) return fail(what + " lies outside the window");
          clickAt(device_.window(), pixel);
-         answer({{"ok", true}});
+         const std::string until = command.value("until", "");
+         if (until.empty()) return answer({{"ok", true}});
+         // A tap that should open a screen: when nothing happens a person
+         // taps once more; the answer says so, for the journey's page.
+         auto polls = std::make_shared<int>(0);
+         poller_.disconnect();
+         QObject::connect(&poller_, &QTimer::timeout, this, [this, until, pixel, polls] {
+           ++*polls;
+           if (app_.scenes().currentName() == until) {
+             poller_.stop();
+             return answer({{"ok", true}, {"again", *polls > kSecondTapPolls}});
+           }
+           if (*polls == kSecondTapPolls) clickAt(device_.window(), pixel);
+           if (*polls >= 2 * kSecondTapPolls) {
+             poller_.stop();
+             fail("two taps did not open " + until);
+           }
+         });
+         poller_.start();
        });
 }
 
@@ -378,21 +448,14 @@ void JourneyAgent::key(const Json& command) {
 }
 
 void JourneyAgent::drag(const Json& command) {
-  Target target = targetOf(command);
+  const Target target = targetOf(command);
   port::Point from;
   if (command.contains("at")) {
     from = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
   } else {
-    std::vector<engine::DisplayPtr> found;
-    collect(runtime_.stage().shared_from_this(),
-            [&](const engine::DisplayObject& o) {
-              if (!target.id.empty()) return o.id() == target.id;
-              const engine::Text* t = asText(o);
-              return t != nullptr && t->text() == target.text;
-            },
-            found);
-    if (found.empty()) return fail("nothing to drag");
-    from = found.back()->contentBounds().center();
+    const engine::DisplayPtr found = pick(runtime_.stage(), target);
+    if (!found) return fail("nothing to drag");
+    from = found->contentBounds().center();
   }
   const double dx = command["by"].at(0).get<double>();
   const double dy = command["by"].at(1).get<double>();
@@ -413,7 +476,42 @@ void JourneyAgent::drag(const Json& command) {
   });
 }
 
+void JourneyAgent::wheel(const Json& command) {
+  port::Point at{0, 0};
+  if (command.contains("at")) {
+    at = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
+  } else if (const engine::DisplayPtr found = pick(runtime_.stage(), targetOf(command))) {
+    at = found->contentBounds().center();
+  } else {
+    return fail("nothing to turn the wheel over");
+  }
+  // Notches of a mouse wheel; a positive number turns it towards the
+  // person, scrolling down.
+  const int notches = command.value("notches", 1);
+  const QPointF p = device_.window().contentToWidget().map(QPointF(at.x, at.y));
+  QWheelEvent event(p, device_.window().mapToGlobal(p), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&device_.window(), &event);
+  QTimer::singleShot(300, this, [this] { answer({{"ok", true}}); });
+}
+
 void JourneyAgent::shot(const Json& command) {
+  // The picture a person would look at: once a fade or slide has ended, or
+  // as things are after a couple of seconds.
+  auto settled = [this] { return app_.qx().curtainAlpha() == 0 && !runtime_.wantsFrames(); };
+  if (settled()) return saveShot(command);
+  auto waited = std::make_shared<int>(0);
+  poller_.disconnect();
+  QObject::connect(&poller_, &QTimer::timeout, this, [this, command, settled, waited] {
+    *waited += kPollMs;
+    if (!settled() && *waited < kShotSettleMs) return;
+    poller_.stop();
+    saveShot(command);
+  });
+  poller_.start();
+}
+
+void JourneyAgent::saveShot(const Json& command) {
   const QString file = QString::fromStdString(command.value("file", ""));
   QImage image = device_.window().snapshot();
   {

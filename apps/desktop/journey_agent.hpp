@@ -14,13 +14,18 @@
 //
 //   wait     {scene?, text?, contains?, gone?, ms}  until the scene is up and
 //                                        the text shown (or, with gone, not)
-//   tap      {text | id | at:[x,y], ms?} the alert button, text or object
-//                                        of that id (front-most), or a point
-//                                        in content units
+//   tap      {text | id | at:[x,y], near?, dx?, dy?, until?, ms?}  the alert button, text or
+//                                        object of that id (front-most, or
+//                                        the one nearest the text `near`),
+//                                        or a point in content units;
+//                                        dx, dy move off its middle; with
+//                                        until, a second tap when that
+//                                        scene has not come in 3 s
 //   type     {field, text, submit?}      into the field of that placeholder
 //                                        (or object name), replacing its text
 //   key      {key}                       Return, Tab, Backtab, Escape
 //   drag     {text | id | at, by:[dx,dy]}  a finger moved over 10 steps
+//   wheel    {text | id | at, notches}   the mouse wheel turned there
 //   back     {}                          the hardware back key (none here)
 //   shot     {file}                      what the window shows, alerts on top
 //   session  {key}                       a value of the session ("myData/email")
@@ -65,7 +70,9 @@ class JourneyAgent final : public QObject {
   void type(const Json& command);
   void key(const Json& command);
   void drag(const Json& command);
+  void wheel(const Json& command);
   void shot(const Json& command);
+  void saveShot(const Json& command);
   void session(const Json& command);
 
   // Polls `ready` every 100 ms until it holds (then `done`) or `ms` passed
