@@ -344,6 +344,9 @@ class Run {
   async backend(verb, args, opts, values) {
     const script = { stop: 'stop.sh', start: 'start.sh' }[verb];
     if (script) {
+      // A journey that stops the backend gets it started again at the end
+      // of the run, whatever happens in between.
+      this.backendStopped = verb === 'stop';
       const run = spawnSync(path.join(serverDir, 'scripts', script), [], { encoding: 'utf8', cwd: root });
       return run.status === 0 ? { ok: true } : { ok: false, error: `${script}: ${(run.stdout + run.stderr).trim().slice(-600)}` };
     }
@@ -463,6 +466,7 @@ class Run {
 
   async stopAll() {
     await Promise.all(Object.values(this.people).map((p) => p.stop()));
+    if (this.backendStopped) spawnSync(path.join(serverDir, 'scripts', 'start.sh'), [], { cwd: root, stdio: 'ignore' });
   }
 }
 
