@@ -273,6 +273,8 @@ class Run {
         const command = { do: 'wait', ms, contains: 'contains' in opts || args.includes('contains'), gone: args.includes('gone') };
         const rest = args.filter((a) => a !== 'contains' && a !== 'gone');
         if (opts.scene) command.scene = opts.scene;
+        if (opts.image) command.image = opts.image;
+        if (opts.id) command.id = opts.id;
         if (rest.length) command.text = rest[0];
         return ask(command);
       }
@@ -321,11 +323,16 @@ class Run {
         return reply;
       }
       case 'expect': {
-        // expect KEY "value": a session value, as text.
-        const reply = await ask({ do: 'session', key: args[0] });
-        if (!reply.ok) return reply;
-        const shown = typeof reply.value === 'string' ? reply.value : JSON.stringify(reply.value);
-        return shown === args[1] ? { ok: true } : { ok: false, error: `${args[0]} is ${shown}, not ${args[1]}` };
+        // expect KEY "value": a session value, as text, within the step's
+        // time (a fetch may still be on its way).
+        const until = Date.now() + millis(opts.within, 3000);
+        for (;;) {
+          const reply = await ask({ do: 'session', key: args[0] });
+          const shown = !reply.ok ? reply.error : typeof reply.value === 'string' ? reply.value : JSON.stringify(reply.value);
+          if (reply.ok && shown === args[1]) return { ok: true };
+          if (Date.now() >= until) return { ok: false, error: `${args[0]} is ${shown}, not ${args[1]}` };
+          await delay(200);
+        }
       }
       default:
         return { ok: false, error: `unknown step: ${verb}` };
@@ -391,15 +398,18 @@ class Run {
       return { ok: true, said: `${count} ${className}` };
     }
     if (verb === 'find') {
-      // find CLASS WHERE-JSON FIELD as NAME: a field of the newest match.
+      // find CLASS WHERE-JSON FIELD [as NAME] [is=VALUE]: a field of the
+      // newest match.
       const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
       const [className, where, field] = args;
       const { results } = await api.request('GET',
         `/classes/${encodeURIComponent(className)}?where=${encodeURIComponent(where)}&order=-createdAt&limit=1`, { master: true });
       if (!results.length) return { ok: false, error: `no ${className} where ${where}` };
-      if (opts.as) values[opts.as] = String(results[0][field]);
-      return { ok: true };
+      const value = String(results[0][field]);
+      if (opts.as) values[opts.as] = value;
+      if (opts.is !== undefined && value !== opts.is) return { ok: false, error: `${field} is ${value}, not ${opts.is}` };
+      return { ok: true, said: `${field} ${value}` };
     }
     return { ok: false, error: `unknown backend step: ${verb}` };
   }

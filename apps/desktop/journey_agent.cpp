@@ -267,7 +267,19 @@ void JourneyAgent::waitFor(const Json& command) {
   const Target target = targetOf(command);
   const bool gone = command.value("gone", false);
   const int ms = command.value("ms", kDefaultWaitMs);
-  auto shows = [this, target] {
+  const std::string image = command.value("image", "");
+  auto shows = [this, target, image] {
+    if (!image.empty()) {
+      // A picture shown (by its file or frame name), of that id if one is
+      // named.
+      std::vector<engine::DisplayPtr> found;
+      collect(runtime_.stage().shared_from_this(),
+              [&](const engine::DisplayObject& o) {
+                return (target.id.empty() || o.id() == target.id) && o.describe().find(image) != std::string::npos;
+              },
+              found);
+      return !found.empty();
+    }
     if (target.text.empty()) return true;
     const auto match = [&](const std::string& shown) {
       return target.contains ? shown.find(target.text) != std::string::npos : shown == target.text;
@@ -295,6 +307,7 @@ void JourneyAgent::waitFor(const Json& command) {
   };
   std::string what = scene.empty() ? "" : "scene " + scene;
   if (!target.text.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "text \"" + target.text + "\"";
+  if (!image.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "picture " + image;
   poll(ms, what,
        [this, scene, shows, gone] {
          const bool sceneUp = scene.empty() || (app_.scenes().currentName() == scene && app_.qx().curtainAlpha() == 0);

@@ -12,8 +12,10 @@
 // line on standard output, `@journey {"ok":true|false, ...}`, when it is
 // done. Commands ("do"):
 //
-//   wait     {scene?, text?, contains?, gone?, ms}  until the scene is up and
-//                                        the text shown (or, with gone, not)
+//   wait     {scene?, text?, contains?, image?, id?, gone?, ms}  until the
+//                                        scene is up and the text (or the
+//                                        picture, of that id) shown; with
+//                                        gone, until it is not
 //   tap      {text | id | at:[x,y], near?, dx?, dy?, until?, ms?}  the alert button, text or
 //                                        object of that id (front-most, or
 //                                        the one nearest the text `near`),
