@@ -47,6 +47,8 @@ LoginOutcome App::completeSignIn(const backend::Result& result, const std::optio
   gRegisterInstall();
   Session& s = session();
   if (save) saveLogin(*save);
+  // A home address found in an earlier signed-in period is searched again.
+  s.GuardAddress = Record::object();
   if (textOf(s.myData, "UserType") != "Client") {
     for (const char* picture : kGuardPictures) qx_->deleteFile(picture);
   }

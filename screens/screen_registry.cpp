@@ -31,6 +31,7 @@
 #include "screens/onboarding/documents.hpp"
 #include "screens/onboarding/guardprofile.hpp"
 #include "screens/onboarding/guardquestions.hpp"
+#include "screens/onboarding/location.hpp"
 #include "screens/onboarding/photos.hpp"
 #include "screens/onboarding/promotions.hpp"
 #include "screens/onboarding/thankyou.hpp"
@@ -76,6 +77,7 @@ void registerScreens(core::App& app) {
   add<Thankyou>(app, "thankyou");
   add<Approval>(app, "approval");
   add<GuardQuestions>(app, "guardquestions");
+  add<Location>(app, "location");
   app.scenes().add("documents", [&app] { return std::make_unique<Documents>(app, Documents::Form::SignUp); });
   app.scenes().add("documents2", [&app] { return std::make_unique<Documents>(app, Documents::Form::Update); });
   add<Photos>(app, "photos");

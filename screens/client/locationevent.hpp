@@ -1,13 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "core/app.hpp"
-#include "platform/engine/native_node.hpp"
 #include "platform/engine/scene.hpp"
-#include "platform/engine/text.hpp"
 #include "platform/engine/widgets/button.hpp"
-#include "platform/port/geocoder.hpp"
+#include "screens/common/address_search.hpp"
 
 namespace screens {
 
@@ -30,8 +30,6 @@ class LocationEvent final : public engine::Scene {
   void press_cancel();
 
  private:
-  void reverseLookup(port::GeoPosition position);
-  void onAddress(const port::ReverseGeocodeResult& result);
   void close();
 
   core::App& app_;
@@ -39,10 +37,7 @@ class LocationEvent final : public engine::Scene {
   nlohmann::json working_;  // the address while the overlay is open
   bool confirmed_ = false;  // closed with Done
   engine::ButtonPtr done_;
-  std::shared_ptr<engine::TextFieldNode> field_;
-  std::shared_ptr<engine::MapNode> map_;  // null on a device without maps
-  engine::TextPtr noResults_;
-  engine::TextPtr addressText_;
+  std::unique_ptr<AddressSearch> search_;
 };
 
 }  // namespace screens

@@ -56,7 +56,7 @@ inline const std::vector<std::string> kLaterScreens{
     "menu",     "signin",     "forgot",     "registerclient", "registerguard", "guardquestions",
     "showevents", "eventsetup", "addevent", "support",        "showrating",
     "about",    "insurance",  "showjobs",   "accepted",       "jobdetails",    "promotions",
-    "documents2", "documents", "location",  "guardprofile",   "thankyou",      "approval"};
+    "documents2", "documents", "guardprofile",   "thankyou",      "approval"};
 
 struct AppOptionsForTest {
   core::BuildSettings settings = testSettings();

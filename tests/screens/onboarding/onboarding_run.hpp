@@ -2,8 +2,8 @@
 
 // The app on the simulated device with the real onboarding screens of a
 // guard (status screens, questionnaire, documents, profile, promotions) in
-// place of the fixture's stand-ins; the address screen and every other
-// screen stay empty ones that log their phases.
+// place of the fixture's stand-ins (the address screen is real already);
+// every other screen stays an empty one that logs its phases.
 
 #include <gtest/gtest.h>
 

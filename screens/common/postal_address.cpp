@@ -1,4 +1,4 @@
-#include "screens/client/postal_address.hpp"
+#include "screens/common/postal_address.hpp"
 
 #include <optional>
 #include <utility>
@@ -18,12 +18,12 @@ void put(nlohmann::json& address, const char* field, const std::optional<std::st
 
 }  // namespace
 
-void putAddressParts(nlohmann::json& address, const port::PostalAddress& parts) {
+void putAddressParts(nlohmann::json& address, const port::PostalAddress& parts, AddressParts kept) {
   if (!address.is_object()) address = nlohmann::json::object();
-  put(address, "name", parts.placeName);
+  put(address, "name", kept.placeName ? parts.placeName : std::nullopt);
   put(address, "streetDetail", parts.houseNumber);
   put(address, "street", parts.street);
-  put(address, "city", parts.city);
+  put(address, "city", !parts.city && kept.cityFromDistrict ? parts.district : parts.city);
   put(address, "cityDetail", parts.district);
   put(address, "region", parts.regionCode);
   put(address, "regionDetail", parts.county);
@@ -49,18 +49,20 @@ bool addressPosition(const nlohmann::json& address, port::GeoPosition& position)
   return true;
 }
 
-nlohmann::json simulatorSampleAddress() {
-  return {{"latitude", 34.0522342},
-          {"longitude", -118.2436849},
-          {"name", "Los Angeles City Hall"},
-          {"streetDetail", "200"},
-          {"street", "N Spring St"},
-          {"city", "Los Angeles"},
-          {"cityDetail", "Civic Center"},
-          {"region", "CA"},
-          {"regionDetail", "Los Angeles County"},
-          {"country", "United States"},
-          {"postalCode", "90012"}};
+nlohmann::json simulatorSampleAddress(AddressParts kept) {
+  nlohmann::json sample{{"latitude", 34.0522342},
+                        {"longitude", -118.2436849},
+                        {"name", "Los Angeles City Hall"},
+                        {"streetDetail", "200"},
+                        {"street", "N Spring St"},
+                        {"city", "Los Angeles"},
+                        {"cityDetail", "Civic Center"},
+                        {"region", "CA"},
+                        {"regionDetail", "Los Angeles County"},
+                        {"country", "United States"},
+                        {"postalCode", "90012"}};
+  if (!kept.placeName) sample.erase("name");
+  return sample;
 }
 
 }  // namespace screens
