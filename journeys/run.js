@@ -238,7 +238,11 @@ class Run {
   constructor(options) {
     this.options = options;
     this.env = readEnv(backendSettings);
-    this.values = { run: Date.now().toString(36), password: require('crypto').randomBytes(12).toString('base64url') };
+    this.values = {
+      run: Date.now().toString(36),
+      password: require('crypto').randomBytes(12).toString('base64url'),
+      resources: options.resources,
+    };
     this.people = {};
     this.results = [];
   }
@@ -261,8 +265,9 @@ class Run {
     switch (verb) {
       case 'start': {
         const extra = args.filter((a) => a.startsWith('--'));
+        // A person already at work there leaves the window first.
+        await who.stop();
         await who.start(extra, opts.login);
-        this.childPids = this.childPids || [];
         who.childPid = who.child.pid;
         return { ok: true };
       }

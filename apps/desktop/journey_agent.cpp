@@ -280,7 +280,7 @@ void JourneyAgent::waitFor(const Json& command) {
               found);
       return !found.empty();
     }
-    if (target.text.empty()) return true;
+    if (target.text.empty()) return target.id.empty() || pick(runtime_.stage(), target) != nullptr;
     const auto match = [&](const std::string& shown) {
       return target.contains ? shown.find(target.text) != std::string::npos : shown == target.text;
     };
@@ -306,6 +306,7 @@ void JourneyAgent::waitFor(const Json& command) {
     return false;
   };
   std::string what = scene.empty() ? "" : "scene " + scene;
+  if (!target.id.empty()) what += (what.empty() ? "" : " and ") + std::string("id ") + target.id;
   if (!target.text.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "text \"" + target.text + "\"";
   if (!image.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "picture " + image;
   poll(ms, what,
