@@ -151,12 +151,14 @@ class Instance {
     this.role = role;
     this.options = options;
     this.env = env;
-    this.home = path.join(options.out, 'people', role);
+    this.starts = 0;
     this.pending = null;
     this.exited = null;
   }
 
   async start(extra, login) {
+    // Each start is a device of its own: documents and keyring begin empty.
+    this.home = path.join(this.options.out, 'people', `${this.role}-${++this.starts}`);
     fs.mkdirSync(path.join(this.home, 'documents'), { recursive: true });
     const settingsFile = path.join(this.home, 'app-settings.json');
     // The app's build settings for the local backend (keys: kept beside
