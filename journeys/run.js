@@ -178,10 +178,16 @@ class Instance {
       command = ['xvfb-run', '-a', '-s', '-screen 0 800x900x24', ...command];
     }
     const env = { ...process.env };
+    // Under AddressSanitizer (the test build), the web view's engine frees
+    // some of its own objects with a size it did not allocate them with,
+    // inside the library: that one check is left out; everything else
+    // stops the app, and so the journey.
+    env.ASAN_OPTIONS = [process.env.ASAN_OPTIONS, 'new_delete_type_mismatch=0'].filter(Boolean).join(':');
     if (login) env.GUARDAPP_DEMO_PASSWORD = demoPassword(login);
     else delete env.GUARDAPP_DEMO_PASSWORD;
     this.log = fs.createWriteStream(path.join(this.options.out, `${this.role}.log`), { flags: 'a' });
     this.child = spawn(command[0], command.slice(1), { env, stdio: ['pipe', 'pipe', 'pipe'], detached: true });
+    this.childPid = this.child.pid;
     this.exited = new Promise((done) => this.child.on('exit', (code, signal) => done({ code, signal })));
     this.child.on('exit', (code, signal) => {
       this.child = null;
@@ -222,13 +228,20 @@ class Instance {
   }
 
   async stop() {
-    if (!this.running()) return;
+    if (!this.running()) {
+      // The app may be gone while its group (the keyring's session, Xvfb)
+      // is not.
+      if (this.childPid) try { process.kill(-this.childPid, 'SIGTERM'); } catch { /* gone */ }
+      this.childPid = null;
+      return;
+    }
     try {
       await this.send({ do: 'quit' }, 5000);
     } catch { /* ending anyway */ }
     const ended = await Promise.race([this.exited.then(() => true), delay(5000).then(() => false)]);
     // The whole group: the keyring's D-Bus session and daemon, Xvfb.
     try { process.kill(-this.childPid, ended ? 'SIGTERM' : 'SIGKILL'); } catch { /* gone */ }
+    this.childPid = null;
   }
 }
 
@@ -270,7 +283,6 @@ class Run {
         // A person already at work there leaves the window first.
         await who.stop();
         await who.start(extra, opts.login);
-        who.childPid = who.child.pid;
         return { ok: true };
       }
       case 'quit':
