@@ -545,7 +545,7 @@ async function main() {
   options.out = path.resolve(options.out);
   fs.mkdirSync(options.out, { recursive: true });
   fs.rmSync(path.join(options.out, 'people'), { recursive: true, force: true });
-  for (const log of ['client.log', 'guard.log']) fs.rmSync(path.join(options.out, log), { force: true });
+  for (const log of fs.readdirSync(options.out).filter((f) => f.endsWith('.log'))) fs.rmSync(path.join(options.out, log));
 
   const files = fs.readdirSync(__dirname).filter((f) => f.endsWith('.journey')).sort();
   const wanted = options.journeys.length
