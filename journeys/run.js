@@ -308,7 +308,7 @@ class Run {
         if (opts.dy) command.dy = Number(opts.dy);
         if (opts.until) command.until = opts.until;
         const reply = await ask(command);
-        if (reply.again) reply.said = 'nothing happened at the first tap: tapped again';
+        if (reply.again) reply.said = `nothing happened at the first tap (on the ${reply.widget}): tapped again`;
         return reply;
       }
       case 'wheel': {

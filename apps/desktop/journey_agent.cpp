@@ -90,8 +90,8 @@ std::vector<QMessageBox*> openAlerts(QWidget& window) {
 }
 
 // The widget a person's click at `at` (window pixels) lands on, and the
-// press and release there.
-void clickAt(QWidget& window, QPoint at) {
+// press and release there; the widget's class.
+std::string clickAt(QWidget& window, QPoint at) {
   QWidget* target = window.childAt(at);
   if (target == nullptr) target = &window;
   const QPointF local = target->mapFrom(&window, QPointF(at));
@@ -100,6 +100,11 @@ void clickAt(QWidget& window, QPoint at) {
   QApplication::sendEvent(target, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &release);
+  std::string name = target->metaObject()->className();
+  for (QWidget* up = target->parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
+    name += std::string(" in ") + up->metaObject()->className();
+  }
+  return name;
 }
 
 void clickWidget(QWidget& widget) {
@@ -374,18 +379,18 @@ void JourneyAgent::tap(const Json& command) {
          const QPointF widgetAt = device_.window().contentToWidget().map(QPointF(at.x, at.y));
          const QPoint pixel(static_cast<int>(std::lround(widgetAt.x())), static_cast<int>(std::lround(widgetAt.y())));
          if (!device_.window().rect().contains(pixel)) return fail(what + " lies outside the window");
-         clickAt(device_.window(), pixel);
+         const std::string widget = clickAt(device_.window(), pixel);
          const std::string until = command.value("until", "");
-         if (until.empty()) return answer({{"ok", true}});
+         if (until.empty()) return answer({{"ok", true}, {"widget", widget}});
          // A tap that should open a screen: when nothing happens a person
          // taps once more; the answer says so, for the journey's page.
          auto polls = std::make_shared<int>(0);
          poller_.disconnect();
-         QObject::connect(&poller_, &QTimer::timeout, this, [this, until, pixel, polls] {
+         QObject::connect(&poller_, &QTimer::timeout, this, [this, until, pixel, polls, widget] {
            ++*polls;
            if (app_.scenes().currentName() == until) {
              poller_.stop();
-             return answer({{"ok", true}, {"again", *polls > kSecondTapPolls}});
+             return answer({{"ok", true}, {"again", *polls > kSecondTapPolls}, {"widget", widget}});
            }
            if (*polls == kSecondTapPolls) clickAt(device_.window(), pixel);
            if (*polls >= 2 * kSecondTapPolls) {
@@ -603,6 +608,18 @@ JourneyAgent::Json JourneyAgent::dump() const {
                       {"detail", str(box->informativeText())}, {"buttons", std::move(buttons)}});
   }
   out["alerts"] = std::move(alerts);
+  // The widgets over the drawing, which take the clicks where they stand
+  // (a click goes to any that is not hidden, seen or not).
+  Json widgets = Json::array();
+  for (QObject* child : device_.window().children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isHidden() || widget->isWindow()) continue;
+    const QRect g = widget->geometry();
+    widgets.push_back({{"class", widget->metaObject()->className()}, {"name", str(widget->objectName())},
+                       {"rect", {g.x(), g.y(), g.width(), g.height()}}, {"visible", widget->isVisible()},
+                       {"children", widget->children().size()}});
+  }
+  out["widgets"] = std::move(widgets);
   return out;
 }
 
