@@ -6,7 +6,9 @@
 // keys are mouse and key events delivered to the window's widgets (the
 // drawing, a native field, an alert's button), and what is read back is
 // what the window shows (the display tree's texts, the native controls,
-// the open alerts). Never part of a user's run.
+// the open alerts). Never part of a user's run: refused in production mode,
+// and driven only through the standard input of the process that started
+// the app (no socket another program could reach).
 //
 // Protocol: one JSON command a line on standard input; each gets one answer
 // line on standard output, `@journey {"ok":true|false, ...}`, when it is

@@ -169,7 +169,12 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<desktop_app::JourneyAgent> journeyAgent;
     if (std::find(args.begin(), args.end(), "--journey-agent") != args.end()) {
-      journeyAgent = std::make_unique<desktop_app::JourneyAgent>(app, runtime, device);
+      // A test seam: never in a production build's run.
+      if (settings->productionMode) {
+        std::fprintf(stderr, "%s: --journey-agent is for development runs only\n", kProgram);
+      } else {
+        journeyAgent = std::make_unique<desktop_app::JourneyAgent>(app, runtime, device);
+      }
     }
     QTimer settlePoll;
     if (const std::optional<std::string> shot = option(args, "screenshot")) {
