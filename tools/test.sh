@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, starts the local backend and
 # runs every test: the C++ tests (unit, screen, desktop, integration), the
-# backend's own tests and each fuzz target for a few seconds. The backend is
+# backend's own tests, each fuzz target for a few seconds and the journeys. The backend is
 # left as it was found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +27,11 @@ ctest --preset test -j "$jobs"
 
 # Each fuzz target briefly, from its seeds and what earlier runs learnt.
 FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --time=5
+
+# The journeys: a Client and a Guard in two windows on the local backend,
+# every step pictured in build/test/journeys/index.html; a failed journey
+# fails the run.
+tools/journeys.sh
 
 # The benchmarks, once and short, so that they keep building and running
 # (figures printed, never asserted).

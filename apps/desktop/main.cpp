@@ -3,6 +3,7 @@
 //   guardapp [--settings=FILE] [desktop device options] [--screenshot=FILE.png]
 //            [--demo-login=EMAIL [--demo-screen=NAME]]
 //            [--print-startup-marks[=SCENE] [--quit-after-marks]]
+//            [--journey-agent]
 //
 // The build settings (mode, backend keys, push sender) are read from FILE,
 // by default <repo>/.state/app-settings.json when it exists; the desktop
@@ -17,7 +18,8 @@
 // (apps/desktop/demo_sign_in.hpp). --print-startup-marks tells the moments
 // of the start on stderr (apps/desktop/startup_marks.hpp); with =SCENE the
 // interactive moment waits for that screen (the home list of a saved
-// login); --quit-after-marks then ends the program.
+// login); --quit-after-marks then ends the program. --journey-agent lets a
+// driver play a journey on the window (apps/desktop/journey_agent.hpp).
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +36,7 @@
 #include <QTimer>
 
 #include "demo_sign_in.hpp"
+#include "journey_agent.hpp"
 #include "startup_marks.hpp"
 #include "core/app.hpp"
 #include "platform/engine/group.hpp"
@@ -163,6 +166,15 @@ int main(int argc, char** argv) {
           [quit] {
             if (quit) QApplication::quit();
           });
+    }
+    std::unique_ptr<desktop_app::JourneyAgent> journeyAgent;
+    if (std::find(args.begin(), args.end(), "--journey-agent") != args.end()) {
+      // A test seam: never in a production build's run.
+      if (settings->productionMode) {
+        std::fprintf(stderr, "%s: --journey-agent is for development runs only\n", kProgram);
+      } else {
+        journeyAgent = std::make_unique<desktop_app::JourneyAgent>(app, runtime, device);
+      }
     }
     QTimer settlePoll;
     if (const std::optional<std::string> shot = option(args, "screenshot")) {

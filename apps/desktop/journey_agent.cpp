@@ -1,0 +1,626 @@
+#include "journey_agent.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QWheelEvent>
+
+#include "platform/engine/group.hpp"
+#include "platform/engine/text.hpp"
+
+namespace desktop_app {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kPollMs = 100;
+constexpr int kDefaultWaitMs = 10000;
+constexpr int kDragSteps = 10;
+constexpr int kDragStepMs = 16;
+// Before a touch the screen is let come to rest, as a person waits for it:
+// the curtain up, the wait overlay gone, and no transition running (after
+// this long the touch goes in anyway: some screens never stop moving).
+constexpr int kRestMs = 3000;
+constexpr int kStillPolls = 4;
+constexpr int kShotSettleMs = 2000;
+constexpr int kSecondTapPolls = 30;  // 3 s
+
+// The target as the last poll saw it.
+struct Seen {
+  const engine::DisplayObject* object = nullptr;
+  port::Rect bounds;
+  double alpha = 0;
+  int polls = 0;
+};
+
+// Keys a session value may hold that never leave the app.
+bool secretKey(const std::string& key) {
+  return key == "sessionToken" || key == "password" || key == "token" || key == "deviceToken";
+}
+
+Json withoutSecrets(const Json& value) {
+  if (value.is_object()) {
+    Json out = Json::object();
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!secretKey(it.key())) out[it.key()] = withoutSecrets(it.value());
+    }
+    return out;
+  }
+  if (value.is_array()) {
+    Json out = Json::array();
+    for (const Json& item : value) out.push_back(withoutSecrets(item));
+    return out;
+  }
+  return value;
+}
+
+void collect(const engine::DisplayPtr& object, const std::function<bool(const engine::DisplayObject&)>& match,
+             std::vector<engine::DisplayPtr>& found) {
+  if (!object || !object->isShown()) return;
+  if (match(*object)) found.push_back(object);
+  if (const auto* group = dynamic_cast<const engine::Group*>(object.get())) {
+    for (const engine::DisplayPtr& child : group->children()) collect(child, match, found);
+  }
+}
+
+const engine::Text* asText(const engine::DisplayObject& object) {
+  return dynamic_cast<const engine::Text*>(&object);
+}
+
+// The visible alert boxes of the window, oldest first.
+std::vector<QMessageBox*> openAlerts(QWidget& window) {
+  std::vector<QMessageBox*> boxes;
+  for (QMessageBox* box : window.findChildren<QMessageBox*>()) {
+    if (box->isVisible()) boxes.push_back(box);
+  }
+  return boxes;
+}
+
+// The widget a person's click at `at` (window pixels) lands on, and the
+// press and release there; the widget's class.
+std::string clickAt(QWidget& window, QPoint at) {
+  QWidget* target = window.childAt(at);
+  if (target == nullptr) target = &window;
+  const QPointF local = target->mapFrom(&window, QPointF(at));
+  const QPointF global = window.mapToGlobal(QPointF(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+  std::string name = target->metaObject()->className();
+  for (QWidget* up = target->parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
+    name += std::string(" in ") + up->metaObject()->className();
+  }
+  return name;
+}
+
+void clickWidget(QWidget& widget) {
+  const QPointF local = QRectF(widget.rect()).center();
+  const QPointF global = widget.mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &release);
+}
+
+void sendKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(&target, &release);
+}
+
+std::string str(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+JourneyAgent::JourneyAgent(core::App& app, engine::Runtime& runtime, desktop::DesktopDevice& device)
+    : app_(app), runtime_(runtime), device_(device), input_(STDIN_FILENO, QSocketNotifier::Read) {
+  QObject::connect(&input_, &QSocketNotifier::activated, this, [this] { readInput(); });
+  poller_.setInterval(kPollMs);
+  std::printf("@journey {\"ok\":true,\"ready\":true}\n");
+  std::fflush(stdout);
+}
+
+JourneyAgent::~JourneyAgent() = default;
+
+void JourneyAgent::readInput() {
+  char chunk[4096];
+  const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+  if (got <= 0) {
+    // The driver has gone: so does the app.
+    input_.setEnabled(false);
+    QApplication::quit();
+    return;
+  }
+  buffer_.append(chunk, static_cast<std::size_t>(got));
+  std::size_t end;
+  while ((end = buffer_.find('\n')) != std::string::npos) {
+    const std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end + 1);
+    if (line.empty()) continue;
+    Json command = Json::parse(line, nullptr, false);
+    if (command.is_discarded() || !command.is_object()) command = Json{{"do", "bad"}, {"line", line}};
+    queue_.push_back(std::move(command));
+  }
+  runNext();
+}
+
+void JourneyAgent::runNext() {
+  if (busy_ || queue_.empty()) return;
+  const Json command = queue_.front();
+  queue_.pop_front();
+  busy_ = true;
+  device_.window().wake();
+  const std::string what = command.value("do", "");
+  if (what == "wait") return waitFor(command);
+  if (what == "tap") return tap(command);
+  if (what == "type") return type(command);
+  if (what == "key") return key(command);
+  if (what == "drag") return drag(command);
+  if (what == "wheel") return wheel(command);
+  if (what == "shot") return shot(command);
+  if (what == "session") return session(command);
+  if (what == "dump") return answer({{"ok", true}, {"dump", dump()}});
+  if (what == "back") return fail("this device has no hardware back key", false);
+  if (what == "quit") {
+    answer({{"ok", true}});
+    QApplication::quit();
+    return;
+  }
+  fail("unknown command: " + command.dump(), false);
+}
+
+void JourneyAgent::answer(Json reply) {
+  std::printf("@journey %s\n", reply.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+  std::fflush(stdout);
+  busy_ = false;
+  QTimer::singleShot(0, this, [this] { runNext(); });
+}
+
+void JourneyAgent::fail(const std::string& error, bool withDump) {
+  Json reply = {{"ok", false}, {"error", error}};
+  if (withDump) reply["dump"] = dump();
+  answer(std::move(reply));
+}
+
+void JourneyAgent::poll(int ms, std::string what, std::function<bool()> ready, std::function<void()> done) {
+  if (ready()) return done();
+  auto waited = std::make_shared<int>(0);
+  poller_.disconnect();
+  QObject::connect(&poller_, &QTimer::timeout, this,
+                   [this, ms, waited, what = std::move(what), ready = std::move(ready), done = std::move(done)] {
+                     *waited += kPollMs;
+                     if (ready()) {
+                       poller_.stop();
+                       done();
+                     } else if (*waited >= ms) {
+                       poller_.stop();
+                       fail("gave up after " + std::to_string(ms) + " ms waiting for " + what);
+                     }
+                   });
+  poller_.start();
+}
+
+namespace {
+
+// What a journey names: a text shown (or a part of it), an object id.
+struct Target {
+  std::string text;
+  std::string id;
+  bool contains = false;
+  std::string near;  // of several matches, the one nearest this text
+};
+
+Target targetOf(const Json& command) {
+  return {command.value("text", ""), command.value("id", ""), command.value("contains", false),
+          command.value("near", "")};
+}
+
+// The match a target means: the front-most, or with `near` the one whose
+// middle lies nearest a text shown that holds it.
+engine::DisplayPtr pick(engine::Stage& stage, const Target& target) {
+  std::vector<engine::DisplayPtr> found;
+  collect(stage.shared_from_this(),
+          [&](const engine::DisplayObject& o) {
+            if (!target.id.empty()) return o.id() == target.id;
+            const engine::Text* t = asText(o);
+            if (t == nullptr || target.text.empty()) return false;
+            return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
+          },
+          found);
+  if (found.empty() || target.near.empty()) return found.empty() ? nullptr : found.back();
+  std::vector<engine::DisplayPtr> marks;
+  collect(stage.shared_from_this(),
+          [&](const engine::DisplayObject& o) {
+            const engine::Text* t = asText(o);
+            return t != nullptr && t->text().find(target.near) != std::string::npos;
+          },
+          marks);
+  if (marks.empty()) return nullptr;
+  const port::Point mark = marks.back()->contentBounds().center();
+  engine::DisplayPtr best;
+  double bestDistance = 0;
+  for (const engine::DisplayPtr& candidate : found) {
+    const port::Point c = candidate->contentBounds().center();
+    const double distance = std::hypot(c.x - mark.x, c.y - mark.y);
+    if (!best || distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void JourneyAgent::waitFor(const Json& command) {
+  const std::string scene = command.value("scene", "");
+  const Target target = targetOf(command);
+  const bool gone = command.value("gone", false);
+  const int ms = command.value("ms", kDefaultWaitMs);
+  const std::string image = command.value("image", "");
+  auto shows = [this, target, image] {
+    if (!image.empty()) {
+      // A picture shown (by its file or frame name), of that id if one is
+      // named.
+      std::vector<engine::DisplayPtr> found;
+      collect(runtime_.stage().shared_from_this(),
+              [&](const engine::DisplayObject& o) {
+                return (target.id.empty() || o.id() == target.id) && o.describe().find(image) != std::string::npos;
+              },
+              found);
+      return !found.empty();
+    }
+    if (target.text.empty()) return target.id.empty() || pick(runtime_.stage(), target) != nullptr;
+    const auto match = [&](const std::string& shown) {
+      return target.contains ? shown.find(target.text) != std::string::npos : shown == target.text;
+    };
+    std::vector<engine::DisplayPtr> found;
+    collect(runtime_.stage().shared_from_this(),
+            [&](const engine::DisplayObject& o) {
+              const engine::Text* t = asText(o);
+              return t != nullptr && match(t->text());
+            },
+            found);
+    if (!found.empty()) return true;
+    for (QMessageBox* box : openAlerts(device_.window())) {
+      if (match(str(box->text())) || match(str(box->windowTitle())) || match(str(box->informativeText()))) {
+        return true;
+      }
+      for (QAbstractButton* button : box->buttons()) {
+        if (match(str(button->text()))) return true;
+      }
+    }
+    for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
+      if (edit->isVisible() && edit->echoMode() == QLineEdit::Normal && match(str(edit->text()))) return true;
+    }
+    return false;
+  };
+  std::string what = scene.empty() ? "" : "scene " + scene;
+  if (!target.id.empty()) what += (what.empty() ? "" : " and ") + std::string("id ") + target.id;
+  if (!target.text.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "text \"" + target.text + "\"";
+  if (!image.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "picture " + image;
+  poll(ms, what,
+       [this, scene, shows, gone] {
+         const bool sceneUp = scene.empty() || (app_.scenes().currentName() == scene && app_.qx().curtainAlpha() == 0);
+         return sceneUp && shows() != gone;
+       },
+       [this] { answer({{"ok", true}, {"scene", app_.scenes().currentName()}}); });
+}
+
+void JourneyAgent::tap(const Json& command) {
+  const Target target = targetOf(command);
+  const int ms = command.value("ms", kDefaultWaitMs);
+  const std::string what = !target.text.empty() ? "\"" + target.text + "\"" : !target.id.empty() ? "id " + target.id : "a point";
+  // The alert's button, when an alert is up: while one is, nothing else
+  // takes a click.
+  auto alertButton = [this, target]() -> QAbstractButton* {
+    for (QMessageBox* box : openAlerts(device_.window())) {
+      for (QAbstractButton* button : box->buttons()) {
+        if (!target.text.empty() && str(button->text()) == target.text) return button;
+      }
+    }
+    return nullptr;
+  };
+  auto object = [this, target]() -> engine::DisplayPtr { return pick(runtime_.stage(), target); };
+  auto atRest = std::make_shared<int>(0);
+  const bool point = command.contains("at");
+  poll(ms, what,
+       [this, alertButton, object, atRest, point, seen = std::make_shared<Seen>()] {
+         if (alertButton() != nullptr) return true;
+         const engine::DisplayPtr found = point ? nullptr : object();
+         if (!point && found == nullptr) return false;
+         // Found; now the curtain must be up and the wait overlay gone
+         // (it takes every touch), and the target still where it was for
+         // a few polls, with nothing moving.
+         if (app_.qx().curtainAlpha() > 0 || app_.qx().isWaiting()) return false;
+         *atRest += kPollMs;
+         const port::Rect bounds = found ? found->contentBounds() : port::Rect{};
+         const bool same = found.get() == seen->object && bounds.xMin == seen->bounds.xMin &&
+                           bounds.yMin == seen->bounds.yMin && found && found->effectiveAlpha() == seen->alpha;
+         seen->polls = same ? seen->polls + 1 : 0;
+         seen->object = found.get();
+         seen->bounds = bounds;
+         seen->alpha = found ? found->effectiveAlpha() : 0;
+         const bool still = !runtime_.wantsFrames() && (point || seen->polls >= kStillPolls);
+         return still || *atRest >= kRestMs;
+       },
+       [this, command, alertButton, object, point, what] {
+         if (QAbstractButton* button = alertButton()) {
+           clickWidget(*button);
+           return answer({{"ok", true}, {"alert", true}});
+         }
+         if (!openAlerts(device_.window()).empty()) return fail("an alert is up; it has no button " + what);
+         port::Point at;
+         if (point) {
+           at = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
+         } else {
+           engine::DisplayPtr found = object();
+           if (!found) return fail("no longer shown: " + what);
+           at = found->contentBounds().center();
+         }
+         // An offset from the middle: a place along a slider's track.
+         at.x += command.value("dx", 0.0);
+         at.y += command.value("dy", 0.0);
+         const QPointF widgetAt = device_.window().contentToWidget().map(QPointF(at.x, at.y));
+         const QPoint pixel(static_cast<int>(std::lround(widgetAt.x())), static_cast<int>(std::lround(widgetAt.y())));
+         if (!device_.window().rect().contains(pixel)) return fail(what + " lies outside the window");
+         const std::string widget = clickAt(device_.window(), pixel);
+         const std::string until = command.value("until", "");
+         if (until.empty()) return answer({{"ok", true}, {"widget", widget}});
+         // A tap that should open a screen: when nothing happens a person
+         // taps once more; the answer says so, for the journey's page.
+         auto polls = std::make_shared<int>(0);
+         poller_.disconnect();
+         QObject::connect(&poller_, &QTimer::timeout, this, [this, until, pixel, polls, widget] {
+           ++*polls;
+           if (app_.scenes().currentName() == until) {
+             poller_.stop();
+             return answer({{"ok", true}, {"again", *polls > kSecondTapPolls}, {"widget", widget}});
+           }
+           if (*polls == kSecondTapPolls) clickAt(device_.window(), pixel);
+           if (*polls >= 2 * kSecondTapPolls) {
+             poller_.stop();
+             fail("two taps did not open " + until);
+           }
+         });
+         poller_.start();
+       });
+}
+
+void JourneyAgent::type(const Json& command) {
+  const QString field = QString::fromStdString(command.value("field", ""));
+  const QString text = QString::fromStdString(command.value("text", ""));
+  const bool submit = command.value("submit", false);
+  const int ms = command.value("ms", kDefaultWaitMs);
+  auto find = [this, field]() -> QWidget* {
+    // "#N": the N-th field shown, in reading order (a field without a
+    // placeholder).
+    if (field.startsWith('#')) {
+      std::vector<QWidget*> shown;
+      for (QWidget* w : device_.window().findChildren<QWidget*>()) {
+        if (w->isVisible() && (qobject_cast<QLineEdit*>(w) != nullptr || qobject_cast<QPlainTextEdit*>(w) != nullptr)) {
+          shown.push_back(w);
+        }
+      }
+      std::sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        const QRect ra = a->geometry();
+        const QRect rb = b->geometry();
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+      });
+      const int index = field.mid(1).toInt();
+      return index >= 1 && index <= static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(index - 1)] : nullptr;
+    }
+    for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
+      if (edit->isVisible() && (edit->placeholderText() == field || edit->objectName() == field)) return edit;
+    }
+    for (QPlainTextEdit* edit : device_.window().findChildren<QPlainTextEdit*>()) {
+      if (edit->isVisible() && (edit->placeholderText() == field || edit->objectName() == field)) return edit;
+    }
+    return nullptr;
+  };
+  poll(ms, "the field \"" + str(field) + "\"", [find] { return find() != nullptr; },
+       [this, find, text, submit] {
+         QWidget* widget = find();
+         if (!openAlerts(device_.window()).empty()) return fail("an alert is up over the field");
+         device_.window().activateWindow();
+         clickWidget(*widget);
+         // As a person replaces what a field holds: select it all, then type.
+         sendKey(*widget, Qt::Key_A, Qt::ControlModifier);
+         sendKey(*widget, Qt::Key_Delete);
+         for (const QChar c : text) sendKey(*widget, 0, Qt::NoModifier, QString(c));
+         if (submit) sendKey(*widget, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+         answer({{"ok", true}});
+       });
+}
+
+void JourneyAgent::key(const Json& command) {
+  const std::string name = command.value("key", "");
+  QWidget* target = device_.window().focusWidget();
+  if (target == nullptr) target = &device_.window();
+  if (name == "Return") {
+    sendKey(*target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  } else if (name == "Tab") {
+    sendKey(*target, Qt::Key_Tab);
+  } else if (name == "Backtab") {
+    sendKey(*target, Qt::Key_Backtab, Qt::ShiftModifier);
+  } else if (name == "Escape") {
+    sendKey(*target, Qt::Key_Escape);
+  } else {
+    return fail("unknown key: " + name, false);
+  }
+  answer({{"ok", true}});
+}
+
+void JourneyAgent::drag(const Json& command) {
+  const Target target = targetOf(command);
+  port::Point from;
+  if (command.contains("at")) {
+    from = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
+  } else {
+    const engine::DisplayPtr found = pick(runtime_.stage(), target);
+    if (!found) return fail("nothing to drag");
+    from = found->contentBounds().center();
+  }
+  const double dx = command["by"].at(0).get<double>();
+  const double dy = command["by"].at(1).get<double>();
+  const QTransform toWidget = device_.window().contentToWidget();
+  auto mouse = [this, toWidget](QEvent::Type type, port::Point at, Qt::MouseButtons buttons) {
+    const QPointF p = toWidget.map(QPointF(at.x, at.y));
+    QMouseEvent event(type, p, device_.window().mapToGlobal(p), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&device_.window(), &event);
+  };
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int i = 1; i <= kDragSteps; ++i) {
+    const port::Point at{from.x + dx * i / kDragSteps, from.y + dy * i / kDragSteps};
+    QTimer::singleShot(i * kDragStepMs, this, [mouse, at] { mouse(QEvent::MouseMove, at, Qt::LeftButton); });
+  }
+  QTimer::singleShot((kDragSteps + 1) * kDragStepMs, this, [this, mouse, from, dx, dy] {
+    mouse(QEvent::MouseButtonRelease, {from.x + dx, from.y + dy}, Qt::NoButton);
+    answer({{"ok", true}});
+  });
+}
+
+void JourneyAgent::wheel(const Json& command) {
+  port::Point at{0, 0};
+  if (command.contains("at")) {
+    at = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
+  } else if (const engine::DisplayPtr found = pick(runtime_.stage(), targetOf(command))) {
+    at = found->contentBounds().center();
+  } else {
+    return fail("nothing to turn the wheel over");
+  }
+  // Notches of a mouse wheel; a positive number turns it towards the
+  // person, scrolling down.
+  const int notches = command.value("notches", 1);
+  const QPointF p = device_.window().contentToWidget().map(QPointF(at.x, at.y));
+  QWheelEvent event(p, device_.window().mapToGlobal(p), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&device_.window(), &event);
+  QTimer::singleShot(300, this, [this] { answer({{"ok", true}}); });
+}
+
+void JourneyAgent::shot(const Json& command) {
+  // The picture a person would look at: once a fade or slide has ended, or
+  // as things are after a couple of seconds.
+  auto settled = [this] { return app_.qx().curtainAlpha() == 0 && !runtime_.wantsFrames(); };
+  if (settled()) return saveShot(command);
+  auto waited = std::make_shared<int>(0);
+  poller_.disconnect();
+  QObject::connect(&poller_, &QTimer::timeout, this, [this, command, settled, waited] {
+    *waited += kPollMs;
+    if (!settled() && *waited < kShotSettleMs) return;
+    poller_.stop();
+    saveShot(command);
+  });
+  poller_.start();
+}
+
+void JourneyAgent::saveShot(const Json& command) {
+  const QString file = QString::fromStdString(command.value("file", ""));
+  QImage image = device_.window().snapshot();
+  {
+    // An alert is a box of its own over the window: drawn where it stands.
+    QPainter painter(&image);
+    for (QMessageBox* box : openAlerts(device_.window())) {
+      const QImage picture = box->grab().toImage();
+      const QSizeF size = QSizeF(picture.size()) / picture.devicePixelRatio();
+      const QPointF at((device_.window().width() - size.width()) / 2, (device_.window().height() - size.height()) / 2);
+      painter.drawImage(QRectF(at, size), picture);
+    }
+  }
+  if (file.isEmpty() || !image.save(file)) return fail("cannot write the screenshot " + str(file), false);
+  answer({{"ok", true}});
+}
+
+void JourneyAgent::session(const Json& command) {
+  const core::Session& s = app_.session();
+  const Json all = withoutSecrets(Json{{"myData", s.myData},
+                                       {"myEventData", s.myEventData},
+                                       {"setup_Event", s.setup_Event},
+                                       {"updateMode", s.updateMode},
+                                       {"updateEvent", s.updateEvent},
+                                       {"install_objectId", s.install_objectId ? Json(*s.install_objectId) : Json()}});
+  const std::string key = command.value("key", "");
+  Json::json_pointer pointer;
+  try {
+    pointer = Json::json_pointer("/" + key);
+  } catch (const Json::exception&) {
+    return fail("not a session key: " + key, false);
+  }
+  if (!all.contains(pointer)) return fail("no session value " + key, false);
+  answer({{"ok", true}, {"value", all.at(pointer)}});
+}
+
+JourneyAgent::Json JourneyAgent::dump() const {
+  Json out;
+  out["scene"] = app_.scenes().currentName();
+  out["overlay"] = app_.scenes().overlayName();
+  out["curtain"] = app_.qx().curtainAlpha();
+  out["waiting"] = app_.qx().isWaiting();
+  Json texts = Json::array();
+  Json ids = Json::array();
+  std::vector<engine::DisplayPtr> shown;
+  collect(runtime_.stage().shared_from_this(), [](const engine::DisplayObject&) { return true; }, shown);
+  for (const engine::DisplayPtr& object : shown) {
+    const port::Point c = object->contentBounds().center();
+    if (const engine::Text* t = asText(*object)) {
+      Json entry = {{"text", t->text()}, {"at", {std::lround(c.x), std::lround(c.y)}}};
+      if (!object->id().empty()) entry["id"] = object->id();
+      texts.push_back(std::move(entry));
+    } else if (!object->id().empty()) {
+      ids.push_back({{"id", object->id()}, {"at", {std::lround(c.x), std::lround(c.y)}}});
+    }
+  }
+  out["texts"] = std::move(texts);
+  out["ids"] = std::move(ids);
+  Json fields = Json::array();
+  for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
+    if (!edit->isVisible()) continue;
+    // A secure field's text never leaves the app.
+    const bool secure = edit->echoMode() != QLineEdit::Normal;
+    fields.push_back({{"placeholder", str(edit->placeholderText())},
+                      {"text", secure ? std::string(edit->text().isEmpty() ? "" : "(hidden)") : str(edit->text())}});
+  }
+  for (QPlainTextEdit* edit : device_.window().findChildren<QPlainTextEdit*>()) {
+    if (edit->isVisible()) fields.push_back({{"placeholder", str(edit->placeholderText())}, {"text", str(edit->toPlainText())}});
+  }
+  out["fields"] = std::move(fields);
+  Json alerts = Json::array();
+  for (QMessageBox* box : openAlerts(device_.window())) {
+    Json buttons = Json::array();
+    for (QAbstractButton* button : box->buttons()) buttons.push_back(str(button->text()));
+    alerts.push_back({{"title", str(box->windowTitle())}, {"text", str(box->text())},
+                      {"detail", str(box->informativeText())}, {"buttons", std::move(buttons)}});
+  }
+  out["alerts"] = std::move(alerts);
+  // The widgets over the drawing, which take the clicks where they stand
+  // (a click goes to any that is not hidden, seen or not).
+  Json widgets = Json::array();
+  for (QObject* child : device_.window().children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isHidden() || widget->isWindow()) continue;
+    const QRect g = widget->geometry();
+    widgets.push_back({{"class", widget->metaObject()->className()}, {"name", str(widget->objectName())},
+                       {"rect", {g.x(), g.y(), g.width(), g.height()}}, {"visible", widget->isVisible()},
+                       {"children", widget->children().size()}});
+  }
+  out["widgets"] = std::move(widgets);
+  return out;
+}
+
+}  // namespace desktop_app

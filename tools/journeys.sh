@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Plays the journeys (journeys/*.journey): a Client and a Guard in two
+# windows of the desktop app, on the local backend with its push relay,
+# stepped in turn as each journey file says; every step leaves a picture
+# and the run writes build/<preset>/journeys/index.html. Builds what it
+# needs, starts the backend when it is not up (and stops it again after),
+# and runs the windows under Xvfb when there is no display.
+#
+#   tools/journeys.sh [--open] [--preset=test|release] [JOURNEY...]
+#
+# JOURNEY: a journey's number or file name (5, 2-booking); all by default.
+# --open opens the page when the run is over. Fails when a journey fails.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+preset=test
+open=false
+journeys=()
+for arg in "$@"; do
+  case $arg in
+    --open) open=true ;;
+    --preset=*) preset=${arg#--preset=} ;;
+    *) journeys+=("$arg") ;;
+  esac
+done
+
+tools/install-deps.sh >/dev/null
+tools/install-qt-deps.sh >/dev/null
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "${JOURNEY_BUILD_JOBS:-$(nproc)}" --target guardapp art
+
+was_running=false
+server/scripts/status.sh >/dev/null 2>&1 && was_running=true
+server/scripts/start.sh >/dev/null
+if ! $was_running; then
+  trap 'server/scripts/stop.sh >/dev/null 2>&1 || true' EXIT
+fi
+
+out="build/$preset/journeys"
+status=0
+node journeys/run.js --app="build/$preset/apps/guardapp" --resources="build/$preset/resources" --out="$out" \
+  "${journeys[@]}" || status=$?
+
+if $open; then
+  if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] && command -v xdg-open >/dev/null; then
+    xdg-open "$out/index.html" >/dev/null 2>&1 &
+  else
+    echo "no display to open it on: $root/$out/index.html"
+  fi
+fi
+exit $status
