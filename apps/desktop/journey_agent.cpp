@@ -90,7 +90,8 @@ std::vector<QMessageBox*> openAlerts(QWidget& window) {
 }
 
 // The widget a person's click at `at` (window pixels) lands on, and the
-// press and release there; the widget's class.
+// press and release there; the widget's class, or "drawing" for the window
+// itself (which Qt would name by its base class, QWidget).
 std::string clickAt(QWidget& window, QPoint at) {
   QWidget* target = window.childAt(at);
   if (target == nullptr) target = &window;
@@ -100,6 +101,7 @@ std::string clickAt(QWidget& window, QPoint at) {
   QApplication::sendEvent(target, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(target, &release);
+  if (target == &window) return "drawing";
   std::string name = target->metaObject()->className();
   for (QWidget* up = target->parentWidget(); up != nullptr && up != &window; up = up->parentWidget()) {
     name += std::string(" in ") + up->metaObject()->className();
@@ -344,6 +346,10 @@ void JourneyAgent::tap(const Json& command) {
          if (alertButton() != nullptr) return true;
          const engine::DisplayPtr found = point ? nullptr : object();
          if (!point && found == nullptr) return false;
+         // A person taps only what they can see, and the stage passes over
+         // what is fully transparent: a list that fades in after a pause
+         // (the accepted jobs') is waited for, not tapped through.
+         if (found && found->effectiveAlpha() <= 0 && !found->isHitTestable()) return false;
          // Found; now the curtain must be up and the wait overlay gone
          // (it takes every touch), and the target still where it was for
          // a few polls, with nothing moving.

@@ -275,5 +275,36 @@ TEST_F(AppWindow, APersonSignsInWithTheKeyboardAlone) {
   EXPECT_EQ(backend_->last("signIn")->params["password"], "secret-words");
 }
 
+// guardapp's own order at the end of a run: the window lets go of the stage,
+// then the app, the engine's runtime (whose stage still holds the intro's
+// player) and the device go, each while the window and Qt are still there.
+// A run that left the intro's player and a web page up ends without a crash.
+TEST_F(AppWindow, EndsCleanlyWithTheIntrosPlayerAndAWebPageStillUp) {
+  launch(false);
+  app_->start();
+  device_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
+  QTest::qWait(1000);  // the intro playing
+  ASSERT_EQ(app_->scenes().currentName(), "splash");
+  app_->scenes().gotoScene("outside");
+  ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "outside"; }, 10000));
+  // The page's view over the drawing, and the intro's player paused but not
+  // yet let go of (it goes a second after the pause).
+  const auto pageUp = [&] {
+    for (QWidget* child : device_->window().findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible() && child->metaObject()->className() == QStringLiteral("QWebEngineView")) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(processUntil(pageUp, 5000)) << "no web page shown on outside";
+  ASSERT_NE(app_->session().splashvideo, nullptr);
+
+  device_->setStage(nullptr);
+  app_.reset();
+  runtime_.reset();
+  device_.reset();
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
 }  // namespace desktop::testing
