@@ -27,6 +27,8 @@ const { applyIndexes } = require('./lib/indexes');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
 const geocoder = require('./lib/geocoder');
+const mapLibrary = require('./lib/mapLibrary');
+const { applyMapsConfig } = require('./lib/mapsConfig');
 const { processPorts, processCount } = require('./lib/processes');
 const { RECORD_PATH } = require('./lib/pushRelay');
 const { passwordRuleMet, PASSWORD_RULE_TEXT } = require('./cloud/lib/passwordRule');
@@ -124,6 +126,7 @@ async function main() {
     app.use('/relay', runtime.relay.router());
   }
   app.use('/geocode', geocoder.router());
+  app.use('/maps-library', mapLibrary.router());
 
   const httpServer = http.createServer(app);
   await new Promise((resolve, reject) => {
@@ -131,12 +134,14 @@ async function main() {
     httpServer.listen(port, host, resolve);
   });
   log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
-    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode)`);
+    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.
   await runtime.locks.withLock('schema', async () => {
-    await applySchema(new RestClient({ ...settings, PARSE_SERVER_URL: serverURL }), log);
+    const api = new RestClient({ ...settings, PARSE_SERVER_URL: serverURL });
+    await applySchema(api, log);
+    await applyMapsConfig(api, settings, log);
     await applyIndexes(databaseURI(settings), log);
   });
   // Pushes queued before (also by a process that stopped) go out now.
