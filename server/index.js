@@ -29,6 +29,7 @@ const { installationHandOver } = require('./lib/installationHandOver');
 const geocoder = require('./lib/geocoder');
 const mapLibrary = require('./lib/mapLibrary');
 const { applyMapsConfig } = require('./lib/mapsConfig');
+const { SearchedHouses } = require('./lib/searchedHouses');
 const { processPorts, processCount } = require('./lib/processes');
 const { RECORD_PATH } = require('./lib/pushRelay');
 const { passwordRuleMet, PASSWORD_RULE_TEXT } = require('./cloud/lib/passwordRule');
@@ -52,6 +53,8 @@ async function main() {
   fs.writeFileSync(paths.pidFileOf(runtime.processIndex), `${process.pid}\n`);
   await runtime.rateLimits.ensureTable();
   await runtime.pushOutbox.ensureTable();
+  const searchedHouses = new SearchedHouses(runtime.sql);
+  await searchedHouses.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Orvik Security',
@@ -125,7 +128,7 @@ async function main() {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
     app.use('/relay', runtime.relay.router());
   }
-  app.use('/geocode', geocoder.router());
+  app.use('/geocode', geocoder.router({ houses: searchedHouses }));
   app.use('/maps-library', mapLibrary.router());
 
   const httpServer = http.createServer(app);

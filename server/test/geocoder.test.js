@@ -114,6 +114,25 @@ describe('geocoder reverse', () => {
     assert.equal(body[0].lat, place.lat);
   });
 
+  it('names a searched street it does not know again at the position it answered, in every process', async () => {
+    const q = '200 N Spring St, Los Angeles, CA 90012';
+    const [found] = (await get('search', { q, format: 'jsonv2', limit: 1 })).body;
+    const [again] = (await get('search', { q, format: 'jsonv2', limit: 1 })).body;
+    const [other] = (await get('search', { q: '202 N Spring St, Los Angeles, CA 90012', format: 'jsonv2', limit: 1 })).body;
+    assert.deepEqual([again.lat, again.lon], [found.lat, found.lon]);
+    assert.notDeepEqual([other.lat, other.lon], [found.lat, found.lon], 'each address at a point of its own');
+    assert.ok(near(found.lat, 34.0614, 0.01) && near(found.lon, -118.2385, 0.01), 'near its ZIP');
+    // The balancer sends the look-ups to each process in turn.
+    for (let i = 0; i < 4; i += 1) {
+      const { body } = await get('reverse', { lat: found.lat, lon: found.lon, format: 'jsonv2', addressdetails: 1 });
+      assert.equal(body.address.house_number, '200');
+      assert.equal(body.address.road, 'N Spring St');
+      assert.equal(body.address.postcode, '90012');
+      assert.equal(body.address.city, 'Los Angeles');
+      assert.deepEqual([body.lat, body.lon], [found.lat, found.lon]);
+    }
+  });
+
   it('answers an error far from any place', async () => {
     assert.deepEqual(await get('reverse', { lat: '30.0', lon: '-140.0', format: 'jsonv2' }),
       { status: 200, body: { error: 'Unable to geocode' } });
