@@ -27,6 +27,9 @@ const { applyIndexes } = require('./lib/indexes');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
 const geocoder = require('./lib/geocoder');
+const mapLibrary = require('./lib/mapLibrary');
+const { applyMapsConfig } = require('./lib/mapsConfig');
+const { SearchedHouses } = require('./lib/searchedHouses');
 const { processPorts, processCount } = require('./lib/processes');
 const { RECORD_PATH } = require('./lib/pushRelay');
 const { passwordRuleMet, PASSWORD_RULE_TEXT } = require('./cloud/lib/passwordRule');
@@ -50,6 +53,8 @@ async function main() {
   fs.writeFileSync(paths.pidFileOf(runtime.processIndex), `${process.pid}\n`);
   await runtime.rateLimits.ensureTable();
   await runtime.pushOutbox.ensureTable();
+  const searchedHouses = new SearchedHouses(runtime.sql);
+  await searchedHouses.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Orvik Security',
@@ -123,7 +128,8 @@ async function main() {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
     app.use('/relay', runtime.relay.router());
   }
-  app.use('/geocode', geocoder.router());
+  app.use('/geocode', geocoder.router({ houses: searchedHouses }));
+  app.use('/maps-library', mapLibrary.router());
 
   const httpServer = http.createServer(app);
   await new Promise((resolve, reject) => {
@@ -131,12 +137,14 @@ async function main() {
     httpServer.listen(port, host, resolve);
   });
   log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
-    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode)`);
+    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.
   await runtime.locks.withLock('schema', async () => {
-    await applySchema(new RestClient({ ...settings, PARSE_SERVER_URL: serverURL }), log);
+    const api = new RestClient({ ...settings, PARSE_SERVER_URL: serverURL });
+    await applySchema(api, log);
+    await applyMapsConfig(api, settings, log);
     await applyIndexes(databaseURI(settings), log);
   });
   // Pushes queued before (also by a process that stopped) go out now.

@@ -52,14 +52,85 @@ describe('geocoder search', () => {
 });
 
 describe('geocoder reverse', () => {
-  it('names the nearest ZIP without a street', async () => {
+  it('names the nearest house: number, road, city, county, state and ZIP', async () => {
     const { status, body } = await get('reverse', { lat: '34.0614000', lon: '-118.2385000', format: 'jsonv2', addressdetails: 1 });
     assert.equal(status, 200);
-    assert.deepEqual(body.address, {
+    const { house_number: number, road, ...rest } = body.address;
+    assert.match(number, /^[1-9]\d{2,4}$/);
+    assert.match(road, /^[A-Z][a-z]+ (St|Blvd|Pl|Ave|Dr|Way)$/);
+    assert.deepEqual(rest, {
       city: 'Los Angeles', county: 'Los Angeles County', state: 'California', 'ISO3166-2-lvl4': 'US-CA',
       postcode: '90012', country: 'United States', country_code: 'us',
     });
-    assert.ok(near(body.lat, 34.0614) && near(body.lon, -118.2385));
+    assert.equal(body.type, 'house');
+    assert.equal(body.name, '');
+    assert.ok(body.display_name.startsWith(`${number} ${road}, Los Angeles, `), body.display_name);
+    // The house itself, a few dozen metres from the position asked about.
+    assert.ok(near(body.lat, 34.0614, 0.002) && near(body.lon, -118.2385, 0.002), `${body.lat},${body.lon}`);
+  });
+
+  // Positions across the service area, a few metres apart and far apart.
+  const positions = [
+    [34.0614, -118.2385], [34.06141, -118.23851], [34.0522, -118.2437], [34.0195, -118.4912],
+    [34.1478, -118.1445], [33.7701, -118.1937], [34.2, -118.6], [33.95, -117.95],
+  ];
+
+  it('answers the same house again for the same position, and for the house itself', async () => {
+    for (const [lat, lon] of positions) {
+      const first = (await get('reverse', { lat: String(lat), lon: String(lon), format: 'jsonv2' })).body;
+      const again = (await get('reverse', { lat: String(lat), lon: String(lon), format: 'jsonv2' })).body;
+      const atHouse = (await get('reverse', { lat: first.lat, lon: first.lon, format: 'jsonv2' })).body;
+      assert.deepEqual(again, first);
+      assert.deepEqual(atHouse.address, first.address, `${lat},${lon}`);
+    }
+  });
+
+  it('finds each answered address again by searching its text, at the house', async () => {
+    const seen = new Set();
+    for (const [lat, lon] of positions) {
+      const { body: place } = await get('reverse', { lat: String(lat), lon: String(lon), format: 'jsonv2' });
+      const a = place.address;
+      seen.add(`${a.house_number} ${a.road}`);
+      // As the app writes an address, and as the answer writes it.
+      const state = a['ISO3166-2-lvl4'].slice(3);
+      for (const q of [`${a.house_number} ${a.road}, ${a.city}, ${state} ${a.postcode}`, place.display_name]) {
+        const { status, body } = await get('search', { q, format: 'jsonv2', limit: 1 });
+        assert.equal(status, 200);
+        assert.equal(body.length, 1, q);
+        assert.deepEqual(body[0].address, a, q);
+        assert.equal(body[0].lat, place.lat, q);
+        assert.equal(body[0].lon, place.lon, q);
+      }
+    }
+    assert.ok(seen.size >= positions.length - 1, 'different places have different addresses');
+  });
+
+  it('finds a grid address with the long form of its suffix', async () => {
+    const { body: place } = await get('reverse', { lat: '34.0614', lon: '-118.2385', format: 'jsonv2' });
+    const long = { St: 'Street', Blvd: 'Boulevard', Pl: 'Place', Ave: 'Avenue', Dr: 'Drive', Way: 'Way' };
+    const road = place.address.road.replace(/\w+$/, (suffix) => long[suffix]);
+    const { body } = await get('search', { q: `${place.address.house_number} ${road}, Los Angeles, CA`, format: 'jsonv2' });
+    assert.equal(body[0].address.road, place.address.road);
+    assert.equal(body[0].lat, place.lat);
+  });
+
+  it('names a searched street it does not know again at the position it answered, in every process', async () => {
+    const q = '200 N Spring St, Los Angeles, CA 90012';
+    const [found] = (await get('search', { q, format: 'jsonv2', limit: 1 })).body;
+    const [again] = (await get('search', { q, format: 'jsonv2', limit: 1 })).body;
+    const [other] = (await get('search', { q: '202 N Spring St, Los Angeles, CA 90012', format: 'jsonv2', limit: 1 })).body;
+    assert.deepEqual([again.lat, again.lon], [found.lat, found.lon]);
+    assert.notDeepEqual([other.lat, other.lon], [found.lat, found.lon], 'each address at a point of its own');
+    assert.ok(near(found.lat, 34.0614, 0.01) && near(found.lon, -118.2385, 0.01), 'near its ZIP');
+    // The balancer sends the look-ups to each process in turn.
+    for (let i = 0; i < 4; i += 1) {
+      const { body } = await get('reverse', { lat: found.lat, lon: found.lon, format: 'jsonv2', addressdetails: 1 });
+      assert.equal(body.address.house_number, '200');
+      assert.equal(body.address.road, 'N Spring St');
+      assert.equal(body.address.postcode, '90012');
+      assert.equal(body.address.city, 'Los Angeles');
+      assert.deepEqual([body.lat, body.lon], [found.lat, found.lon]);
+    }
   });
 
   it('answers an error far from any place', async () => {

@@ -1,12 +1,18 @@
 // The out-of-area notice's service-area page as the web view runs it, with
 // the maps library served by a double that records what the page asks of
 // it: the map's centre, zoom and options, and one rectangle per fence with
-// its colours and its south-west and north-east corners.
+// its colours and its south-west and north-east corners. The library comes
+// from a file, and from an HTTP server as it does for the app.
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -37,9 +43,79 @@ QWidget* widgetOf(port::NativeControl& control) {
   return placed ? placed->widget() : nullptr;
 }
 
+// Answers every request with the library double, and keeps each request's
+// first line.
+class LibraryServer {
+ public:
+  LibraryServer() {
+    server_.listen(QHostAddress::LocalHost);
+    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+          if (socket->property("answered").toBool()) return;
+          socket->setProperty("answered", true);
+          const QByteArray request = socket->readAll();
+          requests.push_back(request.left(request.indexOf('\r')).toStdString());
+          const QByteArray body(kLibraryDouble);
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/javascript\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+          socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      }
+    });
+  }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+
+  std::vector<std::string> requests;
+
+ private:
+  QTcpServer server_;
+};
+
 class MapPage : public DesktopTest {
  protected:
   void SetUp() override { start(320, 480); }
+
+  // Writes the page for `options`, shows it and answers what the double
+  // recorded (null when the library did not load).
+  nlohmann::json recordedBy(const screens::MapOptions& options) {
+    screens::createMapHtml(options, temp());
+    auto web = runtime_->display().newWebView(0, 0, 280, 280, &runtime_->sceneLayer());
+    auto* view = qobject_cast<QWebEngineView*>(widgetOf(web->control()));
+    if (view == nullptr) {
+      ADD_FAILURE() << "no web view";
+      return nullptr;
+    }
+    std::optional<bool> loaded;
+    std::optional<QString> crashed;
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) { loaded = ok; });
+    QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, view,
+                     [&](QWebEnginePage::RenderProcessTerminationStatus, int code) {
+                       crashed = QStringLiteral("render process ended with %1").arg(code);
+                     });
+    pulse();
+    web->control().loadFile(temp() / "map.html");
+    if (!processUntil([&] { return loaded.has_value() || crashed.has_value(); }, 30000)) {
+      ADD_FAILURE() << "the page did not finish loading in 30 s";
+      return nullptr;
+    }
+    if (crashed) {
+      renderCrash_ = crashed->toStdString();
+      return nullptr;
+    }
+    EXPECT_TRUE(*loaded);
+    std::optional<QVariant> answer;
+    view->page()->runJavaScript("JSON.stringify(window.recorded || null)",
+                                [&](const QVariant& result) { answer = result; });
+    if (!processUntil([&] { return answer.has_value(); }, 5000)) {
+      ADD_FAILURE() << "the page did not answer";
+      return nullptr;
+    }
+    return nlohmann::json::parse(answer->toString().toStdString(), nullptr, false);
+  }
+
+  std::string renderCrash_;
 };
 
 TEST_F(MapPage, TheServiceAreaPageDrawsTheMapAndOneRectanglePerFence) {
@@ -56,31 +132,9 @@ TEST_F(MapPage, TheServiceAreaPageDrawsTheMapAndOneRectanglePerFence) {
   options.libraryBase = QUrl::fromLocalFile(QString::fromStdString(library.string())).toString().toStdString();
   options.fences = {screens::fenceOf({{"top", 34.25}, {"left", -118.6}, {"bottom", 33.75}, {"right", -117.9}}),
                     screens::fenceOf({{"top", 33.72}, {"left", -118.43}, {"bottom", 33.94}, {"right", -118.06}})};
-  screens::createMapHtml(options, temp());
-
-  auto web = runtime_->display().newWebView(0, 0, 280, 280, &runtime_->sceneLayer());
-  auto* view = qobject_cast<QWebEngineView*>(widgetOf(web->control()));
-  ASSERT_NE(view, nullptr);
-  std::optional<bool> loaded;
-  std::optional<QString> crashed;
-  QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) { loaded = ok; });
-  QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, view,
-                   [&](QWebEnginePage::RenderProcessTerminationStatus, int code) {
-                     crashed = QStringLiteral("render process ended with %1").arg(code);
-                   });
-  pulse();
-  web->control().loadFile(temp() / "map.html");
-  ASSERT_TRUE(processUntil([&] { return loaded.has_value() || crashed.has_value(); }, 30000))
-      << "the page did not finish loading in 30 s";
-  if (crashed) GTEST_SKIP() << "WebEngine cannot run offscreen here: " << crashed->toStdString();
-  ASSERT_TRUE(*loaded);
-
-  std::optional<QVariant> answer;
-  view->page()->runJavaScript("JSON.stringify(window.recorded || null)",
-                              [&](const QVariant& result) { answer = result; });
-  ASSERT_TRUE(processUntil([&] { return answer.has_value(); }, 5000));
-  const auto recorded = nlohmann::json::parse(answer->toString().toStdString(), nullptr, false);
-  ASSERT_TRUE(recorded.is_object()) << "the library double did not load: " << answer->toString().toStdString();
+  const nlohmann::json recorded = recordedBy(options);
+  if (!renderCrash_.empty()) GTEST_SKIP() << "WebEngine cannot run offscreen here: " << renderCrash_;
+  ASSERT_TRUE(recorded.is_object()) << "the library double did not load: " << recorded.dump();
 
   ASSERT_EQ(recorded["maps"].size(), 1u);
   const auto& map = recorded["maps"][0];
@@ -110,6 +164,23 @@ TEST_F(MapPage, TheServiceAreaPageDrawsTheMapAndOneRectanglePerFence) {
     EXPECT_TRUE(rectangle.contains("map"));
     EXPECT_EQ(rectangle["bounds"], corners[i]) << "south-west first, north-east second";
   }
+}
+
+// The page is a file; its library is on the network, as the backend (or the
+// library's own service) serves it.
+TEST_F(MapPage, TheServiceAreaPageLoadsItsLibraryOverHttp) {
+  LibraryServer server;
+  screens::MapOptions options;
+  options.libraryBase = server.base();
+  options.apiKey = "browser-key";
+  options.fences = {screens::fenceOf({{"top", 34.25}, {"left", -118.6}, {"bottom", 33.75}, {"right", -117.9}})};
+  const nlohmann::json recorded = recordedBy(options);
+  if (!renderCrash_.empty()) GTEST_SKIP() << "WebEngine cannot run offscreen here: " << renderCrash_;
+  ASSERT_EQ(server.requests.size(), 1u) << "the page asked nothing of the server";
+  EXPECT_EQ(server.requests[0], "GET /maps/api/js?sensor=true&language=&key=browser-key HTTP/1.1");
+  ASSERT_TRUE(recorded.is_object()) << "the library did not load from " << server.base();
+  EXPECT_EQ(recorded["maps"].size(), 1u);
+  EXPECT_EQ(recorded["rectangles"].size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "web_page_module.hpp"
 
 #include <QUrl>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -18,7 +19,12 @@ __attribute__((visibility("default"))) QWidget* guardapp_new_web_page_view() {
     return true;
   }();
   (void)initialized;
-  return new QWebEngineView();
+  auto* view = new QWebEngineView();
+  // The pages are the app's own files; the one of the service area loads
+  // its maps library from the network, which a file's page may not do by
+  // default.
+  view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+  return view;
 }
 
 __attribute__((visibility("default"))) void guardapp_load_web_page_file(QWidget* view, const QString& file) {
