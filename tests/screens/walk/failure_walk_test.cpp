@@ -199,6 +199,9 @@ struct Step {
   std::function<void(Walk&)> trigger = {};
   int failures = 1;                // the call fails this many times in a row (a silent retry first)
   bool connectionAlertOk = false;  // Shown: the connection-error alert with OK only (no RETRY)
+  // Retry: the service's own refusal (a Parse error body) is Shown instead,
+  // with stillThere checked, as asking again would be refused again.
+  bool refusalShown = false;
   std::function<void(Walk&)> stillThere = {};  // Shown: further checks of what the user had
   // Which of the requests to the path fail, where several go to one.
   std::function<bool(const port::HttpRequest&)> matches = {};
@@ -523,9 +526,11 @@ const std::vector<Step>& clientSteps() {
        .method = "POST",
        .path = "/parse/functions/createEvent",
        .reach = onNewEventDetails,
-       .outcome = Outcome::Shown,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
        .signedIn = true,
        .trigger = placeOrder,
+       .refusalShown = true,
        .stillThere =
            [](Walk& w) {
              EXPECT_EQ(w.run().scene(), "eventsetup") << "the details stay, to order again";
@@ -850,7 +855,8 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
     return;
   }
 
-  switch (step.outcome) {
+  const Outcome outcome = step.refusalShown && kind.fault == Fault::ParseError ? Outcome::Shown : step.outcome;
+  switch (outcome) {
     case Outcome::Retry: {
       ASSERT_NE(alert, nullptr) << w.run().h.dump();
       EXPECT_EQ(alert->spec.title, "Connection Error");
