@@ -276,6 +276,21 @@ describe('createEvent with an order key', () => {
     }
   });
 
+  it('leaves the key out of the job a guard is offered', async () => {
+    const client = await h.makeClient('offered');
+    const guard = await h.makeGuard({ tag: 'keyguard', at: { latitude: 34.06, longitude: -118.25 }, jobType: 3 });
+    const params = withKey(client, key(), { guardType: 3 });
+    const event = await client.call('createEvent', params);
+    await client.call('getClosestGuards', {
+      eventid: h.pointer('ClientEvent', event.objectId), eventLocation: params.location, eventCPR: '',
+      eventJobType: 3, eventLang: params.language, eventGender: params.gender,
+    });
+    const [job] = (await guard.call('getJobs', { ownerId: guard.pointer })).filter((e) => e.objectId === event.objectId);
+    assert.ok(job, 'the job is offered');
+    assert.equal(job.orderKey, undefined);
+    await stored(client);
+  });
+
   it('refuses a key that is not one the app makes', async () => {
     const client = await h.makeClient('badkey');
     for (const [label, orderKey] of [['short', 'abc'], ['a number', 12345678901234567], ['quotes', `${key()}'"`], ['long', 'k'.repeat(65)]]) {
