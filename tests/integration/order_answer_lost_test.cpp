@@ -110,6 +110,17 @@ class OrderAnswerLost : public integration::IntegrationTest {
 };
 
 TEST_F(OrderAnswerLost, RetryAfterALostAnswerFindsTheStoredEventAndMakesNoSecond) {
+  // A language no test's guard speaks: the order is offered to nobody, so
+  // the tests of guards running beside this one get no job of it.
+  const auto questions = live().await([&](const backend::Handler& done) {
+    live().client().app->queryObjects("questions", {.order = "questionNum"}, done);
+  });
+  ASSERT_TRUE(questions.ok() && questions.results.size() == 12) << questions.errorText();
+  const json offered = questions.results[11]["answers"];
+  ASSERT_GT(offered.size(), 6u);
+  const json language = offered[offered.size() - 4];
+  ASSERT_NE(language, "English");
+
   Account client = live().makeClient(true);
   ASSERT_TRUE(h->tapId("signin"));
   ASSERT_TRUE(settledOn("signin"));
@@ -134,6 +145,7 @@ TEST_F(OrderAnswerLost, RetryAfterALostAnswerFindsTheStoredEventAndMakesNoSecond
                       {"region", "CA"},        {"country", "US"},         {"postalCode", "90012"},
                       {"latitude", integration::kHomeLatitude}, {"longitude", integration::kHomeLongitude}};
   setup["setupaddress"] = 1;
+  setup["lang"] = json::array({language});
   ASSERT_TRUE(tap("setOptions", 0));
   ASSERT_TRUE(settledOn("eventsetup")) << h->dump();
   pause(500);
