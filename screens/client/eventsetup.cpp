@@ -6,6 +6,7 @@
 #include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
 #include "core/record_fields.hpp"
+#include "screens/client/order_key.hpp"
 #include "screens/client/plain_decimal.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
@@ -488,11 +489,16 @@ void EventSetup::placeOrder() {
   }
   app_.qx().waitOn("Creating Event ...");
   setCommentsAlpha(0.25);
+  // A new attempt: its RETRYs send this key again, the next press a new one.
+  orderKey_ = newOrderKey();
+  order_ = orderRecord();
+  armed_ = intOf(app_.session().setup_Event, "guardType", 1) == 3 ? "YES" : "NO";
+  createdId_.clear();
   createEvent();
 }
 
-void EventSetup::createEvent() {
-  core::Session& s = app_.session();
+core::Record EventSetup::orderRecord() const {
+  const core::Session& s = app_.session();
   const core::Record& setup = s.setup_Event;
   const core::Record address = setup.value("address", core::Record::object());
   const core::Record time = setup.value("time", core::Record::object());
@@ -501,7 +507,6 @@ void EventSetup::createEvent() {
       app_.device().calendar(), now,
       {intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1), intOf(time, "hour", 0),
        intOf(time, "minutes", 0)});
-  armed_ = intOf(setup, "guardType", 1) == 3 ? "YES" : "NO";
   core::Record record = {
       {"client", backend::pointer("_User", core::textOf(s.myData, "objectId"))},
       {"eventSeconds", start},
@@ -517,29 +522,66 @@ void EventSetup::createEvent() {
       {"status", "Pending"},
       {"jobType", setup.value("jobType", core::Record(2))},
       {"gender", setup.value("gender", core::Record("either"))},
-      {"clientNotes", core::textOf(setup, "comments")}};
+      {"clientNotes", core::textOf(setup, "comments")},
+      {"orderKey", orderKey_}};
   for (const char* field : {"city", "cityDetail", "country", "postalCode", "region", "regionDetail", "street",
                             "streetDetail"}) {
     record[field] = core::textOf(address, field);
   }
-  app_.backend().callFunction("createEvent", record, viewLifetime().guard([this](const backend::Result& result) {
+  return record;
+}
+
+void EventSetup::createEvent() {
+  app_.backend().callFunction("createEvent", order_, viewLifetime().guard([this](const backend::Result& result) {
     const auto answer = result.ok() ? result.response.find("result") : result.response.end();
     const std::string id =
         answer != result.response.end() ? core::textOf(*answer, "objectId") : std::string();
     if (id.empty()) {
-      // Nothing was made that the app knows of: the Client is back on the
-      // details, told why, and may place the order again.
-      app_.qx().waitOff();
-      setCommentsAlpha(1);
-      const bool told = result.error && result.error->is_string() && !result.errorText().empty();
-      const std::string message =
-          told ? result.errorText() : "Network error, please check you Internet connection and Retry";
-      app_.showAlert({"Order Error", message, {"OK"}});
+      createEventFailed(result);
       return;
     }
     createdId_ = id;
     closestGuards();
   }));
+}
+
+namespace {
+
+// Parse's own codes for a server that could not be reached or timed out.
+constexpr int kConnectionFailed = 100;
+constexpr int kTimeout = 124;
+
+// The answer was lost on the way (no connection, a timeout, an answer that
+// could not be read or an error page without the service's code) rather
+// than refused by the service.
+bool lostOnTheWay(const backend::Result& result) {
+  return !result.code || *result.code == kConnectionFailed || *result.code == kTimeout;
+}
+
+}  // namespace
+
+void EventSetup::createEventFailed(const backend::Result& result) {
+  if (lostOnTheWay(result)) {
+    // The event may have been made with only its answer lost: RETRY sends
+    // the same record with the same key, which finds that event rather
+    // than making a second one.
+    app_.connectionError(viewLifetime().guard([this] { createEvent(); }),
+                         viewLifetime().guard([this] { backOnDetails(); }));
+    return;
+  }
+  // The service refused the order (no card on file, a rule of the booking):
+  // the Client is back on the details, told why, and may change the order
+  // and place it again.
+  backOnDetails();
+  const bool told = result.error && result.error->is_string() && !result.errorText().empty();
+  const std::string message =
+      told ? result.errorText() : "Network error, please check you Internet connection and Retry";
+  app_.showAlert({"Order Error", message, {"OK"}});
+}
+
+void EventSetup::backOnDetails() {
+  app_.qx().waitOff();
+  setCommentsAlpha(1);
 }
 
 void EventSetup::closestGuards() {

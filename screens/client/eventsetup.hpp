@@ -53,10 +53,13 @@ class EventSetup final : public engine::Scene, public CardParent {
   void leave(const char* scene);
 
   // The order: createEvent, getClosestGuards, ordercreated, in turn.
+  core::Record orderRecord() const;
   void createEvent();
   void closestGuards();
   void orderCreated();
+  void createEventFailed(const backend::Result& result);
   void orderStepFailed(void (EventSetup::*retry)());
+  void backOnDetails();
   // The cancellation: the record's state, then clientcancel.
   void saveCancelled();
   void clientCancel();
@@ -64,6 +67,8 @@ class EventSetup final : public engine::Scene, public CardParent {
 
   core::App& app_;
   bool newEvent_ = true;
+  std::string orderKey_;      // this order attempt's key, kept for its RETRYs
+  core::Record order_;        // the record the attempt sends, the same at each RETRY
   std::string createdId_;     // the event made by createEvent
   std::string armed_ = "NO";  // "YES" for an ARMED event
 

@@ -21,6 +21,12 @@ const INDEXES = [
   { table: 'JobOffer', name: 'app_joboffer_event_answer', using: '("event", "answer")' },
   // "getEvents": a Client's events in date order.
   { table: 'ClientEvent', name: 'app_clientevent_client_date', using: '("client", "eventDate")' },
+  // "createEvent": one event per order attempt of a Client, also when the
+  // same attempt reaches both server processes at once.
+  {
+    table: 'ClientEvent', name: 'app_clientevent_client_orderkey', unique: true, using: '("client", "orderKey")',
+    where: '"orderKey" IS NOT NULL',
+  },
   // The completion sweep: pending events by date.
   { table: 'ClientEvent', name: 'app_clientevent_status_date', using: '("status", "eventDate")' },
   // "getClosestGuards": approved guards near a position.

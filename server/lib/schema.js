@@ -86,13 +86,14 @@ const CLASSES = [
       client: ptr('_User'), eventSeconds: N, eventDate: D, timeZone: N, timeZoneName: S,
       eventLength: N, numGuards: N, guardType: N, jobType: N, attire: N, gender: S,
       language: A, CPR: S, baseCost: N, clientNotes: S, status: S, location: G, ...ADDRESS,
-      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D,
+      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D, orderKey: S,
     },
     // Records are readable and writable by their Client only (ACL); the
-    // allowed change is checked by the beforeSave trigger.
+    // allowed change is checked by the beforeSave trigger. The order's key
+    // (see "createEvent") is never shown outside the service.
     classLevelPermissions: {
       find: SIGNED_IN, get: SIGNED_IN, count: SIGNED_IN, update: SIGNED_IN,
-      create: NOBODY, delete: NOBODY, addField: NOBODY, protectedFields: { '*': [] },
+      create: NOBODY, delete: NOBODY, addField: NOBODY, protectedFields: { '*': ['orderKey'] },
     },
   },
   {

@@ -2,6 +2,7 @@
 // A Client's bookings: service area, createEvent, getEvents, clientcancel.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const crypto = require('crypto');
 const h = require('../testing/helpers');
 
 after(h.cleanup);
@@ -203,5 +204,99 @@ describe('clientcancel', () => {
     }
     assert.equal((await h.getMaster('ClientEvent', mine.objectId)).status, 'Pending');
     assert.equal((await h.getMaster('ClientEvent', late)).status, 'Pending');
+  });
+});
+
+describe('createEvent with an order key', () => {
+  const key = () => crypto.randomBytes(18).toString('base64url');
+  const withKey = (client, orderKey, overrides) => ({ ...h.eventParams(client, overrides), orderKey });
+  const stored = async (client) => {
+    const events = await h.findMaster('ClientEvent', { client: client.pointer });
+    for (const event of events) h.trackEvent(event.objectId);
+    return events;
+  };
+
+  it('answers the stored event when the same attempt comes again, its answer lost', async () => {
+    const client = await h.makeClient('retry');
+    const orderKey = key();
+    // The first answer is dropped on the way back; the app sends the same
+    // record with the same key again.
+    await client.callOn(0, 'createEvent', withKey(client, orderKey));
+    const again = await client.callOn(1, 'createEvent', withKey(client, orderKey));
+    assert.equal(again.status, 200);
+    const events = await stored(client);
+    assert.equal(events.length, 1);
+    assert.equal(again.body.result.objectId, events[0].objectId);
+    assert.equal(events[0].orderKey, orderKey, 'the key is kept on the event');
+    assert.equal(again.body.result.orderKey, undefined, 'answers leave the key out');
+    // The next press of place-order is a new attempt, with a new key.
+    await client.call('createEvent', withKey(client, key()));
+    assert.equal((await stored(client)).length, 2);
+  });
+
+  it('makes one event when the same attempt reaches both server processes at once', async () => {
+    const client = await h.makeClient('race');
+    const orderKey = key();
+    const answers = await Promise.all(Array.from({ length: 6 }, (_, n) => client.callOn(n, 'createEvent', withKey(client, orderKey))));
+    assert.deepEqual(answers.map((a) => a.status), [200, 200, 200, 200, 200, 200]);
+    const events = await stored(client);
+    assert.equal(events.length, 1);
+    assert.deepEqual(new Set(answers.map((a) => a.body.result.objectId)), new Set([events[0].objectId]));
+  });
+
+  it('holds one event per Client and key in the database itself', async () => {
+    const client = await h.makeClient('index');
+    const orderKey = key();
+    await client.call('createEvent', withKey(client, orderKey));
+    // Even a write that skips createEvent's checks cannot store a second one.
+    const body = { ...h.eventParams(client), orderKey, ACL: { [client.id]: { read: true, write: true } } };
+    const twice = await h.api.raw('POST', '/classes/ClientEvent', { master: true, body });
+    assert.equal(twice.body.code, 137, JSON.stringify(twice.body));
+    assert.equal((await stored(client)).length, 1);
+  });
+
+  it('never finds or shows another Client\'s event by its key', async () => {
+    const first = await h.makeClient('owner');
+    const other = await h.makeClient('other');
+    const orderKey = key();
+    const mine = await first.call('createEvent', withKey(first, orderKey));
+    const theirs = await other.call('createEvent', withKey(other, orderKey));
+    assert.notEqual(theirs.objectId, mine.objectId);
+    assert.equal((await stored(first)).length, 1);
+    assert.equal((await stored(other)).length, 1);
+    // Nobody reads the key back: not the owner's list, not a query by key.
+    const [listed] = await first.call('getEvents', { ownerId: first.pointer });
+    assert.equal(listed.objectId, mine.objectId);
+    assert.equal(listed.orderKey, undefined);
+    for (const who of [first, other]) {
+      const found = await who.raw('GET', `/classes/ClientEvent?where=${encodeURIComponent(JSON.stringify({ orderKey }))}`);
+      assert.ok(found.status !== 200 || found.body.results.length === 0, `a query by key answered ${JSON.stringify(found.body)}`);
+      const got = await who.raw('GET', `/classes/ClientEvent/${mine.objectId}`);
+      if (got.status === 200) assert.equal(got.body.orderKey, undefined);
+    }
+  });
+
+  it('leaves the key out of the job a guard is offered', async () => {
+    const client = await h.makeClient('offered');
+    const guard = await h.makeGuard({ tag: 'keyguard', at: { latitude: 34.06, longitude: -118.25 }, jobType: 3 });
+    const params = withKey(client, key(), { guardType: 3 });
+    const event = await client.call('createEvent', params);
+    await client.call('getClosestGuards', {
+      eventid: h.pointer('ClientEvent', event.objectId), eventLocation: params.location, eventCPR: '',
+      eventJobType: 3, eventLang: params.language, eventGender: params.gender,
+    });
+    const [job] = (await guard.call('getJobs', { ownerId: guard.pointer })).filter((e) => e.objectId === event.objectId);
+    assert.ok(job, 'the job is offered');
+    assert.equal(job.orderKey, undefined);
+    await stored(client);
+  });
+
+  it('refuses a key that is not one the app makes', async () => {
+    const client = await h.makeClient('badkey');
+    for (const [label, orderKey] of [['short', 'abc'], ['a number', 12345678901234567], ['quotes', `${key()}'"`], ['long', 'k'.repeat(65)]]) {
+      const answer = await h.refused(client.callRaw('createEvent', withKey(client, orderKey)));
+      assert.equal(answer.status, 400, label);
+    }
+    assert.deepEqual(await stored(client), []);
   });
 });

@@ -17,6 +17,10 @@ const { spend, limited, limitsOn, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../
 const MAX_DAYS_AHEAD = 366;      // bookings reach a year ahead at most
 const DAY_MS = 24 * booking.HOUR_MS;
 
+// An order attempt's key: made by the app when the Client places the order
+// and sent again with each retry of the same attempt.
+const ORDER_KEY = /^[A-Za-z0-9_-]{16,64}$/;
+
 const ADDRESS = ['streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode'];
 
 Parse.Cloud.define('getEvents', async (request) => {
@@ -32,6 +36,14 @@ Parse.Cloud.define('createEvent', async (request) => {
   const client = requireClient(request);
   const p = request.params;
   if (params.pointerId(p, 'client', '_User') !== client.id) throw forbidden('client must name the signed-in user');
+
+  // A retry of an attempt whose answer was lost gets the event it made.
+  const orderKey = params.text(p, 'orderKey', { optional: true, maxLength: 64 });
+  if (orderKey && !ORDER_KEY.test(orderKey)) throw invalid('orderKey must be 16 to 64 letters, digits, - or _');
+  if (orderKey) {
+    const made = await eventOfKey(client, orderKey);
+    if (made) return made;
+  }
 
   const eventSeconds = params.number(p, 'eventSeconds');
   const eventDate = params.date(p, 'eventDate');
@@ -78,22 +90,50 @@ Parse.Cloud.define('createEvent', async (request) => {
   const zone = zoneAt(fields.location.latitude, fields.location.longitude, eventDate);
   const event = new records.ClientEvent();
   event.set({ ...fields, client, timeZone: zone.offset, timeZoneName: zone.name });
+  if (orderKey) event.set('orderKey', orderKey);
   const acl = new Parse.ACL();
   acl.setReadAccess(client.id, true);
   acl.setWriteAccess(client.id, true);
   event.setACL(acl);
   // Counted and saved under the Client's lock: the limits hold for orders
   // placed at once, in any server process.
-  await runtime.locks.withLock(`orders:${client.id}`, async () => {
+  return runtime.locks.withLock(`orders:${client.id}`, async () => {
+    // The same attempt may have arrived twice at once (or at both server
+    // processes): the second waits for the lock and finds the first's event.
+    const made = orderKey ? await eventOfKey(client, orderKey) : null;
+    if (made) return made;
     const open = await new Parse.Query(records.ClientEvent)
       .equalTo('client', client).equalTo('status', 'Pending').greaterThan('eventDate', new Date())
       .count(records.master);
     if (open >= OPEN_ORDERS && limitsOn()) throw limited(OPEN_ORDERS_TEXT);
     await spend('order', client.id);
-    await event.save(null, records.master);
+    try {
+      await event.save(null, records.master);
+    } catch (error) {
+      // The unique index on (client, orderKey) holds even if the lock did
+      // not: a duplicate attempt answers the event that was stored.
+      const stored = orderKey && error.code === Parse.Error.DUPLICATE_VALUE ? await eventOfKey(client, orderKey) : null;
+      if (!stored) throw error;
+      return stored;
+    }
+    return withoutOrderKey(event);
   });
-  return event;
 });
+
+// The Client's event made by the attempt with this key, if any.
+async function eventOfKey(client, orderKey) {
+  const event = await new Parse.Query(records.ClientEvent)
+    .equalTo('client', client).equalTo('orderKey', orderKey)
+    .first(records.master);
+  return event ? withoutOrderKey(event) : null;
+}
+
+// The key is the app's own bookkeeping: answers leave it out.
+function withoutOrderKey(event) {
+  const answer = event.toJSON();
+  delete answer.orderKey;
+  return { ...answer, __type: 'Object', className: event.className };
+}
 
 Parse.Cloud.define('clientcancel', async (request) => {
   const client = requireClient(request);

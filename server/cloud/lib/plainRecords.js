@@ -11,6 +11,14 @@ function asObject(record) {
   return { ...record, __type: 'Object', className: record.className };
 }
 
+// An event as the app and the guards see it: without the order's key,
+// which only "createEvent" reads.
+function eventObject(record) {
+  const shown = asObject({ ...record, className: 'ClientEvent' });
+  delete shown.orderKey;
+  return shown;
+}
+
 // Events by id (those that exist), as a Map.
 async function eventsById(ids) {
   if (!ids.length) return new Map();
@@ -18,7 +26,7 @@ async function eventsById(ids) {
     .containedIn('objectId', ids)
     .limit(ids.length)
     .find({ ...master, json: true });
-  return new Map(events.map((event) => [event.objectId, asObject(event)]));
+  return new Map(events.map((event) => [event.objectId, eventObject(event)]));
 }
 
 // The fields of a class as Parse's schema keeps them (name -> { type,
@@ -66,10 +74,10 @@ async function eventsOfClient(clientId) {
   const missing = records.map((record, i) => (record ? null : rows[i].objectId)).filter(Boolean);
   if (missing.length) {
     const byId = await eventsById(missing);
-    return records.map((record, i) => (record ? asObject({ ...record, className: 'ClientEvent' }) : byId.get(rows[i].objectId)))
+    return records.map((record, i) => (record ? eventObject(record) : byId.get(rows[i].objectId)))
       .filter(Boolean);
   }
-  return records.map((record) => asObject({ ...record, className: 'ClientEvent' }));
+  return records.map((record) => eventObject(record));
 }
 
 module.exports = { asObject, eventsById, eventsOfClient, restRecord };

@@ -1,6 +1,7 @@
 // The event's details: the options offered per kind and mode, the language
 // popup, the total, the cancel-event rule; the order's three calls in turn
-// with their parameters, a card-less order, a failed step; the cancellation.
+// with their parameters, a card-less order, a failed step, a lost answer of
+// the first call retried with the attempt's key; the cancellation.
 
 #include <gtest/gtest.h>
 
@@ -350,8 +351,11 @@ TEST_F(EventSetupTest, AGuardOrderSendsNotArmedAndAFailedCreateLeavesTheClientOn
   ASSERT_TRUE(client.run.fake().fail("callFunction:createEvent", "Add a payment card before placing an order.", 119));
   client.run.step(10);
   EXPECT_EQ(client.waitText(), "") << "no Client is left under the wait overlay";
-  ASSERT_NE(client.alert(), nullptr);
-  EXPECT_TRUE(client.alert()->isOpen());
+  // The service's refusal is told as it is, with no RETRY: asking again
+  // would be refused again.
+  ASSERT_TRUE(client.alertOpen("Order Error"));
+  EXPECT_EQ(client.alert()->spec.message, "Add a payment card before placing an order.");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
   ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
   EXPECT_EQ(client.run.scene(), "eventsetup");
   toButtons();
@@ -362,6 +366,63 @@ TEST_F(EventSetupTest, AGuardOrderSendsNotArmedAndAFailedCreateLeavesTheClientOn
   ASSERT_TRUE(client.run.fake().answerFunction("getClosestGuards", "ok"));
   client.run.step(10);
   EXPECT_EQ(client.run.fake().last("callFunction:ordercreated")->params["armed"], "NO");
+}
+
+TEST_F(EventSetupTest, ALostCreateAnswerIsRetriedWithTheSameKeyAndANewOrderGetsANewKey) {
+  withCard();
+  openNew(2, 55, 2, 4, {{"comments", "Gate B"}});
+  toButtons();
+  const auto comments = client.run.h.driver().findId("comments", {.includeHidden = true});
+  ASSERT_TRUE(comments);
+  client.tapId("placeOrder", 10);
+  const json first = client.run.fake().last("callFunction:createEvent")->params;
+  const std::string key = first.value("orderKey", "");
+  EXPECT_EQ(key.size(), 24u);
+  EXPECT_EQ(key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
+            std::string::npos);
+  EXPECT_EQ(comments->alpha(), 0.25);
+
+  // The request may have reached the server with its answer lost: each of
+  // these RETRYs the very same record, key and all.
+  for (const char* lost : {"Could not reach the server (timeout).", "Could not reach the server (no connection).",
+                           "The server's answer could not be read (HTTP 200)."}) {
+    SCOPED_TRACE(lost);
+    ASSERT_TRUE(client.run.fake().fail("callFunction:createEvent", lost));
+    client.run.step(10);
+    ASSERT_TRUE(client.alertOpen("Connection Error"));
+    EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+    const int sent = client.run.fake().count("callFunction:createEvent");
+    ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+    client.run.step(10);
+    ASSERT_EQ(client.run.fake().count("callFunction:createEvent"), sent + 1);
+    EXPECT_EQ(client.run.fake().last("callFunction:createEvent")->params, first);
+    EXPECT_EQ(client.waitText(), "Creating Event ...");
+  }
+
+  // Taken away (a suspend): back on the details, usable, the box opaque.
+  ASSERT_TRUE(client.run.fake().failOffline("callFunction:createEvent"));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  client.run.h.device().deliver(port::LifecycleEvent::Suspend);
+  client.run.step(10);
+  EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
+  EXPECT_EQ(client.waitText(), "");
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+  EXPECT_EQ(comments->alpha(), 1);
+  EXPECT_EQ(client.run.fake().count("callFunction:getClosestGuards"), 0);
+
+  // The next press of place-order is a new attempt with a key of its own.
+  toButtons();
+  client.tapId("placeOrder", 10);
+  const json second = client.run.fake().last("callFunction:createEvent")->params;
+  EXPECT_NE(second.value("orderKey", ""), key);
+  EXPECT_EQ(second.value("orderKey", "").size(), 24u);
+  json same = second;
+  same["orderKey"] = key;
+  EXPECT_EQ(same, first) << "the record is otherwise the same";
+  ASSERT_TRUE(client.run.fake().answerFunction("createEvent", {{"objectId", "new1"}}));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().last("callFunction:getClosestGuards")->params["eventid"]["objectId"], "new1");
 }
 
 TEST_F(EventSetupTest, CancellingMarksTheEventAndRedrawsTheListFromMemory) {

@@ -199,6 +199,10 @@ struct Step {
   std::function<void(Walk&)> trigger = {};
   int failures = 1;                // the call fails this many times in a row (a silent retry first)
   bool connectionAlertOk = false;  // Shown: the connection-error alert with OK only (no RETRY)
+  // Retry: the service's own refusal (a Parse error body) is Shown instead,
+  // with stillThere checked, as asking again would be refused again.
+  bool refusalShown = false;
+  bool sameBody = false;  // Retry: RETRY sends the very body that failed (the order attempt's key and all)
   std::function<void(Walk&)> stillThere = {};  // Shown: further checks of what the user had
   // Which of the requests to the path fail, where several go to one.
   std::function<bool(const port::HttpRequest&)> matches = {};
@@ -523,9 +527,12 @@ const std::vector<Step>& clientSteps() {
        .method = "POST",
        .path = "/parse/functions/createEvent",
        .reach = onNewEventDetails,
-       .outcome = Outcome::Shown,
+       .outcome = Outcome::Retry,
+       .then = "showevents",
        .signedIn = true,
        .trigger = placeOrder,
+       .refusalShown = true,
+       .sameBody = true,
        .stillThere =
            [](Walk& w) {
              EXPECT_EQ(w.run().scene(), "eventsetup") << "the details stay, to order again";
@@ -850,7 +857,8 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
     return;
   }
 
-  switch (step.outcome) {
+  const Outcome outcome = step.refusalShown && kind.fault == Fault::ParseError ? Outcome::Shown : step.outcome;
+  switch (outcome) {
     case Outcome::Retry: {
       ASSERT_NE(alert, nullptr) << w.run().h.dump();
       EXPECT_EQ(alert->spec.title, "Connection Error");
@@ -860,9 +868,20 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
       for (const auto& record : w.http().requests()) {
         if (record.path != step.path) ++others[record.request.method + " " + record.path];
       }
+      const auto bodyOfLast = [&w, &step] {
+        std::string body;
+        for (const auto& record : w.http().requests()) {
+          if (record.request.method == step.method && record.path == step.path) body = record.request.body;
+        }
+        return body;
+      };
+      const std::string failedBody = bodyOfLast();
       ASSERT_TRUE(ui.pressAlertButton("RETRY"));
       w.run().step(1);
       EXPECT_EQ(w.sent(step.method, step.path), afterFailure + 1) << "RETRY sends that call once more";
+      if (step.sameBody) {
+        EXPECT_EQ(bodyOfLast(), failedBody) << "RETRY sends the same request";
+      }
       std::map<std::string, int> othersNow;
       for (const auto& record : w.http().requests()) {
         if (record.path != step.path) ++othersNow[record.request.method + " " + record.path];
