@@ -38,6 +38,7 @@ class AppRestart : public integration::IntegrationTest {
   void TearDown() override { run.reset(); }
   sim::SimConfig onThePhone() {
     sim::SimConfig config;
+    config.installationId = installationId;  // the same phone every run
     config.root = phone.path();  // kept from one run to the next
     return config;
   }
@@ -47,6 +48,7 @@ class AppRestart : public integration::IntegrationTest {
   }
 
   testing_support::TempFolder phone;
+  const std::string installationId = integration::LiveBackend::freshInstallationId();
   std::unique_ptr<LiveApp> run;
 };
 

@@ -15,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -38,17 +37,6 @@ using nlohmann::json;
 
 constexpr port::Millis kWaitMs = 20'000;
 
-// An installation of its own, so that no other test's device shares it.
-std::string freshInstallationId() {
-  static std::mt19937_64 source{std::random_device{}()};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id = "xxxxxxxx-xxxx-4xxx-8xxx-xxxxxxxxxxxx";
-  for (char& c : id) {
-    if (c == 'x') c = kHex[source() % 16];
-  }
-  return id;
-}
-
 // A number as the backend's mails write it: whole numbers without a point.
 std::string figure(double value) {
   const auto whole = static_cast<long long>(value);
@@ -62,7 +50,7 @@ class BookingAgainstBackend : public integration::IntegrationTest {
     if (IsSkipped() || HasFatalFailure()) return;
     sim::SimConfig config;
     config.realTime = true;
-    config.installationId = freshInstallationId();
+    config.installationId = integration::LiveBackend::freshInstallationId();
     h = std::make_unique<testing_support::Harness>(config);
     std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
     h->ui().setVideoAutoEnd(200);

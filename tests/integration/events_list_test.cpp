@@ -70,6 +70,7 @@ TEST_F(EventsListAgainstBackend, AClientSeesItsTwoEventsWithTheirDateLinesAndCou
   }
 
   sim::SimConfig config;
+  config.installationId = integration::LiveBackend::freshInstallationId();
   config.realTime = true;
   config.timeZone = "Asia/Tokyo";  // far from the events' place
   h = std::make_unique<testing_support::Harness>(config);

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -44,16 +43,6 @@ std::string percentEncoded(const std::string& text) {
     }
   }
   return out;
-}
-
-std::string freshInstallationId() {
-  static std::mt19937_64 source{std::random_device{}()};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id = "xxxxxxxx-xxxx-4xxx-8xxx-xxxxxxxxxxxx";
-  for (char& c : id) {
-    if (c == 'x') c = kHex[source() % 16];
-  }
-  return id;
 }
 
 // One run of the app on the device, in real time against the local backend,
@@ -152,7 +141,7 @@ TEST_F(InstallationAgainstBackend, ASecondRegistrationOfADeviceUpdatesItsRecordA
     Account first = live().makeClient();
     Account second = live().makeClient();
     const std::string token = relay::mintDeviceToken();
-    const std::string installationId = fromTheDevice ? freshInstallationId() : std::string();
+    const std::string installationId = fromTheDevice ? integration::LiveBackend::freshInstallationId() : std::string();
     json record = {{"deviceType", "ios"}, {"deviceToken", token}, {"badge", 0}};
     if (fromTheDevice) record["installationId"] = installationId;
     const auto onDevice = [&](Account& who) {
@@ -188,7 +177,7 @@ TEST_F(InstallationAgainstBackend, ASecondRegistrationOfADeviceUpdatesItsRecordA
 TEST_F(InstallationAgainstBackend, ASecondUserOnTheSameDeviceTakesOverItsInstallation) {
   Account first = live().makeClient();
   Account second = live().makeClient();
-  const std::string installationId = freshInstallationId();
+  const std::string installationId = integration::LiveBackend::freshInstallationId();
   const std::string deviceToken = relay::mintDeviceToken();
 
   std::string recordId;

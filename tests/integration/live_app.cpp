@@ -4,11 +4,15 @@
 #include <utility>
 
 #include "screens/screen_registry.hpp"
+#include "tests/integration/live_backend.hpp"
 
 namespace integration {
 
 LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config) {
   config.realTime = true;
+  if (config.installationId == sim::SimConfig{}.installationId) {
+    config.installationId = LiveBackend::freshInstallationId();
+  }
   harness_ = std::make_unique<testing_support::Harness>(std::move(config));
   std::ofstream(harness_->device().directories().resources / "Lumo_intro_2.mp4") << "video";
   harness_->ui().setVideoAutoEnd(200);

@@ -122,6 +122,12 @@ std::string LiveBackend::uniqueEmail(const std::string& tag) {
   return tag + "." + std::to_string(stamp) + randomHex(6) + "@integration.guardbooking.localhost";
 }
 
+std::string LiveBackend::freshInstallationId() {
+  const std::string hex = randomHex(32);
+  return hex.substr(0, 8) + "-" + hex.substr(8, 4) + "-4" + hex.substr(13, 3) + "-8" + hex.substr(17, 3) + "-" +
+         hex.substr(20, 12);
+}
+
 void LiveBackend::signIn(Account& account) {
   account.app = newApp();
   const auto signedIn = await([&](const backend::Handler& done) {

@@ -73,6 +73,9 @@ class LiveBackend {
   Account makeClient(bool withCard = true);
   Account makeGuard(bool approved, const json& fields = json::object());
   static std::string uniqueEmail(const std::string& tag);
+  // An installation id of its own for each simulated device: the devices
+  // of tests running at once must not share one installation.
+  static std::string freshInstallationId();
 
   // A pending event of `client` at the home position, 24 hours ahead, made
   // through "createEvent" and offered through "getClosestGuards".

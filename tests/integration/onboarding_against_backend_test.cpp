@@ -37,6 +37,7 @@ class OnboardingAgainstBackend : public integration::IntegrationTest {
     const auto& backendSettings = live().settings();
 
     sim::SimConfig config;
+    config.installationId = integration::LiveBackend::freshInstallationId();
     config.realTime = true;
     h = std::make_unique<testing_support::Harness>(config);
     std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";

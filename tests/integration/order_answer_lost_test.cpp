@@ -57,6 +57,7 @@ class OrderAnswerLost : public integration::IntegrationTest {
     IntegrationTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     sim::SimConfig config;
+    config.installationId = integration::LiveBackend::freshInstallationId();
     config.realTime = true;
     h = std::make_unique<testing_support::Harness>(config);
     std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";

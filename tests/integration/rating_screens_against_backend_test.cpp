@@ -14,6 +14,7 @@
 #include "platform/net/curl_http_client.hpp"
 #include "screens/screen_registry.hpp"
 #include "tests/integration/completed_event.hpp"
+#include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
 namespace {
@@ -40,6 +41,7 @@ class RatingScreensAgainstBackend : public integration::IntegrationTest {
   // Started and signed in as `client` through the sign-in screen.
   void signIn(const Account& client) {
     sim::SimConfig config;
+    config.installationId = integration::LiveBackend::freshInstallationId();
     config.realTime = true;
     h = std::make_unique<testing_support::Harness>(config);
     std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
