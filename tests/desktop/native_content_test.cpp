@@ -108,7 +108,10 @@ TEST_F(NativeContent, APausedVideoLetsGoAndPlaysOnWithoutASecondReady) {
   pulse();
   video->control().load(file);
   video->control().play();
-  ASSERT_TRUE(processUntil([&] { return frames >= 3; }, 10000)) << frames << " frames after 10 s";
+  // The first frames and the ready event come on separate paths; on a busy
+  // machine either may come first.
+  ASSERT_TRUE(processUntil([&] { return frames >= 3 && !events.empty(); }, 10000))
+      << frames << " frames and " << events.size() << " events after 10 s";
   ASSERT_EQ(events.size(), 1u);
   ASSERT_EQ(events.front().phase, port::VideoEvent::Phase::Ready);
 
