@@ -229,8 +229,9 @@ async function main() {
   await seedOrvikConfig();
   await seedConfig();
   const lines = await seedAccounts();
-  console.log(`Seeded. Demo accounts (${paths.demoAccountsFile}):`);
-  for (const line of lines.filter((l) => !l.startsWith('# e-mail') && !l.startsWith('# Demo'))) console.log('  ' + line);
+  // The passwords stay in the accounts file: the console (and a CI log) gets the names only.
+  console.log(`Seeded. Demo accounts (their passwords are in ${paths.demoAccountsFile}):`);
+  for (const line of lines.filter((l) => !l.startsWith('#'))) console.log('  ' + line.split(/\s+password:/)[0]);
 }
 
 main().catch((error) => {
