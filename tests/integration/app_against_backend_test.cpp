@@ -22,6 +22,7 @@
 #include "platform/net/curl_http_client.hpp"
 #include "screens/entry/signin.hpp"
 #include "screens/screen_registry.hpp"
+#include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
@@ -69,12 +70,7 @@ class AppAgainstBackend : public integration::IntegrationTest {
     curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
     h->device().useHttp(curl.get());
 
-    core::AppOptions options;
-    options.settings.productionMode = false;
-    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
-    options.settings.development = {backendSettings.get("PARSE_SERVER_URL"), backendSettings.get("PARSE_APP_ID"),
-                                    backendSettings.get("PARSE_REST_KEY")};
-    options.settings.pushSenderId = "123456789012";
+    core::AppOptions options = integration::appOptionsFor(backendSettings);
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
     screens::registerScreens(*app);
     for (const char* name : kLaterScreens) {

@@ -27,6 +27,7 @@
 #include "platform/relay/relay_client.hpp"
 #include "platform/sim/sim_text_controls.hpp"
 #include "screens/screen_registry.hpp"
+#include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
@@ -57,12 +58,7 @@ class BookingAgainstBackend : public integration::IntegrationTest {
     curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
     h->device().useHttp(curl.get());
     const auto& settings = live().settings();
-    core::AppOptions options;
-    options.settings.productionMode = false;
-    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
-    options.settings.development = {settings.get("PARSE_SERVER_URL"), settings.get("PARSE_APP_ID"),
-                                    settings.get("PARSE_REST_KEY")};
-    options.settings.pushSenderId = "123456789012";
+    core::AppOptions options = integration::appOptionsFor(settings);
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
     screens::registerScreens(*app);
     app->start();

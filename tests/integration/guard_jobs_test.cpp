@@ -15,6 +15,7 @@
 #include "core/app.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "screens/screen_registry.hpp"
+#include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
@@ -42,12 +43,7 @@ class GuardJobsAgainstBackend : public integration::IntegrationTest {
     h->device().useHttp(curl.get());
     h->device().push().useRelay(*relayHttp, backendSettings.get("PUSH_RELAY_URL"));
 
-    core::AppOptions options;
-    options.settings.productionMode = false;
-    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
-    options.settings.development = {backendSettings.get("PARSE_SERVER_URL"), backendSettings.get("PARSE_APP_ID"),
-                                    backendSettings.get("PARSE_REST_KEY")};
-    options.settings.pushSenderId = "123456789012";
+    core::AppOptions options = integration::appOptionsFor(backendSettings);
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
     screens::registerScreens(*app);
     app->start();

@@ -8,6 +8,16 @@
 
 namespace integration {
 
+core::AppOptions appOptionsFor(const BackendSettings& settings) {
+  core::AppOptions options;
+  options.settings.productionMode = false;
+  options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
+  options.settings.development = {settings.get("PARSE_SERVER_URL"), settings.get("PARSE_APP_ID"),
+                                  settings.get("PARSE_REST_KEY")};
+  options.settings.pushSenderId = "123456789012";
+  return options;
+}
+
 LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config) {
   config.realTime = true;
   if (config.installationId == sim::SimConfig{}.installationId) {
@@ -19,12 +29,7 @@ LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config) {
   curl_ = std::make_unique<net::CurlHttpClient>(harness_->device().loop());
   harness_->device().useHttp(curl_.get());
 
-  core::AppOptions options;
-  options.settings.productionMode = false;  // the diagnostics print everything they may
-  options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
-  options.settings.development = {settings.get("PARSE_SERVER_URL"), settings.get("PARSE_APP_ID"),
-                                  settings.get("PARSE_REST_KEY")};
-  options.settings.pushSenderId = "123456789012";
+  core::AppOptions options = integration::appOptionsFor(settings);
   app_ = std::make_unique<core::App>(harness_->runtime(), std::move(options));
   screens::registerScreens(*app_);
 }

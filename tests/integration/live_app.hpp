@@ -12,6 +12,10 @@
 
 namespace integration {
 
+// The app's settings on the simulated device against the local backend: a
+// development run (the diagnostics print what they may) on its ids and keys.
+core::AppOptions appOptionsFor(const BackendSettings& settings);
+
 // The whole app, every screen real, on a simulated device running in real
 // time, over libcurl, against the local backend. `config` may give the
 // device a folder that outlives it (a second run of the app on the same

@@ -19,6 +19,7 @@
 #include "platform/net/curl_http_client.hpp"
 #include "platform/sim/sim_text_controls.hpp"
 #include "screens/screen_registry.hpp"
+#include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
@@ -47,12 +48,7 @@ class OnboardingAgainstBackend : public integration::IntegrationTest {
     h->device().useHttp(curl.get());
     h->device().push().useRelay(*relayHttp, backendSettings.get("PUSH_RELAY_URL"));
 
-    core::AppOptions options;
-    options.settings.productionMode = false;
-    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
-    options.settings.development = {backendSettings.get("PARSE_SERVER_URL"), backendSettings.get("PARSE_APP_ID"),
-                                    backendSettings.get("PARSE_REST_KEY")};
-    options.settings.pushSenderId = "123456789012";
+    core::AppOptions options = integration::appOptionsFor(backendSettings);
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
     screens::registerScreens(*app);
     app->start();

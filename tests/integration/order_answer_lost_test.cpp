@@ -15,6 +15,7 @@
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "screens/screen_registry.hpp"
+#include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
 #include "tests/support/harness.hpp"
 
@@ -66,12 +67,7 @@ class OrderAnswerLost : public integration::IntegrationTest {
     losing = std::make_unique<LosingFirstOrderAnswer>(*curl);
     h->device().useHttp(losing.get());
     const auto& settings = live().settings();
-    core::AppOptions options;
-    options.settings.productionMode = false;
-    options.settings.production = {"https://prod.invalid/parse", "prodAppId", "prodRestKey"};
-    options.settings.development = {settings.get("PARSE_SERVER_URL"), settings.get("PARSE_APP_ID"),
-                                    settings.get("PARSE_REST_KEY")};
-    options.settings.pushSenderId = "123456789012";
+    core::AppOptions options = integration::appOptionsFor(settings);
     app = std::make_unique<core::App>(h->runtime(), std::move(options));
     screens::registerScreens(*app);
     app->start();
