@@ -114,6 +114,13 @@ class AppWindow : public ::testing::Test {
     if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
   }
 
+  // Moves to `scene` from a task of the app's loop, as every move of the
+  // app comes (a result, a timer, a tap): the window's frame pulse, asleep
+  // on a still screen, wakes for what follows a task.
+  void moveTo(const std::string& scene) {
+    device_->loop().post([this, scene] { app_->scenes().gotoScene(scene); });
+  }
+
   QImage shot(const std::string& name) {
     const QImage image = device_->window().snapshot();
     const std::filesystem::path file = kShots / name;
@@ -188,7 +195,7 @@ TEST_F(AppWindow, ATallerWindowShowsTheScreensBackgroundInsteadOfBlackBands) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
   for (const char* scene : {"menu", "signin"}) {
     SCOPED_TRACE(scene);
-    if (app_->scenes().currentName() != scene) app_->scenes().gotoScene(scene);
+    if (app_->scenes().currentName() != scene) moveTo(scene);
     ASSERT_TRUE(processUntil(
         [&] { return app_->scenes().currentName() == scene && !runtime_->wantsFrames(); }, 20000));
     processUntil([] { return false; }, 100);
@@ -205,7 +212,7 @@ TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&device_->window()));
   EXPECT_FALSE(device_->screenKeyboard().present);
   ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
-  app_->scenes().gotoScene("registerclient");
+  moveTo("registerclient");
   ASSERT_TRUE(processUntil(
       [&] { return app_->scenes().currentName() == "registerclient" && !runtime_->wantsFrames(); }, 10000));
 
@@ -246,7 +253,7 @@ TEST_F(AppWindow, APersonSignsInWithTheKeyboardAlone) {
   device_->show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&device_->window()));
   ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
-  app_->scenes().gotoScene("signin");
+  moveTo("signin");
   ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "signin" && !runtime_->wantsFrames(); },
                            10000));
   const auto key = [&](Qt::Key k) {
@@ -286,7 +293,7 @@ TEST_F(AppWindow, EndsCleanlyWithTheIntrosPlayerAndAWebPageStillUp) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
   QTest::qWait(1000);  // the intro playing
   ASSERT_EQ(app_->scenes().currentName(), "splash");
-  app_->scenes().gotoScene("outside");
+  moveTo("outside");
   ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "outside"; }, 10000));
   // The page's view over the drawing, and the intro's player paused but not
   // yet let go of (it goes a second after the pause).
