@@ -131,13 +131,22 @@ describe('getEvents', () => {
     const other = await h.makeClient();
     const later = await h.createEvent(client, { start: h.startIn(48) });
     const sooner = await h.createEvent(client, { start: h.startIn(24) });
+    // Booked for the very same time: in the order they were booked, on
+    // every call.
+    const start = h.startIn(72);
+    const first = await h.createEvent(client, { start });
+    const second = await h.createEvent(client, { start });
+    // A change to the first (a guard's acceptance does as much) moves its
+    // row to the end of the table.
+    await h.api.request('PUT', `/classes/ClientEvent/${first.objectId}`, { ...h.master, body: { clientNotes: 'Gate 2' } });
     await h.createEvent(other);
     const before = Date.now() / 1000;
     const list = await client.call('getEvents', { ownerId: client.pointer });
-    assert.equal(list.length, 3);
-    assert.deepEqual(list.slice(0, 2).map((e) => e.objectId), [sooner.objectId, later.objectId]);
+    assert.equal(list.length, 5);
+    assert.deepEqual(list.slice(0, 4).map((e) => e.objectId),
+      [sooner.objectId, later.objectId, first.objectId, second.objectId]);
     assert.equal(list[0].className, 'ClientEvent');
-    const { servertime } = list[2];
+    const { servertime } = list[4];
     assert.ok(servertime >= before - 1 && servertime <= Date.now() / 1000 + 1);
     await h.refused(client.callRaw('getEvents', { ownerId: other.pointer }));
     await h.refused(client.callRaw('getEvents', {}));

@@ -1,6 +1,8 @@
 #include "desktop_fixture.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include <unistd.h>
 
@@ -69,9 +71,11 @@ bool processUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 void DesktopTest::start(int windowWidth, int windowHeight, port::Size content) {
-  temp_ = std::filesystem::temp_directory_path() /
-          ("desktop-test-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // A parameterised test's name holds a slash: one folder per test, all of
+  // it removed at the end.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  temp_ = std::filesystem::temp_directory_path() / ("desktop-test-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(temp_);
   std::filesystem::create_directories(temp_);
 

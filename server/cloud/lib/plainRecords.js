@@ -61,14 +61,14 @@ function restRecord(row, fields) {
   return record;
 }
 
-// A Client's events in date order (at most 1000), as getEvents answers
-// them: straight from the table through the index on (client, eventDate),
+// A Client's events in date order (at most 1000; events at the same time in
+// the order they were booked), as getEvents answers them: straight from the table through the index on (client, eventDate),
 // without Parse's query machinery, which costs most of the time of a long
 // list. A record of a kind of field not read here is taken from Parse.
 async function eventsOfClient(clientId) {
   const [fields, rows] = await Promise.all([
     fieldsOf('ClientEvent'),
-    sql.rows('SELECT * FROM "ClientEvent" WHERE "client" = $1 ORDER BY "eventDate" ASC LIMIT 1000', [clientId]),
+    sql.rows('SELECT * FROM "ClientEvent" WHERE "client" = $1 ORDER BY "eventDate" ASC, "createdAt" ASC, "objectId" ASC LIMIT 1000', [clientId]),
   ]);
   const records = rows.map((row) => restRecord(row, fields));
   const missing = records.map((record, i) => (record ? null : rows[i].objectId)).filter(Boolean);
