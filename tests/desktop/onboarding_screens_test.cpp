@@ -92,7 +92,7 @@ TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
       // The directions over the screen, then the screen itself.
       const QImage directions = device->window().grab().toImage();
       EXPECT_TRUE(directions.save(QString::fromStdString((kShots / "onboarding_photos.png").string())));
-      app->scenes().hideOverlay();
+      device->loop().postAt(device->loop().uptimeMs(), [&app] { app->scenes().hideOverlay(); });
       QTest::qWait(800);
     }
     const QImage image = device->window().grab().toImage();
