@@ -291,11 +291,13 @@ void JourneyAgent::waitFor(const Json& command) {
     const auto match = [&](const std::string& shown) {
       return target.contains ? shown.find(target.text) != std::string::npos : shown == target.text;
     };
+    // A text a person can see: a list laid out but not yet faded in
+    // (its group at alpha 0) does not count.
     std::vector<engine::DisplayPtr> found;
     collect(runtime_.stage().shared_from_this(),
             [&](const engine::DisplayObject& o) {
               const engine::Text* t = asText(o);
-              return t != nullptr && match(t->text());
+              return t != nullptr && match(t->text()) && o.effectiveAlpha() > 0;
             },
             found);
     if (!found.empty()) return true;
