@@ -45,7 +45,7 @@ class BookingAgainstBackend : public integration::LiveAppTest {
     launch();
   }
   void TearDown() override {
-    guardPhone.reset();  // on the device's loop
+    guardPhone.reset();  // it runs on the device's loop: before the device goes
     guardHttp.reset();
     LiveAppTest::TearDown();
   }
