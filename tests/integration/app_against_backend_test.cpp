@@ -9,77 +9,37 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "core/app.hpp"
+#include "backend/url_pieces.hpp"
 #include "core/side_menu_drawer.hpp"
 #include "core/sign_out.hpp"
-#include "platform/net/curl_http_client.hpp"
-#include "screens/entry/signin.hpp"
-#include "screens/screen_registry.hpp"
 #include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-#include "tests/support/harness.hpp"
 
 namespace {
 
 using integration::LiveBackend;
 using nlohmann::json;
 
-constexpr port::Millis kWaitMs = 20'000;
-const char* const kLaterScreens[] = {"showevents", "thankyou", "showjobs", "approval"};
-
-std::string percentEncoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    if (std::isalnum(c) != 0) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+using integration::kHomeScreens;
 
 std::string lowerCased(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
 }
 
-class AppAgainstBackend : public integration::IntegrationTest {
+class AppAgainstBackend : public integration::LiveAppTest {
  protected:
   void SetUp() override {
-    IntegrationTest::SetUp();
+    LiveAppTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const auto& backendSettings = live().settings();
-
-    sim::SimConfig config;
-    config.installationId = integration::LiveBackend::freshInstallationId();
-    config.realTime = true;
-    h = std::make_unique<testing_support::Harness>(config);
-    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
-    h->ui().setVideoAutoEnd(200);
-    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
-    h->device().useHttp(curl.get());
-
-    core::AppOptions options = integration::appOptionsFor(backendSettings);
-    app = std::make_unique<core::App>(h->runtime(), std::move(options));
-    screens::registerScreens(*app);
-    for (const char* name : kLaterScreens) {
-      // Stand-ins for screens not built yet; like every home screen, they
-      // take the wait overlay away when shown.
-      testing_support::SceneScript standIn;
-      standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { app->qx().waitOff(); };
-      h->addScene(name, standIn);
-    }
+    make();
+    // Blank stand-ins for the home screens: these tests end where the user lands.
+    for (const char* name : kHomeScreens) run->standIn(name);
 
     ASSERT_FALSE(std::filesystem::exists(documents() / "settings.dat")) << "a fresh device has no saved login";
     app->start();
@@ -92,35 +52,30 @@ class AppAgainstBackend : public integration::IntegrationTest {
     if (!IsSkipped()) {
       for (const std::string& email : emails_) {
         const json found = live().adminRequest(
-            "GET", "/users?where=" + percentEncoded(json{{"username", lowerCased(email)}}.dump()));
+            "GET", "/users?where=" + backend::percentEncode(json{{"username", lowerCased(email)}}.dump()));
         if (!found.is_object() || !found.contains("results")) continue;
         for (const json& user : found["results"]) live().keepTrackOf("_User", user.value("objectId", ""));
       }
     }
-    app.reset();  // before the transport it may still be using
-    curl.reset();
-    h.reset();
+    LiveAppTest::TearDown();
   }
 
-  std::string scene() { return h->driver().sceneName(); }
   engine::ContainerPtr drawer() {
     const auto* menu = dynamic_cast<const core::SideMenuDrawer*>(app->sideMenu());
     return menu != nullptr ? menu->drawer() : nullptr;
   }
   std::filesystem::path documents() { return h->device().directories().documents; }
-  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
-  void pause(port::Millis ms) { h->device().runUntil([] { return false; }, ms); }
 
   // Runs until `name` is the screen and, for the app's own screens (the
   // stand-ins lift no curtain), the curtain is up; then lets its fade-ins end.
   ::testing::AssertionResult reach(const std::string& name) {
-    const bool standIn = std::find(std::begin(kLaterScreens), std::end(kLaterScreens), name) != std::end(kLaterScreens);
-    if (!waitFor([&] { return scene() == name && (standIn || app->qx().curtainAlpha() == 0); })) {
-      return ::testing::AssertionFailure() << "on \"" << scene() << "\" after " << kWaitMs << " ms, not on \"" << name
-                                           << "\"\n"
+    const bool standIn = std::find(kHomeScreens.begin(), kHomeScreens.end(), name) != kHomeScreens.end();
+    if (!run->waitFor([&] { return run->scene() == name && (standIn || app->qx().curtainAlpha() == 0); })) {
+      return ::testing::AssertionFailure() << "on \"" << run->scene() << "\" after " << integration::LiveApp::kWaitMs
+                                           << " ms, not on \"" << name << "\"\n"
                                            << h->dump();
     }
-    pause(600);
+    run->pause(600);
     return ::testing::AssertionSuccess();
   }
 
@@ -149,7 +104,7 @@ class AppAgainstBackend : public integration::IntegrationTest {
                                                         {"Mobile Number", "5551234567"}};
     for (const auto& [placeholder, value] : form) ASSERT_TRUE(h->fillIn(placeholder, value)) << placeholder;
     ASSERT_TRUE(h->tapId("submit"));
-    ASSERT_TRUE(waitFor([&] { return h->driver().findId("consent-ok") != nullptr; })) << h->dump();
+    ASSERT_TRUE(run->waitFor([&] { return h->driver().findId("consent-ok") != nullptr; })) << h->dump();
     ASSERT_TRUE(h->tapId("consent-ok"));
   }
 
@@ -197,10 +152,6 @@ class AppAgainstBackend : public integration::IntegrationTest {
     expectSavedLogin(email, password, true);
   }
 
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<net::CurlHttpClient> curl;
-  std::unique_ptr<core::App> app;
-
  private:
   std::vector<std::string> emails_;
 };
@@ -226,9 +177,9 @@ TEST_F(AppAgainstBackend, WrongPasswordShowsTheBackendsTextUnderTheBox) {
   ASSERT_NE(answer, "Invalid login credentials") << "the check needs a text the screen does not show by itself";
 
   signIn(client.email, client.password + "x");
-  ASSERT_TRUE(waitFor([&] { return h->shows(answer); })) << "expected \"" << answer << "\"\n" << h->dump();
-  EXPECT_EQ(scene(), "signin");
-  EXPECT_TRUE(waitFor([&] { return !app->qx().isWaiting(); })) << "the wait overlay goes";
+  ASSERT_TRUE(run->waitFor([&] { return h->shows(answer); })) << "expected \"" << answer << "\"\n" << h->dump();
+  EXPECT_EQ(run->scene(), "signin");
+  EXPECT_TRUE(run->waitFor([&] { return !app->qx().isWaiting(); })) << "the wait overlay goes";
   EXPECT_FALSE(std::filesystem::exists(documents() / "settings.dat")) << "nothing saved on a refusal";
   EXPECT_TRUE(app->session().myData.is_null() || app->session().myData.empty());
 }

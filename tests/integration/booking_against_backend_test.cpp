@@ -12,13 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/app.hpp"
 #include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
@@ -26,17 +23,13 @@
 #include "platform/relay/device_token.hpp"
 #include "platform/relay/relay_client.hpp"
 #include "platform/sim/sim_text_controls.hpp"
-#include "screens/screen_registry.hpp"
 #include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-#include "tests/support/harness.hpp"
 
 namespace {
 
 using integration::Account;
 using nlohmann::json;
-
-constexpr port::Millis kWaitMs = 20'000;
 
 // A number as the backend's mails write it: whole numbers without a point.
 std::string figure(double value) {
@@ -44,51 +37,26 @@ std::string figure(double value) {
   return static_cast<double>(whole) == value ? std::to_string(whole) : json(value).dump();
 }
 
-class BookingAgainstBackend : public integration::IntegrationTest {
+class BookingAgainstBackend : public integration::LiveAppTest {
  protected:
   void SetUp() override {
-    IntegrationTest::SetUp();
+    LiveAppTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    sim::SimConfig config;
-    config.realTime = true;
-    config.installationId = integration::LiveBackend::freshInstallationId();
-    h = std::make_unique<testing_support::Harness>(config);
-    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
-    h->ui().setVideoAutoEnd(200);
-    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
-    h->device().useHttp(curl.get());
-    const auto& settings = live().settings();
-    core::AppOptions options = integration::appOptionsFor(settings);
-    app = std::make_unique<core::App>(h->runtime(), std::move(options));
-    screens::registerScreens(*app);
-    app->start();
-    ASSERT_TRUE(settledOn("menu")) << h->dump();
+    launch();
   }
   void TearDown() override {
-    app.reset();  // before the transports it may still be using
-    guardPhone.reset();
+    guardPhone.reset();  // it runs on the device's loop: before the device goes
     guardHttp.reset();
-    curl.reset();
-    h.reset();
+    LiveAppTest::TearDown();
   }
 
-  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
-  void pause(port::Millis ms) { h->device().runUntil([] { return false; }, ms); }
-  std::string scene() { return h->driver().sceneName(); }
-  bool settledOn(const std::string& name) {
-    return waitFor([&] { return scene() == name && app->qx().curtainAlpha() == 0 && !app->qx().isWaiting(); });
-  }
   std::string waitText() {
     const auto* overlay = app->qx().waitOverlay();
     return overlay != nullptr && overlay->isShown() ? overlay->text()->text() : std::string{};
   }
-  const sim::AlertRecord* alertTitled(const std::string& title) {
-    const sim::AlertRecord* alert = h->ui().topAlert();
-    return alert != nullptr && alert->isOpen() && alert->spec.title == title ? alert : nullptr;
-  }
   bool tap(const std::string& id, port::Millis after = 300) {
     if (!h->tapId(id)) return false;
-    pause(after);
+    run->pause(after);
     return true;
   }
   // Scrolls the event's details to their end, where the long buttons are.
@@ -96,7 +64,7 @@ class BookingAgainstBackend : public integration::IntegrationTest {
     auto* scroll = dynamic_cast<engine::ScrollView*>(h->findId("eventDetails").get());
     ASSERT_NE(scroll, nullptr);
     scroll->scrollToPosition(-10000, 0);
-    pause(50);
+    run->pause(50);
   }
   std::vector<sim::SimTextField*> fields() { return h->ui().controlsOf<sim::SimTextField>(); }
   // Name, number, code, expiry, postal code into the add-card overlay.
@@ -105,16 +73,6 @@ class BookingAgainstBackend : public integration::IntegrationTest {
     ASSERT_GE(all.size(), 5u);
     const std::size_t first = all.size() - 5;
     for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(h->driver().replaceText(*all[first + i], texts[i]));
-  }
-  // Signed in as `client` through the sign-in screen, on its events list.
-  void signIn(const Account& client) {
-    ASSERT_TRUE(h->tapId("signin"));
-    ASSERT_TRUE(settledOn("signin"));
-    ASSERT_TRUE(h->fillIn("Email Address", client.email));
-    ASSERT_TRUE(h->fillIn("Password", client.password));
-    ASSERT_TRUE(h->tapId("done"));
-    ASSERT_TRUE(settledOn("showevents")) << h->dump();
-    pause(700);
   }
   // The guard's phone: an installation of the guard and the relay's client
   // for its token, on this device's loop; what it receives goes to pushes.
@@ -134,7 +92,7 @@ class BookingAgainstBackend : public integration::IntegrationTest {
         [this](const port::PushEvent& e) { pushes.push_back(e.payload.value("custom", "")); },
         relay::RelayOptions{.waitSeconds = 10});
     guardPhone->start();
-    pause(300);  // the relay holds the first poll
+    run->pause(300);  // the relay holds the first poll
   }
   // The language list offered for new events, from the backend's questions.
   std::vector<std::string> offeredLanguages() {
@@ -152,12 +110,8 @@ class BookingAgainstBackend : public integration::IntegrationTest {
   // ahead on the device's clock, 4 hours, two agents, an address in
   // downtown Los Angeles.
   void fillForm() {
+    run->setEventStart(2 * 24 * 3600);
     json& setup = app->session().setup_Event;
-    const auto start = static_cast<std::int64_t>(h->device().loop().wallClock()) + 2 * 24 * 3600;
-    const core::StartFields fields = core::startOnDevice(h->device().calendar(), start);
-    setup["time"] = {{"weekday", fields.weekday}, {"month", fields.month}, {"day", fields.day},
-                     {"hour", fields.hour},       {"minutes", fields.minutes}};
-    setup["setuptime"] = 1;
     setup["numhours"] = 4;
     setup["numagents"] = 2;
     setup["address"] = {{"streetDetail", "200"},  {"street", "N Spring St"},
@@ -177,11 +131,8 @@ class BookingAgainstBackend : public integration::IntegrationTest {
     return list;
   }
 
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<net::CurlHttpClient> curl;
   std::unique_ptr<net::CurlHttpClient> guardHttp;
   std::unique_ptr<relay::RelayClient> guardPhone;
-  std::unique_ptr<core::App> app;
   std::vector<std::string> pushes;  // the guard's phone's, by `custom`
 };
 
@@ -196,20 +147,20 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   guardPhoneFor(guard);
   if (HasFatalFailure()) return;
   Account client = live().makeClient(false);
-  signIn(client);
-  if (HasFatalFailure()) return;
+  ASSERT_TRUE(run->signIn(client.email, client.password, "showevents")) << h->dump();
+  run->pause(700);
 
   // From the form to the details of an ARMED event for two agents.
   ASSERT_TRUE(tap("newEvent"));
-  ASSERT_TRUE(settledOn("addevent")) << h->dump();
+  ASSERT_TRUE(run->on("addevent"));
   ASSERT_TRUE(tap("kindARMED", 600));
   const json rate = app->session().app_config.value("armedPrice", json());
   ASSERT_TRUE(rate.is_number()) << app->session().app_config.dump();
   EXPECT_EQ(app->session().setup_Event["cost"], rate);
   fillForm();
   ASSERT_TRUE(tap("setOptions", 0));
-  ASSERT_TRUE(settledOn("eventsetup")) << "testgeo did not say inside\n" << h->dump();
-  pause(500);
+  ASSERT_TRUE(run->on("eventsetup")) << "testgeo did not say inside";
+  run->pause(500);
   EXPECT_TRUE(h->shows("ARMED"));
   EXPECT_TRUE(h->shows("$" + figure(rate.get<double>() * 8)));
 
@@ -224,18 +175,18 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   auto boxes = fields();
   ASSERT_EQ(boxes.size(), 1u) << "the comments box";
   ASSERT_TRUE(h->driver().replaceText(*boxes[0], "Side door, ask for Sam"));
-  pause(400);
+  run->pause(400);
   EXPECT_EQ(app->session().setup_Event["comments"], "Side door, ask for Sam");
 
   // No card yet: the order asks for one and makes nothing.
   toButtons();
   ASSERT_TRUE(tap("placeOrder"));
-  ASSERT_NE(alertTitled("Setup Error"), nullptr) << h->dump();
+  ASSERT_NE(run->alert("Setup Error"), nullptr) << h->dump();
   EXPECT_EQ(h->ui().topAlert()->spec.message, "You have no payment source setup, please add a credit card.");
   EXPECT_EQ(waitText(), "");
   ASSERT_TRUE(h->driver().pressAlertButton("Add Card"));
-  ASSERT_TRUE(waitFor([&] { return h->driver().overlayName() == "addcard"; }));
-  pause(700);
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().overlayName() == "addcard"; }));
+  run->pause(700);
   EXPECT_TRUE(storedEvents(client).empty()) << "nothing was ordered";
 
   // The processor declines the first number: the details stay to correct.
@@ -245,7 +196,7 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   typeCard({"Ida Client", "4000000000000002", "123", expiry, "90012"});
   ASSERT_TRUE(tap("submit", 0));
   EXPECT_EQ(waitText(), "Adding Card...");
-  ASSERT_TRUE(waitFor([&] { return alertTitled("Card Error") != nullptr; })) << h->dump();
+  ASSERT_TRUE(run->waitFor([&] { return run->alert("Card Error") != nullptr; })) << h->dump();
   EXPECT_EQ(h->ui().topAlert()->spec.message, "Please Check Card details and try again.");
   ASSERT_TRUE(h->driver().pressAlertButton("OK"));
   EXPECT_EQ(h->driver().overlayName(), "addcard");
@@ -254,8 +205,8 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
 
   typeCard({"Ida Client", "4242424242424242", "123", expiry, "90012"});
   ASSERT_TRUE(tap("submit", 0));
-  ASSERT_TRUE(waitFor([&] { return h->driver().overlayName().empty() && !app->qx().isWaiting(); })) << h->dump();
-  pause(700);
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().overlayName().empty() && !app->qx().isWaiting(); })) << h->dump();
+  run->pause(700);
   const json& me = app->session().myData;
   EXPECT_NE(me.value("stripecard", "none"), "none");
   EXPECT_EQ(me.value("last4", ""), "4242");
@@ -265,16 +216,16 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   boxes = fields();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0]->placement().visible) << "the comments box is back";
-  EXPECT_EQ(scene(), "eventsetup");
+  EXPECT_EQ(run->scene(), "eventsetup");
   EXPECT_TRUE(storedEvents(client).empty()) << "the order waits for the Client to place it";
 
   // The order: its three calls in turn, then the reloaded list.
   toButtons();
   ASSERT_TRUE(tap("placeOrder", 0));
   EXPECT_EQ(waitText(), "Creating Event ...");
-  ASSERT_TRUE(waitFor([&] { return scene() == "showevents"; })) << h->dump();
-  ASSERT_TRUE(settledOn("showevents")) << h->dump();
-  pause(700);
+  ASSERT_TRUE(run->waitFor([&] { return run->scene() == "showevents"; })) << h->dump();
+  ASSERT_TRUE(run->on("showevents"));
+  run->pause(700);
   const json stored = storedEvents(client);
   ASSERT_EQ(stored.size(), 1u) << stored.dump();
   const json& event = stored[0];
@@ -300,7 +251,7 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   EXPECT_NE(h->dump().find("\"1 Day 23 Hrs "), std::string::npos) << "the event's countdown\n" << h->dump();
 
   // The guard near the address is offered the job.
-  ASSERT_TRUE(waitFor([&] { return !pushes.empty(); })) << "no newjob through the relay";
+  ASSERT_TRUE(run->waitFor([&] { return !pushes.empty(); })) << "no newjob through the relay";
   EXPECT_EQ(pushes, (std::vector<std::string>{"newjob"}));
 
   // The confirmation mail, written from the stored event.
@@ -327,22 +278,22 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
                                      {"status", "Accepted"}, {"numguards", 2}});
   ASSERT_TRUE(accepted.ok()) << accepted.errorText();
   ASSERT_TRUE(tap("event1", 0));
-  ASSERT_TRUE(settledOn("eventsetup")) << h->dump();
-  pause(500);
+  ASSERT_TRUE(run->on("eventsetup"));
+  run->pause(500);
   EXPECT_FALSE(h->driver().findId("placeOrder"));
   toButtons();
   ASSERT_TRUE(tap("cancelEvent"));
-  ASSERT_NE(alertTitled("Cancel Event"), nullptr) << h->dump();
+  ASSERT_NE(run->alert("Cancel Event"), nullptr) << h->dump();
   ASSERT_TRUE(h->driver().pressAlertButton("YES"));
-  pause(50);
+  run->pause(50);
   EXPECT_EQ(waitText(), "Cancelling Event");
-  ASSERT_TRUE(waitFor([&] { return scene() == "showevents"; })) << h->dump();
-  ASSERT_TRUE(settledOn("showevents")) << h->dump();
-  pause(700);
+  ASSERT_TRUE(run->waitFor([&] { return run->scene() == "showevents"; })) << h->dump();
+  ASSERT_TRUE(run->on("showevents"));
+  run->pause(700);
   EXPECT_TRUE(h->shows("CANCELLED")) << h->dump();
   EXPECT_EQ(storedEvents(client)[0]["status"], "Cancelled");
 
-  ASSERT_TRUE(waitFor([&] { return pushes.size() >= 2; })) << "no cancelledjob through the relay";
+  ASSERT_TRUE(run->waitFor([&] { return pushes.size() >= 2; })) << "no cancelledjob through the relay";
   EXPECT_EQ(pushes, (std::vector<std::string>{"newjob", "cancelledjob"}));
   EXPECT_EQ(live().outbox(client.email, "cancellation").size(), 1u);
 }

@@ -7,23 +7,16 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "core/app.hpp"
 #include "platform/calendar/zone_calendar.hpp"
-#include "platform/net/curl_http_client.hpp"
-#include "screens/screen_registry.hpp"
 #include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-#include "tests/support/harness.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr port::Millis kWaitMs = 20'000;
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
 
 // The list date line of an instant in Los Angeles, the events' place.
@@ -37,19 +30,7 @@ std::string losAngelesLine(std::int64_t instant, int hours) {
   return line;
 }
 
-class EventsListAgainstBackend : public integration::IntegrationTest {
- protected:
-  void TearDown() override {
-    app.reset();
-    curl.reset();
-    h.reset();
-  }
-  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
-
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<net::CurlHttpClient> curl;
-  std::unique_ptr<core::App> app;
-};
+class EventsListAgainstBackend : public integration::LiveAppTest {};
 
 TEST_F(EventsListAgainstBackend, AClientSeesItsTwoEventsWithTheirDateLinesAndCountdowns) {
   if (IsSkipped()) return;
@@ -71,28 +52,16 @@ TEST_F(EventsListAgainstBackend, AClientSeesItsTwoEventsWithTheirDateLinesAndCou
   }
 
   sim::SimConfig config;
-  config.installationId = integration::LiveBackend::freshInstallationId();
-  config.realTime = true;
   config.timeZone = "Asia/Tokyo";  // far from the events' place
-  h = std::make_unique<testing_support::Harness>(config);
-  std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
-  h->ui().setVideoAutoEnd(200);
-  curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
-  h->device().useHttp(curl.get());
-  const auto& settings = live().settings();
-  core::AppOptions options = integration::appOptionsFor(settings);
-  app = std::make_unique<core::App>(h->runtime(), std::move(options));
-  screens::registerScreens(*app);
-  app->start();
-  ASSERT_TRUE(waitFor([&] { return h->driver().sceneName() == "menu" && app->qx().curtainAlpha() == 0; }))
-      << h->dump();
+  launch(config);
+  if (HasFatalFailure()) return;
 
   ASSERT_TRUE(h->tapId("signin"));
-  ASSERT_TRUE(waitFor([&] { return h->driver().sceneName() == "signin" && app->qx().curtainAlpha() == 0; }));
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().sceneName() == "signin" && app->qx().curtainAlpha() == 0; }));
   ASSERT_TRUE(h->fillIn("Email Address", client.email));
   ASSERT_TRUE(h->fillIn("Password", client.password));
   ASSERT_TRUE(h->tapId("done"));
-  ASSERT_TRUE(waitFor([&] { return h->driver().findId("event2") != nullptr && !app->qx().isWaiting(); }))
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().findId("event2") != nullptr && !app->qx().isWaiting(); }))
       << h->dump();
 
   EXPECT_EQ(h->driver().sceneName(), "showevents");

@@ -7,83 +7,43 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "core/app.hpp"
-#include "platform/net/curl_http_client.hpp"
+#include "backend/url_pieces.hpp"
 #include "platform/relay/device_token.hpp"
 #include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-#include "tests/support/harness.hpp"
-#include "screens/screen_registry.hpp"
 
 namespace {
 
 using integration::Account;
 using nlohmann::json;
 
-constexpr port::Millis kWaitMs = 20'000;
-const char* const kLaterScreens[] = {"showevents", "thankyou", "showjobs", "approval"};
-
-std::string percentEncoded(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : text) {
-    if (std::isalnum(c) != 0) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+// The device of that installation id.
+sim::SimConfig deviceOf(const std::string& installationId) {
+  sim::SimConfig config;
+  config.installationId = installationId;
+  return config;
 }
 
 // One run of the app on the device, in real time against the local backend,
-// started to the menu.
+// the home screens blank stand-ins.
 class AppRun {
  public:
-  AppRun(const integration::BackendSettings& backendSettings, const std::string& installationId) {
-    sim::SimConfig config;
-    config.realTime = true;
-    config.installationId = installationId;
-    h = std::make_unique<testing_support::Harness>(config);
-    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
-    h->ui().setVideoAutoEnd(200);
-    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
-    h->device().useHttp(curl.get());
-
-    core::AppOptions options = integration::appOptionsFor(backendSettings);
-    app = std::make_unique<core::App>(h->runtime(), std::move(options));
-    screens::registerScreens(*app);
-    for (const char* name : kLaterScreens) {
-      testing_support::SceneScript standIn;
-      standIn.show = [this](engine::Scene&, const engine::SceneEvent&) { app->qx().waitOff(); };
-      h->addScene(name, standIn);
-    }
-    app->start();
-  }
-  ~AppRun() {
-    app.reset();  // before the transport it may still be using
-    curl.reset();
-    h.reset();
+  AppRun(const integration::BackendSettings& backendSettings, const std::string& installationId)
+      : phone(backendSettings, deviceOf(installationId)) {
+    for (const char* name : integration::kHomeScreens) phone.standIn(name);
   }
 
-  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
-  bool printed(const std::string& line) const {
-    const auto& lines = h->device().printer().printed();
+  bool printed(const std::string& line) {
+    const auto& lines = phone.printed();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // Answers to the installation requests so far, as the client logs them.
-  int installationAnswers() const {
-    const auto& lines = h->device().printer().printed();
+  int installationAnswers() {
+    const auto& lines = phone.printed();
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
       return line.rfind("backend < ", 0) == 0 && line.find("POST /installations") != std::string::npos;
     }));
@@ -91,28 +51,27 @@ class AppRun {
 
   // Signs in as the screens do, and the device reports its push token.
   ::testing::AssertionResult signInAndRegister(const Account& account, const std::string& deviceToken) {
+    core::App& app = phone.app();
     bool signedIn = false;
-    app->gLoginUser(account.email, account.password, [&](const backend::Result& result) {
-      if (!app->gOnLoginUser(result).ok) return;
-      app->gRegisterInstall();
+    app.gLoginUser(account.email, account.password, [&](const backend::Result& result) {
+      if (!app.gOnLoginUser(result).ok) return;
+      app.gRegisterInstall();
       signedIn = true;
     });
-    if (!waitFor([&] { return signedIn; })) return ::testing::AssertionFailure() << "no sign-in as " << account.email;
+    if (!phone.waitFor([&] { return signedIn; })) return ::testing::AssertionFailure() << "no sign-in as " << account.email;
     const int before = installationAnswers();
-    if (!h->device().push().answerRegistration(deviceToken)) {
+    if (!phone.device().push().answerRegistration(deviceToken)) {
       return ::testing::AssertionFailure() << "the app asked for no push registration";
     }
-    if (!waitFor([&] { return installationAnswers() > before; })) {
+    if (!phone.waitFor([&] { return installationAnswers() > before; })) {
       return ::testing::AssertionFailure() << "the installation was not registered";
     }
     // A relink by gRegisterInstall may still be on its way.
-    h->device().runUntil([] { return false; }, 500);
+    phone.pause(500);
     return ::testing::AssertionSuccess();
   }
 
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<net::CurlHttpClient> curl;
-  std::unique_ptr<core::App> app;
+  integration::LiveApp phone;
 };
 
 class InstallationAgainstBackend : public integration::IntegrationTest {
@@ -120,7 +79,7 @@ class InstallationAgainstBackend : public integration::IntegrationTest {
   // The device's installation records, read with the master key.
   json installationsOf(const std::string& installationId) {
     const json found = live().adminRequest(
-        "GET", "/installations?where=" + percentEncoded(json{{"installationId", installationId}}.dump()));
+        "GET", "/installations?where=" + backend::percentEncode(json{{"installationId", installationId}}.dump()));
     return found.is_object() ? found.value("results", json::array()) : json::array();
   }
 };
@@ -179,10 +138,10 @@ TEST_F(InstallationAgainstBackend, ASecondUserOnTheSameDeviceTakesOverItsInstall
   std::string recordId;
   {
     AppRun run(live().settings(), installationId);
-    ASSERT_TRUE(run.waitFor([&] { return run.h->driver().sceneName() == "menu"; })) << run.h->dump();
+    ASSERT_TRUE(run.phone.start()) << run.phone.h().dump();
     ASSERT_TRUE(run.signInAndRegister(first, deviceToken));
-    ASSERT_TRUE(run.app->session().install_objectId.has_value()) << "the first registration makes the record";
-    recordId = *run.app->session().install_objectId;
+    ASSERT_TRUE(run.phone.app().session().install_objectId.has_value()) << "the first registration makes the record";
+    recordId = *run.phone.app().session().install_objectId;
     live().keepTrackOf("_Installation", recordId);
     EXPECT_FALSE(run.printed("Installation error"));
   }
@@ -192,7 +151,7 @@ TEST_F(InstallationAgainstBackend, ASecondUserOnTheSameDeviceTakesOverItsInstall
 
   // The app again, the next day: another user signs in on the same device.
   AppRun run(live().settings(), installationId);
-  ASSERT_TRUE(run.waitFor([&] { return run.h->driver().sceneName() == "menu"; })) << run.h->dump();
+  ASSERT_TRUE(run.phone.start()) << run.phone.h().dump();
   ASSERT_TRUE(run.signInAndRegister(second, deviceToken));
   EXPECT_FALSE(run.printed("Installation error")) << "the backend answered 200 for its existing record";
   records = installationsOf(installationId);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/event_dates.hpp"
 #include "screens/screen_registry.hpp"
 #include "tests/integration/live_backend.hpp"
 
@@ -18,7 +19,7 @@ core::AppOptions appOptionsFor(const BackendSettings& settings) {
   return options;
 }
 
-LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config) {
+LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config, LiveAppOptions options) {
   config.realTime = true;
   if (config.installationId == sim::SimConfig{}.installationId) {
     config.installationId = LiveBackend::freshInstallationId();
@@ -27,17 +28,29 @@ LiveApp::LiveApp(const BackendSettings& settings, sim::SimConfig config) {
   std::ofstream(harness_->device().directories().resources / "Lumo_intro_2.mp4") << "video";
   harness_->ui().setVideoAutoEnd(200);
   curl_ = std::make_unique<net::CurlHttpClient>(harness_->device().loop());
-  harness_->device().useHttp(curl_.get());
+  if (options.transport) transport_ = options.transport(*curl_);
+  harness_->device().useHttp(transport_ != nullptr ? transport_.get() : curl_.get());
+  if (options.pushRelay) {
+    relayHttp_ = std::make_unique<net::CurlHttpClient>(harness_->device().loop());
+    harness_->device().push().useRelay(*relayHttp_, settings.get("PUSH_RELAY_URL"));
+  }
 
-  core::AppOptions options = integration::appOptionsFor(settings);
-  app_ = std::make_unique<core::App>(harness_->runtime(), std::move(options));
+  app_ = std::make_unique<core::App>(harness_->runtime(), integration::appOptionsFor(settings));
   screens::registerScreens(*app_);
 }
 
 LiveApp::~LiveApp() {
   app_.reset();
+  transport_.reset();
   curl_.reset();
-  harness_.reset();
+  harness_.reset();  // the push relay with it, cancelling its poll
+  relayHttp_.reset();
+}
+
+void LiveApp::standIn(const std::string& name) {
+  testing_support::SceneScript blank;
+  blank.show = [this](engine::Scene&, const engine::SceneEvent&) { app_->qx().waitOff(); };
+  harness_->addScene(name, blank);
 }
 
 bool LiveApp::start(const std::string& first) {
@@ -53,10 +66,24 @@ void LiveApp::pause(port::Millis ms) {
   harness_->device().runUntil([] { return false; }, ms);
 }
 
+bool LiveApp::settles(const std::string& name, port::Millis ms) {
+  return waitFor([&] { return scene() == name && app_->qx().curtainAlpha() == 0 && !app_->qx().isWaiting(); }, ms);
+}
+
 bool LiveApp::settledOn(const std::string& name, port::Millis ms) {
-  const bool reached = waitFor(
-      [&] { return scene() == name && app_->qx().curtainAlpha() == 0 && !app_->qx().isWaiting(); }, ms);
+  const bool reached = settles(name, ms);
   if (reached) pause(600);  // the screen's own fade-ins end
+  return reached;
+}
+
+::testing::AssertionResult LiveApp::on(const std::string& name) {
+  if (settles(name, kWaitMs)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "not on \"" << name << "\" (on \"" << scene() << "\")\n" << harness_->dump();
+}
+
+::testing::AssertionResult LiveApp::listed(const std::string& name) {
+  ::testing::AssertionResult reached = on(name);
+  if (reached) pause(700);  // the list's rows fade in
   return reached;
 }
 
@@ -90,6 +117,26 @@ bool LiveApp::choose(int row, const std::string& screen) {
   if (!harness_->tapId("menu")) return false;
   pause(700);
   return harness_->tapId(std::to_string(row)) && settledOn(screen);
+}
+
+void LiveApp::setEventStart(std::int64_t ahead) {
+  const auto start = static_cast<std::int64_t>(device().loop().wallClock()) + ahead;
+  const core::StartFields fields = core::startOnDevice(device().calendar(), start);
+  json& setup = app_->session().setup_Event;
+  setup["time"] = {{"weekday", fields.weekday}, {"month", fields.month}, {"day", fields.day},
+                   {"hour", fields.hour},       {"minutes", fields.minutes}};
+  setup["setuptime"] = 1;
+}
+
+void LiveAppTest::make(sim::SimConfig config, LiveAppOptions options) {
+  run = std::make_unique<LiveApp>(live().settings(), std::move(config), std::move(options));
+  h = &run->h();
+  app = &run->app();
+}
+
+void LiveAppTest::launch(sim::SimConfig config, LiveAppOptions options) {
+  make(std::move(config), std::move(options));
+  ASSERT_TRUE(run->start()) << h->dump();
 }
 
 }  // namespace integration

@@ -8,93 +8,48 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 
-#include "core/app.hpp"
 #include "core/record_fields.hpp"
-#include "platform/net/curl_http_client.hpp"
 #include "platform/sim/sim_text_controls.hpp"
-#include "screens/screen_registry.hpp"
 #include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-#include "tests/support/harness.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-constexpr port::Millis kWaitMs = 20'000;
 constexpr port::GeoPosition kHome{integration::kHomeLatitude, integration::kHomeLongitude};
 
-class OnboardingAgainstBackend : public integration::IntegrationTest {
+class OnboardingAgainstBackend : public integration::LiveAppTest {
  protected:
   void SetUp() override {
-    IntegrationTest::SetUp();
+    LiveAppTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    const auto& backendSettings = live().settings();
-
-    sim::SimConfig config;
-    config.installationId = integration::LiveBackend::freshInstallationId();
-    config.realTime = true;
-    h = std::make_unique<testing_support::Harness>(config);
-    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
-    h->ui().setVideoAutoEnd(200);
-    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
-    relayHttp = std::make_unique<net::CurlHttpClient>(h->device().loop());
-    h->device().useHttp(curl.get());
-    h->device().push().useRelay(*relayHttp, backendSettings.get("PUSH_RELAY_URL"));
-
-    core::AppOptions options = integration::appOptionsFor(backendSettings);
-    app = std::make_unique<core::App>(h->runtime(), std::move(options));
-    screens::registerScreens(*app);
-    app->start();
-    ASSERT_TRUE(waitFor([this] { return scene() == "menu"; })) << h->dump();
+    launch({}, {.pushRelay = true});
   }
 
-  void TearDown() override {
-    app.reset();  // before the transports it may still be using
-    h.reset();
-    relayHttp.reset();
-    curl.reset();
-  }
-
-  std::string scene() { return h->driver().sceneName(); }
-  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
-  void pause(port::Millis ms) { h->device().runUntil([] { return false; }, ms); }
   bool shown(const std::string& id) { return h->driver().findId(id) != nullptr; }
-  // On `name`, faded in, the wait overlay gone.
-  ::testing::AssertionResult on(const std::string& name) {
-    if (!waitFor([&] { return scene() == name && app->qx().curtainAlpha() == 0 && !app->qx().isWaiting(); })) {
-      return ::testing::AssertionFailure() << "not on \"" << name << "\" (on \"" << scene() << "\")\n" << h->dump();
-    }
-    return ::testing::AssertionSuccess();
-  }
   ::testing::AssertionResult tap(const std::string& id) {
-    if (!waitFor([&] { return shown(id); })) return ::testing::AssertionFailure() << "no \"" << id << "\"\n" << h->dump();
+    if (!run->waitFor([&] { return shown(id); })) {
+      return ::testing::AssertionFailure() << "no \"" << id << "\"\n" << h->dump();
+    }
     if (!h->tapId(id)) return ::testing::AssertionFailure() << "\"" << id << "\" took no tap\n" << h->dump();
     return ::testing::AssertionSuccess();
   }
   void fill(const std::string& placeholder, const std::string& value) {
     ASSERT_TRUE(h->fillIn(placeholder, value)) << placeholder << "\n" << h->dump();
   }
-
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<net::CurlHttpClient> curl;
-  std::unique_ptr<net::CurlHttpClient> relayHttp;
-  std::unique_ptr<core::App> app;
 };
 
 TEST_F(OnboardingAgainstBackend, ANewGuardIsOnboardedApprovedAndLandsOnItsJobs) {
   // Registration.
   const std::string email = integration::LiveBackend::uniqueEmail("onboarding");
-  ASSERT_TRUE(on("menu"));
-  pause(800);  // the menu's buttons come in
+  ASSERT_TRUE(run->on("menu"));
+  run->pause(800);  // the menu's buttons come in
   ASSERT_TRUE(tap("registerguard"));
-  ASSERT_TRUE(on("registerguard"));
+  ASSERT_TRUE(run->on("registerguard"));
   fill("First Name", "Noa");
   fill("Last Name", "Field");
   fill("Email Address", email);
@@ -102,11 +57,11 @@ TEST_F(OnboardingAgainstBackend, ANewGuardIsOnboardedApprovedAndLandsOnItsJobs) 
   fill("Mobile Number", "5557654321");
   ASSERT_TRUE(tap("submit"));
   ASSERT_TRUE(tap("consent-ok"));
-  ASSERT_TRUE(on("thankyou"));
+  ASSERT_TRUE(run->on("thankyou"));
   const std::string id = core::textOf(app->session().myData, "objectId");
   ASSERT_FALSE(id.empty());
   live().keepTrackOf("_User", id);
-  ASSERT_TRUE(waitFor([&] { return app->session().install_objectId.has_value(); })) << "no installation";
+  ASSERT_TRUE(run->waitFor([&] { return app->session().install_objectId.has_value(); })) << "no installation";
   live().keepTrackOf("_Installation", *app->session().install_objectId);
   EXPECT_FALSE(shown("documents")) << "nothing answered yet";
 
@@ -116,7 +71,7 @@ TEST_F(OnboardingAgainstBackend, ANewGuardIsOnboardedApprovedAndLandsOnItsJobs) 
       kHome, {std::nullopt, "200", "N Spring St", "Los Angeles", "Civic Center", "CA", "Los Angeles County", "US",
               "90012"});
   ASSERT_TRUE(tap("profile"));
-  ASSERT_TRUE(on("location"));
+  ASSERT_TRUE(run->on("location"));
   auto fields = h->ui().controlsOf<sim::SimTextField>();
   ASSERT_FALSE(fields.empty());
   ASSERT_TRUE(h->driver().replaceText(*fields.back(), "200 N Spring St"));
@@ -125,36 +80,36 @@ TEST_F(OnboardingAgainstBackend, ANewGuardIsOnboardedApprovedAndLandsOnItsJobs) 
 
   // The questions as the backend supplies them: a guard card, a language,
   // the second choice everywhere else.
-  ASSERT_TRUE(on("guardquestions"));
+  ASSERT_TRUE(run->on("guardquestions"));
   const json questions = app->session().guard_questions;
   ASSERT_TRUE(questions.is_array() && !questions.empty());
   for (std::size_t i = 0; i < questions.size(); ++i) {
     SCOPED_TRACE(core::textOf(questions[i], "questionText"));
     const std::string store = core::textOf(questions[i], "store");
     const bool first = store == "haveGuardCard" || store == "Language";
-    ASSERT_TRUE(waitFor([&] { return shown("dot" + std::to_string(i + 1)); }));
+    ASSERT_TRUE(run->waitFor([&] { return shown("dot" + std::to_string(i + 1)); }));
     ASSERT_TRUE(tap(first ? "choice1" : "choice2"));
     ASSERT_TRUE(tap("next"));
-    pause(400);  // the slide
+    run->pause(400);  // the slide
   }
   ASSERT_TRUE(tap("consent-ok"));
-  ASSERT_TRUE(waitFor([&] { return scene() == "documents"; })) << h->dump();
+  ASSERT_TRUE(run->waitFor([&] { return run->scene() == "documents"; })) << h->dump();
 
   // The documents: the directions first, then each photo uploaded.
   ASSERT_TRUE(tap("photos-done"));
-  ASSERT_TRUE(on("documents"));
-  ASSERT_TRUE(waitFor([&] { return h->driver().overlayName().empty(); })) << "the directions stay";
+  ASSERT_TRUE(run->on("documents"));
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().overlayName().empty(); })) << "the directions stay";
   for (const auto& [row, field] : {std::pair{"profile", "userPhoto"}, std::pair{"guardcard", "GuardCard"}}) {
     SCOPED_TRACE(row);
-    ASSERT_TRUE(waitFor([&] { return !app->qx().isWaiting(); }));
+    ASSERT_TRUE(run->waitFor([&] { return !app->qx().isWaiting(); }));
     ASSERT_TRUE(tap(row));
     h->ui().queuePhoto(900, 1200);
-    ASSERT_TRUE(waitFor([&] { return app->session().myData.contains(field); }))
+    ASSERT_TRUE(run->waitFor([&] { return app->session().myData.contains(field); }))
         << (h->ui().topAlert() != nullptr ? h->ui().topAlert()->spec.title : "no alert") << " photos asked "
         << h->ui().photoRequests() << " waiting " << app->qx().isWaiting() << "\n"
         << h->dump();
   }
-  ASSERT_TRUE(on("approval"));
+  ASSERT_TRUE(run->on("approval"));
 
   // What the backend holds now.
   const json saved = live().adminRequest("GET", "/users/" + id);
@@ -168,9 +123,9 @@ TEST_F(OnboardingAgainstBackend, ANewGuardIsOnboardedApprovedAndLandsOnItsJobs) 
   EXPECT_TRUE(saved["GuardCard"].is_object()) << saved.dump();
 
   // The administration approves the guard; the relay brings the push.
-  pause(500);  // the relay holds the device's poll
+  run->pause(500);  // the relay holds the device's poll
   EXPECT_FALSE(live().admin("adminApproveGuard", {{"email", email}}).is_null());
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(run->waitFor([&] {
     const sim::AlertRecord* alert = h->ui().topAlert();
     return alert != nullptr && alert->spec.title == "Approved!";
   })) << "no guardapprove\n"
@@ -178,7 +133,7 @@ TEST_F(OnboardingAgainstBackend, ANewGuardIsOnboardedApprovedAndLandsOnItsJobs) 
   EXPECT_EQ(h->ui().topAlert()->spec.message,
             "Congratulations, you have been approved, you can now accept any jobs available.");
   ASSERT_TRUE(h->driver().pressAlertButton("OK"));
-  ASSERT_TRUE(on("showjobs"));
+  ASSERT_TRUE(run->on("showjobs"));
   EXPECT_EQ(app->session().myData["Approved"], true);
 }
 

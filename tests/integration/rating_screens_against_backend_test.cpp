@@ -6,69 +6,30 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "core/app.hpp"
-#include "platform/net/curl_http_client.hpp"
-#include "screens/screen_registry.hpp"
-#include "tests/integration/live_app.hpp"
+#include "platform/sim/sim_text_controls.hpp"
 #include "tests/integration/completed_event.hpp"
+#include "tests/integration/live_app.hpp"
 #include "tests/integration/live_backend.hpp"
-#include "tests/support/harness.hpp"
 
 namespace {
 
 using integration::Account;
 using nlohmann::json;
 
-constexpr port::Millis kWaitMs = 20'000;
-
-class RatingScreensAgainstBackend : public integration::IntegrationTest {
+class RatingScreensAgainstBackend : public integration::LiveAppTest {
  protected:
-  void TearDown() override {
-    app.reset();
-    curl.reset();
-    h.reset();
-  }
-  bool waitFor(const std::function<bool()>& done) { return h->device().runUntil(done, kWaitMs); }
-  void pause(port::Millis ms) { h->device().runUntil([] { return false; }, ms); }
-  bool settledOn(const std::string& name) {
-    return waitFor([&] {
-      return h->driver().sceneName() == name && app->qx().curtainAlpha() == 0 && !app->qx().isWaiting();
-    });
-  }
   // Started and signed in as `client` through the sign-in screen.
   void signIn(const Account& client) {
-    sim::SimConfig config;
-    config.installationId = integration::LiveBackend::freshInstallationId();
-    config.realTime = true;
-    h = std::make_unique<testing_support::Harness>(config);
-    std::ofstream(h->device().directories().resources / "Lumo_intro_2.mp4") << "video";
-    h->ui().setVideoAutoEnd(200);
-    curl = std::make_unique<net::CurlHttpClient>(h->device().loop());
-    h->device().useHttp(curl.get());
-    const auto& settings = live().settings();
-    core::AppOptions options = integration::appOptionsFor(settings);
-    app = std::make_unique<core::App>(h->runtime(), std::move(options));
-    screens::registerScreens(*app);
-    app->start();
-    ASSERT_TRUE(settledOn("menu")) << h->dump();
-    ASSERT_TRUE(h->tapId("signin"));
-    ASSERT_TRUE(settledOn("signin"));
-    ASSERT_TRUE(h->fillIn("Email Address", client.email));
-    ASSERT_TRUE(h->fillIn("Password", client.password));
-    ASSERT_TRUE(h->tapId("done"));
-    ASSERT_TRUE(settledOn("showevents")) << h->dump();
+    launch();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(run->signIn(client.email, client.password, "showevents")) << h->dump();
   }
   // The drawer's row `row`, the drawer opened first.
   void choose(int row, const std::string& screen) {
-    ASSERT_TRUE(h->tapId("menu"));
-    pause(700);
-    ASSERT_TRUE(h->tapId(std::to_string(row)));
-    ASSERT_TRUE(settledOn(screen)) << h->dump();
-    pause(1200);
+    ASSERT_TRUE(run->choose(row, screen)) << h->dump();
+    run->pause(1200);
   }
   void rate(const std::string& row, int stars) {
     const auto box = h->findId(row);
@@ -77,10 +38,6 @@ class RatingScreensAgainstBackend : public integration::IntegrationTest {
     h->driver().tapAt({centre.x - 60 + 40 * stars - 20, centre.y});
   }
   json stored(const std::string& path) { return live().adminRequest("GET", path); }
-
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<net::CurlHttpClient> curl;
-  std::unique_ptr<core::App> app;
 };
 
 TEST_F(RatingScreensAgainstBackend, AClientRatesItsGuardsAndWritesToSupport) {
@@ -94,14 +51,14 @@ TEST_F(RatingScreensAgainstBackend, AClientRatesItsGuardsAndWritesToSupport) {
 
   choose(2, "showrating");  // RATE GUARDS
   ASSERT_TRUE(h->tapId("rate1")) << "the completed event is listed";
-  ASSERT_TRUE(settledOn("rating")) << h->dump();
-  ASSERT_TRUE(waitFor([&] { return h->driver().findId("row3") != nullptr; })) << "a row per agent booked";
-  pause(700);
+  ASSERT_TRUE(run->on("rating"));
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().findId("row3") != nullptr; })) << "a row per agent booked";
+  run->pause(700);
   rate("row1", 4);
   rate("row2", 5);
   rate("row3", 1);
   ASSERT_TRUE(h->tapId("submit"));
-  ASSERT_TRUE(settledOn("showrating")) << h->dump();
+  ASSERT_TRUE(run->on("showrating"));
   EXPECT_EQ(h->driver().findId("rate1"), nullptr) << "the event left the list";
 
   // The guards in the order they took their places: the first rated 4.
@@ -116,7 +73,7 @@ TEST_F(RatingScreensAgainstBackend, AClientRatesItsGuardsAndWritesToSupport) {
   ASSERT_TRUE(h->driver().focus(*boxes.front()));
   ASSERT_TRUE(h->driver().type(*boxes.front(), message));
   ASSERT_TRUE(h->tapId("submit"));
-  ASSERT_TRUE(waitFor([&] {
+  ASSERT_TRUE(run->waitFor([&] {
     const auto* alert = h->ui().topAlert();
     return alert != nullptr && alert->isOpen() && alert->spec.message == "Message Sent.";
   })) << h->dump();
