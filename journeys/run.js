@@ -181,8 +181,10 @@ class Instance {
     // Under AddressSanitizer (the test build), the web view's engine frees
     // some of its own objects with a size it did not allocate them with,
     // inside the library: that one check is left out; everything else
-    // stops the app, and so the journey.
-    env.ASAN_OPTIONS = [process.env.ASAN_OPTIONS, 'new_delete_type_mismatch=0'].filter(Boolean).join(':');
+    // stops the app, and so the journey, also on its way out. Leaks are
+    // the desktop tests' to find: here the web engine's software OpenGL
+    // leaves allocations from generated code that no suppression can name.
+    env.ASAN_OPTIONS = [process.env.ASAN_OPTIONS, 'new_delete_type_mismatch=0', 'detect_leaks=0'].filter(Boolean).join(':');
     if (login) env.GUARDAPP_DEMO_PASSWORD = demoPassword(login);
     else delete env.GUARDAPP_DEMO_PASSWORD;
     this.log = fs.createWriteStream(path.join(this.options.out, `${this.role}.log`), { flags: 'a' });
@@ -227,21 +229,32 @@ class Instance {
     });
   }
 
+  // Quits the app; answers how it ended ({ code, signal }), or null when it
+  // was not running or had to be killed.
   async stop() {
     if (!this.running()) {
       // The app may be gone while its group (the keyring's session, Xvfb)
       // is not.
       if (this.childPid) try { process.kill(-this.childPid, 'SIGTERM'); } catch { /* gone */ }
       this.childPid = null;
-      return;
+      return null;
     }
     try {
       await this.send({ do: 'quit' }, 5000);
     } catch { /* ending anyway */ }
-    const ended = await Promise.race([this.exited.then(() => true), delay(5000).then(() => false)]);
+    const ended = await Promise.race([this.exited, delay(5000).then(() => null)]);
     // The whole group: the keyring's D-Bus session and daemon, Xvfb.
     try { process.kill(-this.childPid, ended ? 'SIGTERM' : 'SIGKILL'); } catch { /* gone */ }
     this.childPid = null;
+    return ended ?? { code: null, signal: 'SIGKILL', hung: true };
+  }
+
+  // A step's answer to how the app ended when told to quit: a crash or a
+  // sanitizer's report on the way out fails the journey like any other step.
+  quitVerdict(ended) {
+    if (!ended || (ended.code === 0 && !ended.signal)) return { ok: true };
+    const how = ended.hung ? 'did not end within 5 s of quitting' : `ended with ${ended.signal || `status ${ended.code}`}`;
+    return { ok: false, error: `the ${this.role}'s app ${how}; see ${this.role}.log` };
   }
 }
 
@@ -281,13 +294,13 @@ class Run {
       case 'start': {
         const extra = args.filter((a) => a.startsWith('--'));
         // A person already at work there leaves the window first.
-        await who.stop();
+        const left = who.quitVerdict(await who.stop());
+        if (!left.ok) return left;
         await who.start(extra, opts.login);
         return { ok: true };
       }
       case 'quit':
-        await who.stop();
-        return { ok: true };
+        return who.quitVerdict(await who.stop());
       case 'wait': {
         const command = { do: 'wait', ms, contains: 'contains' in opts || args.includes('contains'), gone: args.includes('gone') };
         const rest = args.filter((a) => a !== 'contains' && a !== 'gone');
@@ -493,9 +506,12 @@ class Run {
     return result;
   }
 
+  // Quits every app still running; answers the failures of those that did
+  // not end cleanly.
   async stopAll() {
-    await Promise.all(Object.values(this.people).map((p) => p.stop()));
+    const verdicts = await Promise.all(Object.values(this.people).map(async (p) => p.quitVerdict(await p.stop())));
     if (this.backendStopped) spawnSync(path.join(serverDir, 'scripts', 'start.sh'), [], { cwd: root, stdio: 'ignore' });
+    return verdicts.filter((v) => !v.ok);
   }
 }
 
@@ -569,7 +585,9 @@ async function main() {
       writePage(options.out, run.results);
     }
   } finally {
-    await run.stopAll();
+    const unclean = await run.stopAll();
+    for (const verdict of unclean) console.log(`  FAIL at the end of the run: ${verdict.error}`);
+    if (unclean.length) run.results.push({ name: 'end', ok: false });
   }
   console.log(`the page: ${path.join(options.out, 'index.html')}`);
   process.exit(run.results.every((r) => r.ok) ? 0 : 1);
