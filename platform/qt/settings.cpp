@@ -1,9 +1,10 @@
 #include "platform/qt/settings.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <system_error>
 
 #include <QCoreApplication>
@@ -13,25 +14,83 @@
 namespace desktop {
 namespace {
 
-// The value of `--name=value` in the arguments, else of the environment
-// variable.
-std::optional<std::string> lookup(const std::vector<std::string>& args, const std::string& name,
-                                  const char* env) {
-  const std::string prefix = "--" + name + "=";
-  for (const std::string& arg : args) {
-    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-  }
-  if (env != nullptr) {
-    if (const char* value = std::getenv(env); value != nullptr && *value != '\0') return value;
-  }
-  return std::nullopt;
+using Value = CommandLineOption::Value;
+
+// The program's whole command line, in the order the usage shows it.
+constexpr std::array kOptions = {
+    CommandLineOption{"help", Value::None, "", "", "prints this and exits (also -h)"},
+    // The app.
+    CommandLineOption{"settings", Value::Required, "FILE", "",
+                      "build settings (mode, backend keys, push sender); default <repo>/.state/app-settings.json"},
+    CommandLineOption{"screenshot", Value::Required, "FILE.png", "",
+                      "saves the window once the app is interactive, then quits"},
+    CommandLineOption{"screenshot-after", Value::Required, "MS", "",
+                      "takes the screenshot after MS milliseconds instead"},
+    CommandLineOption{"screenshot-taps", Value::Required, "ID,ID,...", "",
+                      "taps the shown objects of those ids in turn first, 1200 ms apart"},
+    CommandLineOption{"demo-login", Value::Required, "EMAIL", "",
+                      "development runs: signs that demo account in, its password from GUARDAPP_DEMO_PASSWORD"},
+    CommandLineOption{"demo-screen", Value::Required, "NAME", "",
+                      "with --demo-login: opens that screen after the home screen"},
+    CommandLineOption{"print-startup-marks", Value::Optional, "SCENE", "",
+                      "tells the moments of the start on stderr; =SCENE: interactive once that screen shows"},
+    CommandLineOption{"quit-after-marks", Value::None, "", "", "with --print-startup-marks: quits after the last"},
+    CommandLineOption{"journey-agent", Value::None, "", "",
+                      "development runs: a journey driver plays on the window (stdin/stdout)"},
+    // The desktop device.
+    CommandLineOption{"window-size", Value::Required, "WxH", "GUARDAPP_WINDOW_SIZE",
+                      "the window in logical pixels (375x667)"},
+    CommandLineOption{"resources", Value::Required, "DIR", "GUARDAPP_RESOURCES", "the app's shipped files"},
+    CommandLineOption{"documents", Value::Required, "DIR", "GUARDAPP_DOCUMENTS",
+                      "files kept between runs (default: the platform's app data folder)"},
+    CommandLineOption{"geocoder-url", Value::Required, "URL", "GUARDAPP_GEOCODER_URL",
+                      "Nominatim-style address lookup"},
+    CommandLineOption{"push-relay", Value::Required, "URL", "GUARDAPP_PUSH_RELAY", "the backend's push relay"},
+    CommandLineOption{"map-tiles", Value::Required, "TEMPLATE", "GUARDAPP_MAP_TILES",
+                      "an http(s) URL with {z}, {x} and {y} of a tile server one may use; none: offline map"},
+    CommandLineOption{"simulator", Value::Required, "0|1", "GUARDAPP_SIMULATOR",
+                      "runs as the development simulator (skips the intro video and similar)"},
+    CommandLineOption{"insecure-credentials", Value::None, "", "",
+                      "the saved password may fall back to a plain settings file"},
+    CommandLineOption{"launch-args", Value::Required, "FILE", "", "launch arguments, a JSON object"},
+    CommandLineOption{"push-payload", Value::Required, "JSON", "", "starts as if launched by that notification"},
+};
+
+const CommandLineOption* findOption(std::string_view name) {
+  auto it = std::find_if(kOptions.begin(), kOptions.end(),
+                         [name](const CommandLineOption& o) { return o.name == name; });
+  return it == kOptions.end() ? nullptr : &*it;
 }
 
-bool hasFlag(const std::vector<std::string>& args, const std::string& name) {
-  for (const std::string& arg : args) {
-    if (arg == "--" + name) return true;
+// What is wrong with one argument, or empty when the table takes it.
+std::string argumentFault(const std::string& arg) {
+  if (arg == "-h") return {};
+  if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+    return (arg.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ") + arg + " (see --help)";
   }
-  return false;
+  const std::size_t equals = arg.find('=');
+  // Only the name is repeated: a misspelt option's value may be a secret.
+  const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+  const CommandLineOption* option = findOption(name);
+  if (option == nullptr) return "unknown option --" + name + " (see --help)";
+  if (equals == std::string::npos && option->value == Value::Required) {
+    return "--" + name + " needs a value: --" + name + "=" + std::string(option->placeholder) + " (see --help)";
+  }
+  if (equals != std::string::npos && option->value == Value::None) {
+    return "--" + name + " takes no value (see --help)";
+  }
+  return {};
+}
+
+// The value of the option, else of its environment variable.
+std::optional<std::string> lookup(const std::vector<std::string>& args, std::string_view name) {
+  if (std::optional<std::string> given = optionValue(args, name)) return given;
+  const CommandLineOption* option = findOption(name);
+  if (option != nullptr && !option->environment.empty()) {
+    const std::string variable(option->environment);
+    if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') return value;
+  }
+  return std::nullopt;
 }
 
 void fail(std::string* error, std::string message) {
@@ -40,9 +99,50 @@ void fail(std::string* error, std::string message) {
 
 }  // namespace
 
+std::span<const CommandLineOption> commandLineOptions() { return kOptions; }
+
+std::string usageText() {
+  std::string text = "usage: guardapp [option...]; Qt's own options (-platform NAME, -style NAME, ...) too\n";
+  for (const CommandLineOption& option : kOptions) {
+    std::string form = "--" + std::string(option.name);
+    if (option.value == Value::Required) form += "=" + std::string(option.placeholder);
+    if (option.value == Value::Optional) form += "[=" + std::string(option.placeholder) + "]";
+    std::string line = "  " + form;
+    line.resize(std::max<std::size_t>(line.size() + 2, 34), ' ');
+    line += option.help;
+    if (!option.environment.empty()) line += " [" + std::string(option.environment) + "]";
+    text += line + "\n";
+  }
+  return text;
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+std::optional<std::string> optionValue(const std::vector<std::string>& args, std::string_view name) {
+  const std::string prefix = "--" + std::string(name) + "=";
+  for (const std::string& arg : args) {
+    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
+bool hasFlag(const std::vector<std::string>& args, std::string_view name) {
+  const std::string flag = "--" + std::string(name);
+  return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
 Settings parseSettings(const std::vector<std::string>& args, std::string* error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i == 0 && args[i].rfind('-', 0) != 0) continue;  // the program's name
+    if (std::string fault = argumentFault(args[i]); !fault.empty()) {
+      fail(error, std::move(fault));
+      break;
+    }
+  }
   Settings s;
-  if (auto size = lookup(args, "window-size", "GUARDAPP_WINDOW_SIZE")) {
+  if (auto size = lookup(args, "window-size")) {
     int w = 0;
     int h = 0;
     char x = 0;
@@ -54,11 +154,11 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
       fail(error, "window size is not WxH: " + *size);
     }
   }
-  if (auto v = lookup(args, "resources", "GUARDAPP_RESOURCES")) s.resources = *v;
-  if (auto v = lookup(args, "documents", "GUARDAPP_DOCUMENTS")) s.documents = *v;
-  if (auto v = lookup(args, "geocoder-url", "GUARDAPP_GEOCODER_URL")) s.geocoderUrl = *v;
-  if (auto v = lookup(args, "push-relay", "GUARDAPP_PUSH_RELAY")) s.pushRelayUrl = *v;
-  if (auto v = lookup(args, "map-tiles", "GUARDAPP_MAP_TILES")) {
+  if (auto v = lookup(args, "resources")) s.resources = *v;
+  if (auto v = lookup(args, "documents")) s.documents = *v;
+  if (auto v = lookup(args, "geocoder-url")) s.geocoderUrl = *v;
+  if (auto v = lookup(args, "push-relay")) s.pushRelayUrl = *v;
+  if (auto v = lookup(args, "map-tiles")) {
     std::string why;
     if (isUsableTileTemplate(*v, &why)) {
       s.mapTiles = *v;
@@ -66,10 +166,10 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
       fail(error, why + ", so the map stays offline: " + *v);
     }
   }
-  if (auto v = lookup(args, "simulator", "GUARDAPP_SIMULATOR")) s.isSimulator = *v != "0";
+  if (auto v = lookup(args, "simulator")) s.isSimulator = *v != "0";
   s.insecureCredentialFallback = hasFlag(args, "insecure-credentials");
 
-  if (auto file = lookup(args, "launch-args", nullptr)) {
+  if (auto file = lookup(args, "launch-args")) {
     std::ifstream in(*file);
     auto parsed = nlohmann::json::parse(in, nullptr, false);
     if (parsed.is_object()) {
@@ -78,7 +178,7 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
       fail(error, "launch arguments are not a JSON object: " + *file);
     }
   }
-  if (auto payload = lookup(args, "push-payload", nullptr)) {
+  if (auto payload = lookup(args, "push-payload")) {
     auto parsed = nlohmann::json::parse(*payload, nullptr, false);
     if (parsed.is_discarded()) {
       fail(error, "push payload is not JSON");
@@ -91,9 +191,9 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
 }
 
 std::filesystem::path defaultResources() {
-  std::error_code ec;
+  std::error_code ignored;
   std::filesystem::path repo = std::filesystem::path(APP_SOURCE_DIR) / "assets" / "resources";
-  if (std::filesystem::is_directory(repo, ec)) return repo;
+  if (std::filesystem::is_directory(repo, ignored)) return repo;
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "resources";
 }
 
