@@ -16,44 +16,43 @@ namespace {
 
 using Value = CommandLineOption::Value;
 
+constexpr CommandLineOption flag(std::string_view name, std::string_view help) {
+  return {name, Value::None, "", "", help};
+}
+constexpr CommandLineOption valued(std::string_view name, std::string_view placeholder, std::string_view help) {
+  return {name, Value::Required, placeholder, "", help};
+}
+// A device setting: the option, else its environment variable.
+constexpr CommandLineOption setting(std::string_view name, std::string_view placeholder, std::string_view variable,
+                                    std::string_view help) {
+  return {name, Value::Required, placeholder, variable, help};
+}
+
 // The program's whole command line, in the order the usage shows it.
 constexpr std::array kOptions = {
-    CommandLineOption{"help", Value::None, "", "", "prints this and exits (also -h)"},
+    flag("help", "prints this and exits (also -h)"),
     // The app.
-    CommandLineOption{"settings", Value::Required, "FILE", "",
-                      "build settings (mode, backend keys, push sender); default <repo>/.state/app-settings.json"},
-    CommandLineOption{"screenshot", Value::Required, "FILE.png", "",
-                      "saves the window once the app is interactive, then quits"},
-    CommandLineOption{"screenshot-after", Value::Required, "MS", "",
-                      "takes the screenshot after MS milliseconds instead"},
-    CommandLineOption{"screenshot-taps", Value::Required, "ID,ID,...", "",
-                      "taps the shown objects of those ids in turn first, 1200 ms apart"},
-    CommandLineOption{"demo-login", Value::Required, "EMAIL", "",
-                      "development runs: signs that demo account in, its password from GUARDAPP_DEMO_PASSWORD"},
-    CommandLineOption{"demo-screen", Value::Required, "NAME", "",
-                      "with --demo-login: opens that screen after the home screen"},
+    valued("settings", "FILE", "build settings (mode, backend keys, push sender); default .state/app-settings.json"),
+    valued("screenshot", "FILE.png", "saves the window once the app is interactive, then quits"),
+    valued("screenshot-after", "MS", "takes the screenshot after MS milliseconds instead"),
+    valued("screenshot-taps", "ID,ID,...", "taps the shown objects of those ids in turn first, 1200 ms apart"),
+    valued("demo-login", "EMAIL", "development runs: signs in that demo account, password in GUARDAPP_DEMO_PASSWORD"),
+    valued("demo-screen", "NAME", "with --demo-login: opens that screen after the home screen"),
     CommandLineOption{"print-startup-marks", Value::Optional, "SCENE", "",
                       "tells the moments of the start on stderr; =SCENE: interactive once that screen shows"},
-    CommandLineOption{"quit-after-marks", Value::None, "", "", "with --print-startup-marks: quits after the last"},
-    CommandLineOption{"journey-agent", Value::None, "", "",
-                      "development runs: a journey driver plays on the window (stdin/stdout)"},
+    flag("quit-after-marks", "with --print-startup-marks: quits after the last"),
+    flag("journey-agent", "development runs: a journey driver plays on the window (stdin/stdout)"),
     // The desktop device.
-    CommandLineOption{"window-size", Value::Required, "WxH", "GUARDAPP_WINDOW_SIZE",
-                      "the window in logical pixels (375x667)"},
-    CommandLineOption{"resources", Value::Required, "DIR", "GUARDAPP_RESOURCES", "the app's shipped files"},
-    CommandLineOption{"documents", Value::Required, "DIR", "GUARDAPP_DOCUMENTS",
-                      "files kept between runs (default: the platform's app data folder)"},
-    CommandLineOption{"geocoder-url", Value::Required, "URL", "GUARDAPP_GEOCODER_URL",
-                      "Nominatim-style address lookup"},
-    CommandLineOption{"push-relay", Value::Required, "URL", "GUARDAPP_PUSH_RELAY", "the backend's push relay"},
-    CommandLineOption{"map-tiles", Value::Required, "TEMPLATE", "GUARDAPP_MAP_TILES",
-                      "an http(s) URL with {z}, {x} and {y} of a tile server one may use; none: offline map"},
-    CommandLineOption{"simulator", Value::Required, "0|1", "GUARDAPP_SIMULATOR",
-                      "runs as the development simulator (skips the intro video and similar)"},
-    CommandLineOption{"insecure-credentials", Value::None, "", "",
-                      "the saved password may fall back to a plain settings file"},
-    CommandLineOption{"launch-args", Value::Required, "FILE", "", "launch arguments, a JSON object"},
-    CommandLineOption{"push-payload", Value::Required, "JSON", "", "starts as if launched by that notification"},
+    setting("window-size", "WxH", "GUARDAPP_WINDOW_SIZE", "the window in logical pixels (375x667)"),
+    setting("resources", "DIR", "GUARDAPP_RESOURCES", "the app's shipped files"),
+    setting("documents", "DIR", "GUARDAPP_DOCUMENTS", "files kept between runs (default: the app data folder)"),
+    setting("geocoder-url", "URL", "GUARDAPP_GEOCODER_URL", "Nominatim-style address lookup"),
+    setting("push-relay", "URL", "GUARDAPP_PUSH_RELAY", "the backend's push relay"),
+    setting("map-tiles", "TEMPLATE", "GUARDAPP_MAP_TILES", "an http(s) URL with {z}, {x} and {y}; none: offline map"),
+    setting("simulator", "0|1", "GUARDAPP_SIMULATOR", "the development simulator (skips the intro video and similar)"),
+    flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
+    valued("launch-args", "FILE", "launch arguments, a JSON object"),
+    valued("push-payload", "JSON", "starts as if launched by that notification"),
 };
 
 const CommandLineOption* findOption(std::string_view name) {
