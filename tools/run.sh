@@ -4,9 +4,30 @@
 # in .state/backend/demo-accounts.txt. Extra arguments go to the app (for
 # example --window-size=414x736 or --screenshot=FILE.png). The saved login
 # uses the desktop's Secret Service, or a private keyring when there is none.
+#
+# tools/run.sh --help (or -h) prints this and the app's options, and builds
+# and starts nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+for arg in "$@"; do
+  if [[ $arg == --help || $arg == -h ]]; then
+    echo "usage: tools/run.sh [app option...]"
+    sed -n '2,/^set -euo/{/^#/!q;s/^# \{0,1\}//;p}' "$0"
+    echo
+    echo "the app's options:"
+    app=build/release/apps/guardapp
+    # Only a build of the current options table is asked: an older one
+    # would not know --help and start instead.
+    if [[ -x $app && ! $app -ot platform/qt/settings.cpp ]]; then
+      "$app" --help
+    else
+      echo "  once built (tools/run.sh builds it), $app --help lists them"
+    fi
+    exit 0
+  fi
+done
 
 tools/install-deps.sh
 tools/install-qt-deps.sh

@@ -5,6 +5,8 @@
 
 #include <QTimer>
 
+#include "platform/qt/settings.hpp"
+
 namespace desktop_app {
 namespace {
 
@@ -19,18 +21,10 @@ bool isOverlay(const std::string& name) {
   return name == "setdate" || name == "locationevent" || name == "outside" || name == "addcard";
 }
 
-std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
-  const std::string prefix = "--" + name + "=";
-  for (const std::string& arg : args) {
-    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<DemoLogin> demoLogin(const std::vector<std::string>& args, bool productionMode, std::string* error) {
-  const std::optional<std::string> username = option(args, "demo-login");
+  const std::optional<std::string> username = desktop::optionValue(args, "demo-login");
   if (!username) return std::nullopt;
   if (productionMode) {
     if (error) *error = "--demo-login is for development runs only";
@@ -41,7 +35,7 @@ std::optional<DemoLogin> demoLogin(const std::vector<std::string>& args, bool pr
     if (error) *error = "--demo-login needs the account's password in GUARDAPP_DEMO_PASSWORD";
     return std::nullopt;
   }
-  return DemoLogin{*username, password, option(args, "demo-screen").value_or("")};
+  return DemoLogin{*username, password, desktop::optionValue(args, "demo-screen").value_or("")};
 }
 
 void startDemoSignIn(core::App& app, QObject& owner, DemoLogin login) {

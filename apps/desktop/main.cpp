@@ -5,21 +5,23 @@
 //            [--print-startup-marks[=SCENE] [--quit-after-marks]]
 //            [--journey-agent]
 //
-// The build settings (mode, backend keys, push sender) are read from FILE,
-// by default <repo>/.state/app-settings.json when it exists; the desktop
-// device's own options are told in platform/qt/settings.hpp. With
-// --screenshot the window, as it shows (video and web pages included), is
-// saved and the program quits: when the app first becomes interactive (past
-// the intro, nothing moving, the wait overlay gone), or after MS
-// milliseconds with --screenshot-after=MS; --screenshot-taps=ID,ID,... first
-// taps the shown objects of those ids in turn, 1200 ms apart, so that a
-// screen further in can be saved (--screenshot-taps=menu,2,jobCard). A
-// development run can sign a demo account in by itself
-// (apps/desktop/demo_sign_in.hpp). --print-startup-marks tells the moments
-// of the start on stderr (apps/desktop/startup_marks.hpp); with =SCENE the
-// interactive moment waits for that screen (the home list of a saved
-// login); --quit-after-marks then ends the program. --journey-agent lets a
-// driver play a journey on the window (apps/desktop/journey_agent.hpp).
+// Every option is in one table (platform/qt/settings.cpp), which
+// `guardapp --help` prints; any other, or one given without the value it
+// needs, ends the program with status 2 before a window opens. The build
+// settings (mode, backend keys, push sender) are read from FILE, by default
+// <repo>/.state/app-settings.json when it exists. With --screenshot the
+// window, as it shows (video and web pages included), is saved and the
+// program quits: when the app first becomes interactive (past the intro,
+// nothing moving, the wait overlay gone), or after MS milliseconds with
+// --screenshot-after=MS; --screenshot-taps=ID,ID,... first taps the shown
+// objects of those ids in turn, 1200 ms apart, so that a screen further in
+// can be saved (--screenshot-taps=menu,2,jobCard). A development run can
+// sign a demo account in by itself (apps/desktop/demo_sign_in.hpp).
+// --print-startup-marks tells the moments of the start on stderr
+// (apps/desktop/startup_marks.hpp); with =SCENE the interactive moment
+// waits for that screen (the home list of a saved login);
+// --quit-after-marks then ends the program. --journey-agent lets a driver
+// play a journey on the window (apps/desktop/journey_agent.hpp).
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +46,7 @@
 #include "platform/engine/runtime.hpp"
 #include "platform/qt/desktop_device.hpp"
 #include "platform/qt/qt_environment.hpp"
+#include "platform/qt/settings.hpp"
 #include "qxlibs/content_area.hpp"
 #include "screens/screen_registry.hpp"
 
@@ -55,19 +58,10 @@ constexpr int kSettlePollMs = 100;
 // after this long, with a word on stderr.
 constexpr int kInteractiveTimeoutMs = 20000;
 
-// The value of --name=VALUE, if given.
-std::optional<std::string> option(const std::vector<std::string>& args, const std::string& name) {
-  const std::string prefix = "--" + name + "=";
-  for (const std::string& arg : args) {
-    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-  }
-  return std::nullopt;
-}
-
 // The build settings, or nothing when a settings file named on the command
 // line cannot be read.
 std::optional<core::BuildSettings> buildSettings(const std::vector<std::string>& args) {
-  std::optional<std::string> given = option(args, "settings");
+  std::optional<std::string> given = desktop::optionValue(args, "settings");
   std::filesystem::path file = given ? std::filesystem::path(*given)
                                      : std::filesystem::path(APP_SOURCE_DIR) / ".state" / "app-settings.json";
   std::error_code ignored;
@@ -122,15 +116,24 @@ std::vector<std::string> splitIds(const std::string& list) {
 
 int main(int argc, char** argv) {
   desktop_app::noteMainStarted();
+  // Before Qt: the usage needs no display.
+  if (desktop::asksForHelp(std::vector<std::string>(argv, argv + argc))) {
+    std::fputs(desktop::usageText().c_str(), stdout);
+    return 0;
+  }
   desktop::prepareQtEnvironment();
+  // Takes Qt's own options out of argv; what is left is the app's.
   QApplication qtApp(argc, argv);
 
   const std::vector<std::string> args(argv, argv + argc);
-  const std::optional<core::BuildSettings> settings = buildSettings(args);
-  if (!settings) return 2;
   std::string error;
   const desktop::Settings deviceSettings = desktop::parseSettings(args, &error);
-  if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return 2;
+  }
+  const std::optional<core::BuildSettings> settings = buildSettings(args);
+  if (!settings) return 2;
 
   desktop::DesktopDevice device(deviceSettings);
   engine::Runtime runtime(device, qx::contentAreaFor(device.screen()));
@@ -151,10 +154,10 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<desktop_app::StartupMarks> marks;
-    const bool printMarks = std::find(args.begin(), args.end(), "--print-startup-marks") != args.end();
-    const std::optional<std::string> marksScene = option(args, "print-startup-marks");
+    const bool printMarks = desktop::hasFlag(args, "print-startup-marks");
+    const std::optional<std::string> marksScene = desktop::optionValue(args, "print-startup-marks");
     if (printMarks || marksScene) {
-      const bool quit = std::find(args.begin(), args.end(), "--quit-after-marks") != args.end();
+      const bool quit = desktop::hasFlag(args, "quit-after-marks");
       marks = std::make_unique<desktop_app::StartupMarks>(
           device.window(),
           [&app, &runtime, &device, wanted = marksScene.value_or("")] {
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
           });
     }
     std::unique_ptr<desktop_app::JourneyAgent> journeyAgent;
-    if (std::find(args.begin(), args.end(), "--journey-agent") != args.end()) {
+    if (desktop::hasFlag(args, "journey-agent")) {
       // A test seam: never in a production build's run.
       if (settings->productionMode) {
         std::fprintf(stderr, "%s: --journey-agent is for development runs only\n", kProgram);
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
       }
     }
     QTimer settlePoll;
-    if (const std::optional<std::string> shot = option(args, "screenshot")) {
+    if (const std::optional<std::string> shot = desktop::optionValue(args, "screenshot")) {
       const QString file = QString::fromStdString(*shot);
       auto capture = [&device, file] {
         if (!device.window().snapshot().save(file)) {
@@ -185,8 +188,8 @@ int main(int argc, char** argv) {
         }
         QApplication::quit();
       };
-      const std::optional<std::string> after = option(args, "screenshot-after");
-      const std::vector<std::string> taps = splitIds(option(args, "screenshot-taps").value_or(""));
+      const std::optional<std::string> after = desktop::optionValue(args, "screenshot-after");
+      const std::vector<std::string> taps = splitIds(desktop::optionValue(args, "screenshot-taps").value_or(""));
       if (after || !taps.empty()) {
         // At a set time: the taps first (from --screenshot-after, 1500 ms by
         // default), then the picture.

@@ -1,9 +1,10 @@
 #include "platform/qt/settings.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <system_error>
 
 #include <QCoreApplication>
@@ -13,25 +14,82 @@
 namespace desktop {
 namespace {
 
-// The value of `--name=value` in the arguments, else of the environment
-// variable.
-std::optional<std::string> lookup(const std::vector<std::string>& args, const std::string& name,
-                                  const char* env) {
-  const std::string prefix = "--" + name + "=";
-  for (const std::string& arg : args) {
-    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
-  }
-  if (env != nullptr) {
-    if (const char* value = std::getenv(env); value != nullptr && *value != '\0') return value;
-  }
-  return std::nullopt;
+using Value = CommandLineOption::Value;
+
+constexpr CommandLineOption flag(std::string_view name, std::string_view help) {
+  return {name, Value::None, "", "", help};
+}
+constexpr CommandLineOption valued(std::string_view name, std::string_view placeholder, std::string_view help) {
+  return {name, Value::Required, placeholder, "", help};
+}
+// A device setting: the option, else its environment variable.
+constexpr CommandLineOption setting(std::string_view name, std::string_view placeholder, std::string_view variable,
+                                    std::string_view help) {
+  return {name, Value::Required, placeholder, variable, help};
 }
 
-bool hasFlag(const std::vector<std::string>& args, const std::string& name) {
-  for (const std::string& arg : args) {
-    if (arg == "--" + name) return true;
+// The program's whole command line, in the order the usage shows it.
+constexpr std::array kOptions = {
+    flag("help", "prints this and exits (also -h)"),
+    // The app.
+    valued("settings", "FILE", "build settings (mode, backend keys, push sender); default .state/app-settings.json"),
+    valued("screenshot", "FILE.png", "saves the window once the app is interactive, then quits"),
+    valued("screenshot-after", "MS", "takes the screenshot after MS milliseconds instead"),
+    valued("screenshot-taps", "ID,ID,...", "taps the shown objects of those ids in turn first, 1200 ms apart"),
+    valued("demo-login", "EMAIL", "development runs: signs in that demo account, password in GUARDAPP_DEMO_PASSWORD"),
+    valued("demo-screen", "NAME", "with --demo-login: opens that screen after the home screen"),
+    CommandLineOption{"print-startup-marks", Value::Optional, "SCENE", "",
+                      "tells the moments of the start on stderr; =SCENE: interactive once that screen shows"},
+    flag("quit-after-marks", "with --print-startup-marks: quits after the last"),
+    flag("journey-agent", "development runs: a journey driver plays on the window (stdin/stdout)"),
+    // The desktop device.
+    setting("window-size", "WxH", "GUARDAPP_WINDOW_SIZE", "the window in logical pixels (375x667)"),
+    setting("resources", "DIR", "GUARDAPP_RESOURCES", "the app's shipped files"),
+    setting("documents", "DIR", "GUARDAPP_DOCUMENTS", "files kept between runs (default: the app data folder)"),
+    setting("geocoder-url", "URL", "GUARDAPP_GEOCODER_URL", "Nominatim-style address lookup"),
+    setting("push-relay", "URL", "GUARDAPP_PUSH_RELAY", "the backend's push relay"),
+    setting("map-tiles", "TEMPLATE", "GUARDAPP_MAP_TILES", "an http(s) URL with {z}, {x} and {y}; none: offline map"),
+    setting("simulator", "0|1", "GUARDAPP_SIMULATOR", "the development simulator (skips the intro video and similar)"),
+    flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
+    valued("launch-args", "FILE", "launch arguments, a JSON object"),
+    valued("push-payload", "JSON", "starts as if launched by that notification"),
+};
+
+const CommandLineOption* findOption(std::string_view name) {
+  auto it = std::find_if(kOptions.begin(), kOptions.end(),
+                         [name](const CommandLineOption& o) { return o.name == name; });
+  return it == kOptions.end() ? nullptr : &*it;
+}
+
+// What is wrong with one argument, or empty when the table takes it.
+std::string argumentFault(const std::string& arg) {
+  if (arg == "-h") return {};
+  if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+    return (arg.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ") + arg + " (see --help)";
   }
-  return false;
+  const std::size_t equals = arg.find('=');
+  // Only the name is repeated: a misspelt option's value may be a secret.
+  const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+  const CommandLineOption* option = findOption(name);
+  if (option == nullptr) return "unknown option --" + name + " (see --help)";
+  if (equals == std::string::npos && option->value == Value::Required) {
+    return "--" + name + " needs a value: --" + name + "=" + std::string(option->placeholder) + " (see --help)";
+  }
+  if (equals != std::string::npos && option->value == Value::None) {
+    return "--" + name + " takes no value (see --help)";
+  }
+  return {};
+}
+
+// The value of the option, else of its environment variable.
+std::optional<std::string> lookup(const std::vector<std::string>& args, std::string_view name) {
+  if (std::optional<std::string> given = optionValue(args, name)) return given;
+  const CommandLineOption* option = findOption(name);
+  if (option != nullptr && !option->environment.empty()) {
+    const std::string variable(option->environment);
+    if (const char* value = std::getenv(variable.c_str()); value != nullptr && *value != '\0') return value;
+  }
+  return std::nullopt;
 }
 
 void fail(std::string* error, std::string message) {
@@ -40,9 +98,50 @@ void fail(std::string* error, std::string message) {
 
 }  // namespace
 
+std::span<const CommandLineOption> commandLineOptions() { return kOptions; }
+
+std::string usageText() {
+  std::string text = "usage: guardapp [option...]; Qt's own options (-platform NAME, -style NAME, ...) too\n";
+  for (const CommandLineOption& option : kOptions) {
+    std::string form = "--" + std::string(option.name);
+    if (option.value == Value::Required) form += "=" + std::string(option.placeholder);
+    if (option.value == Value::Optional) form += "[=" + std::string(option.placeholder) + "]";
+    std::string line = "  " + form;
+    line.resize(std::max<std::size_t>(line.size() + 2, 34), ' ');
+    line += option.help;
+    if (!option.environment.empty()) line += " [" + std::string(option.environment) + "]";
+    text += line + "\n";
+  }
+  return text;
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
+}
+
+std::optional<std::string> optionValue(const std::vector<std::string>& args, std::string_view name) {
+  const std::string prefix = "--" + std::string(name) + "=";
+  for (const std::string& arg : args) {
+    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+  }
+  return std::nullopt;
+}
+
+bool hasFlag(const std::vector<std::string>& args, std::string_view name) {
+  const std::string flag = "--" + std::string(name);
+  return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
 Settings parseSettings(const std::vector<std::string>& args, std::string* error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i == 0 && args[i].rfind('-', 0) != 0) continue;  // the program's name
+    if (std::string fault = argumentFault(args[i]); !fault.empty()) {
+      fail(error, std::move(fault));
+      break;
+    }
+  }
   Settings s;
-  if (auto size = lookup(args, "window-size", "GUARDAPP_WINDOW_SIZE")) {
+  if (auto size = lookup(args, "window-size")) {
     int w = 0;
     int h = 0;
     char x = 0;
@@ -54,11 +153,11 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
       fail(error, "window size is not WxH: " + *size);
     }
   }
-  if (auto v = lookup(args, "resources", "GUARDAPP_RESOURCES")) s.resources = *v;
-  if (auto v = lookup(args, "documents", "GUARDAPP_DOCUMENTS")) s.documents = *v;
-  if (auto v = lookup(args, "geocoder-url", "GUARDAPP_GEOCODER_URL")) s.geocoderUrl = *v;
-  if (auto v = lookup(args, "push-relay", "GUARDAPP_PUSH_RELAY")) s.pushRelayUrl = *v;
-  if (auto v = lookup(args, "map-tiles", "GUARDAPP_MAP_TILES")) {
+  if (auto v = lookup(args, "resources")) s.resources = *v;
+  if (auto v = lookup(args, "documents")) s.documents = *v;
+  if (auto v = lookup(args, "geocoder-url")) s.geocoderUrl = *v;
+  if (auto v = lookup(args, "push-relay")) s.pushRelayUrl = *v;
+  if (auto v = lookup(args, "map-tiles")) {
     std::string why;
     if (isUsableTileTemplate(*v, &why)) {
       s.mapTiles = *v;
@@ -66,10 +165,10 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
       fail(error, why + ", so the map stays offline: " + *v);
     }
   }
-  if (auto v = lookup(args, "simulator", "GUARDAPP_SIMULATOR")) s.isSimulator = *v != "0";
+  if (auto v = lookup(args, "simulator")) s.isSimulator = *v != "0";
   s.insecureCredentialFallback = hasFlag(args, "insecure-credentials");
 
-  if (auto file = lookup(args, "launch-args", nullptr)) {
+  if (auto file = lookup(args, "launch-args")) {
     std::ifstream in(*file);
     auto parsed = nlohmann::json::parse(in, nullptr, false);
     if (parsed.is_object()) {
@@ -78,7 +177,7 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
       fail(error, "launch arguments are not a JSON object: " + *file);
     }
   }
-  if (auto payload = lookup(args, "push-payload", nullptr)) {
+  if (auto payload = lookup(args, "push-payload")) {
     auto parsed = nlohmann::json::parse(*payload, nullptr, false);
     if (parsed.is_discarded()) {
       fail(error, "push payload is not JSON");
@@ -91,9 +190,9 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
 }
 
 std::filesystem::path defaultResources() {
-  std::error_code ec;
+  std::error_code ignored;
   std::filesystem::path repo = std::filesystem::path(APP_SOURCE_DIR) / "assets" / "resources";
-  if (std::filesystem::is_directory(repo, ec)) return repo;
+  if (std::filesystem::is_directory(repo, ignored)) return repo;
   return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "resources";
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -9,24 +12,8 @@
 namespace desktop {
 
 // How the desktop device is set up. Each setting comes from the command line
-// or, failing that, from the environment:
-//
-//   --window-size=WxH       GUARDAPP_WINDOW_SIZE    window in logical pixels
-//   --resources=DIR         GUARDAPP_RESOURCES      the app's shipped files
-//   --documents=DIR         GUARDAPP_DOCUMENTS      kept between runs
-//   --geocoder-url=URL      GUARDAPP_GEOCODER_URL   Nominatim-style service
-//   --push-relay=URL        GUARDAPP_PUSH_RELAY     the backend's push relay
-//   --map-tiles=TEMPLATE    GUARDAPP_MAP_TILES      map tiles, an http(s) URL
-//                                                   with {z}, {x} and {y}; any
-//                                                   OSM-compatible tile server
-//                                                   one is allowed to use. Empty
-//                                                   (the default): the offline
-//                                                   map drawing only
-//   --simulator=0|1         GUARDAPP_SIMULATOR      DeviceInfo::isSimulator
-//   --insecure-credentials                          keychain may fall back to a
-//                                                   plain settings file
-//   --launch-args=FILE                              launch arguments as JSON
-//   --push-payload=JSON                             launched by a notification
+// or, failing that, from the environment (the options and their variables
+// are listed in settings.cpp, and by `guardapp --help`).
 struct Settings {
   int windowWidth = 375;
   int windowHeight = 667;
@@ -40,9 +27,38 @@ struct Settings {
   nlohmann::json launchArguments = nlohmann::json::object();
 };
 
-// Reads the settings; unknown options are left to others. `error` receives
-// a description of the first malformed setting (which then keeps its
-// default); it may be null.
+// One option of guardapp's command line: `--name`, `--name=VALUE`, or
+// either of them.
+struct CommandLineOption {
+  enum class Value { None, Required, Optional };
+  std::string_view name;
+  Value value = Value::None;
+  std::string_view placeholder;  // the VALUE shown in the usage
+  std::string_view environment;  // the variable read when the option is not given; empty: none
+  std::string_view help;
+};
+
+// Every option the program takes, the device's and the app's alike: the
+// parser refuses any other, and the usage lists these.
+std::span<const CommandLineOption> commandLineOptions();
+
+// The usage: one line per option, what it does and its variable.
+std::string usageText();
+
+// Whether the arguments ask for the usage (--help or -h).
+bool asksForHelp(const std::vector<std::string>& args);
+
+// The value of `--name=VALUE` in the arguments, if given.
+std::optional<std::string> optionValue(const std::vector<std::string>& args, std::string_view name);
+
+// Whether `--name` is given, without a value.
+bool hasFlag(const std::vector<std::string>& args, std::string_view name);
+
+// Reads the settings from the command line (a first word that is not an
+// option is the program's name). `error` receives a description of the
+// first fault: an option not in the table, one given without the value it
+// needs or with one it does not take, a bare word, or a malformed setting
+// (which then keeps its default). It may be null.
 Settings parseSettings(const std::vector<std::string>& args, std::string* error = nullptr);
 
 // <repo>/assets/resources when it exists, else "resources" next to the

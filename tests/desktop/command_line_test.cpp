@@ -1,0 +1,56 @@
+// guardapp's command line: every option is one of the table's, taken in the
+// form the table gives it, and the usage lists them all.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/qt/settings.hpp"
+
+namespace desktop::testing {
+namespace {
+
+TEST(CommandLine, AnOptionOutsideTheTableOrOfTheWrongFormIsRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // empty: taken
+  };
+  const Case cases[] = {
+      {{"guardapp", "--journey-agent", "--print-startup-marks", "--window-size=414x896"}, ""},
+      {{"guardapp", "--print-startup-marks=showevents", "--quit-after-marks", "-h"}, ""},
+      {{"guardapp", "--bogus"}, "unknown option --bogus (see --help)"},
+      // Only the name comes back: a misspelt option's value may be a secret.
+      {{"guardapp", "--windowsize=400x800"}, "unknown option --windowsize (see --help)"},
+      {{"guardapp", "-x"}, "unknown option -x (see --help)"},
+      {{"guardapp", "--"}, "unknown option -- (see --help)"},
+      {{"guardapp", "window-size=400x800"}, "unknown argument window-size=400x800 (see --help)"},
+      {{"guardapp", "--window-size"}, "--window-size needs a value: --window-size=WxH (see --help)"},
+      {{"guardapp", "--journey-agent=1"}, "--journey-agent takes no value (see --help)"},
+      {{"guardapp", "--window-size=big"}, "window size is not WxH: big"},
+      // The first fault is told.
+      {{"guardapp", "--simulator=1", "--nope", "--window-size=big"}, "unknown option --nope (see --help)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    parseSettings(c.args, &error);
+    EXPECT_EQ(error, c.error) << c.args.back();
+  }
+}
+
+TEST(CommandLine, TheUsageListsEveryOptionWithItsVariable) {
+  const std::string usage = usageText();
+  ASSERT_FALSE(commandLineOptions().empty());
+  for (const CommandLineOption& option : commandLineOptions()) {
+    EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
+    if (!option.environment.empty()) {
+      EXPECT_NE(usage.find(option.environment), std::string::npos) << option.environment;
+    }
+  }
+  EXPECT_TRUE(asksForHelp({"guardapp", "--simulator=1", "--help"}));
+  EXPECT_TRUE(asksForHelp({"guardapp", "-h"}));
+  EXPECT_FALSE(asksForHelp({"guardapp", "--demo-screen=help"}));
+}
+
+}  // namespace
+}  // namespace desktop::testing
