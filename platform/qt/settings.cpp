@@ -48,7 +48,7 @@ constexpr std::array kOptions = {
     setting("documents", "DIR", "GUARDAPP_DOCUMENTS", "files kept between runs (default: the app data folder)"),
     setting("geocoder-url", "URL", "GUARDAPP_GEOCODER_URL", "Nominatim-style address lookup"),
     setting("push-relay", "URL", "GUARDAPP_PUSH_RELAY", "the backend's push relay"),
-    setting("map-tiles", "TEMPLATE", "GUARDAPP_MAP_TILES", "an http(s) URL with {z}, {x} and {y}; none: offline map"),
+    setting("map-tiles", "TEMPLATE", "GUARDAPP_MAP_TILES", "an http(s) URL with {z}, {x} and {y}; without it the map is drawn offline"),
     setting("simulator", "0|1", "GUARDAPP_SIMULATOR", "the development simulator (skips the intro video and similar)"),
     flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
     valued("launch-args", "FILE", "launch arguments, a JSON object"),
@@ -162,7 +162,8 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
     if (isUsableTileTemplate(*v, &why)) {
       s.mapTiles = *v;
     } else {
-      fail(error, why + ", so the map stays offline: " + *v);
+      // The template itself is not echoed: a tile service's key may be in it.
+      fail(error, "--map-tiles: " + why + " (see --help)");
     }
   }
   if (auto v = lookup(args, "simulator")) s.isSimulator = *v != "0";

@@ -144,8 +144,12 @@ TEST(MapTileSettings, TemplateFromOptionOrEnvironmentAndBadOnesRefused) {
   ::setenv("GUARDAPP_MAP_TILES", "http://127.0.0.1/{z}/{x}/{y}", 1);
   EXPECT_EQ(parseSettings({}, &error).mapTiles, "http://127.0.0.1/{z}/{x}/{y}");
   ::unsetenv("GUARDAPP_MAP_TILES");
-  EXPECT_EQ(parseSettings({"--map-tiles=https://t.test/{z}/{x}.png"}, &error).mapTiles, "");
-  EXPECT_NE(error.find("offline"), std::string::npos) << error;
+  // Refused with the option's name and the reason, never the template,
+  // which may carry a tile service's key.
+  EXPECT_EQ(parseSettings({"--map-tiles=https://t.test/{z}/{x}.png?key=k3y"}, &error).mapTiles, "");
+  EXPECT_NE(error.find("--map-tiles"), std::string::npos) << error;
+  EXPECT_NE(error.find("{y}"), std::string::npos) << error;
+  EXPECT_EQ(error.find("k3y"), std::string::npos) << error;
 }
 
 TEST_F(MapTiles, BadTemplateGivesNoCacheAndTheWidgetDrawsOffline) {

@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   std::string error;
   desktop::Settings settings = desktop::parseSettings(args, &error);
-  if (!error.empty()) std::fprintf(stderr, "guardapp-desktop-demo: %s\n", error.c_str());
+  if (!error.empty()) {
+    std::fprintf(stderr, "guardapp-desktop-demo: %s\n", error.c_str());
+    return 2;
+  }
 
   desktop::DesktopDevice device(settings);
   engine::Runtime runtime(device, {320, 568});
