@@ -2,37 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
+#include "platform/qt/placed_control.hpp"
 #include "platform/qt/qt_environment.hpp"
-
-// The multimedia backend's sound server client and plugins, GLib,
-// fontconfig and WebEngine (whose browser context lives until the process
-// ends) keep allocations for the life of the process; LeakSanitizer would
-// count them at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libpulse.so\n"
-         "leak:libglib-2.0.so\n"
-         "leak:libsrt-gnutls.so\n"
-         "leak:libfontconfig.so\n"
-         "leak:libudev.so\n"
-         "leak:libQt6WebEngineCore.so\n";
-}
-
-// WebEngine's Chromium frees some of its objects through a base of another
-// size (its own allocator's convention); AddressSanitizer would stop the run
-// when a web view is destroyed.
-// Leaks are matched to the suppressions above by their whole stack: the fast
-// unwinder stops at frames of libraries built without frame pointers.
-extern "C" const char* __asan_default_options() {
-  return "new_delete_type_mismatch=0:fast_unwind_on_malloc=0";
-}
 
 namespace desktop::testing {
 namespace {
@@ -58,17 +39,6 @@ class QtEnvironment final : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 }  // namespace
-
-bool processUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(1);
-  }
-  return true;
-}
 
 void DesktopTest::start(int windowWidth, int windowHeight, port::Size content) {
   // A parameterised test's name holds a slash: one folder per test, all of
@@ -107,6 +77,39 @@ void DesktopTest::pulse() {
 
 QPoint DesktopTest::toWidget(port::Point content) const {
   return device_->window().contentToWidget().map(QPointF(content.x, content.y)).toPoint();
+}
+
+QWidget* widgetOf(port::NativeControl& control) {
+  auto* placed = dynamic_cast<PlacedControl*>(&control);
+  return placed ? placed->widget() : nullptr;
+}
+
+PageLoad DesktopTest::loadPage(engine::WebViewNode& web, const std::filesystem::path& page) {
+  PageLoad load;
+  load.view = qobject_cast<QWebEngineView*>(widgetOf(web.control()));
+  if (load.view == nullptr) {
+    load.failure = "no web view";
+    return load;
+  }
+  std::optional<bool> loaded;
+  const QMetaObject::Connection finished =
+      QObject::connect(load.view, &QWebEngineView::loadFinished, load.view, [&](bool ok) { loaded = ok; });
+  const QMetaObject::Connection ended = QObject::connect(
+      load.view->page(), &QWebEnginePage::renderProcessTerminated, load.view,
+      [&](QWebEnginePage::RenderProcessTerminationStatus, int code) {
+        load.crash = "render process ended with " + std::to_string(code);
+      });
+  pulse();
+  web.control().loadFile(page);
+  if (!processUntil([&] { return loaded.has_value() || !load.crash.empty(); }, 30000)) {
+    load.failure = "the page did not finish loading in 30 s";
+  } else if (load.crash.empty() && !*loaded) {
+    load.failure = "the page failed to load";
+  }
+  // The handlers refer to this frame's values: they go with it.
+  QObject::disconnect(finished);
+  QObject::disconnect(ended);
+  return load;
 }
 
 }  // namespace desktop::testing

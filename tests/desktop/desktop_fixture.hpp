@@ -3,16 +3,30 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/runtime.hpp"
 #include "platform/qt/desktop_device.hpp"
+#include "qt_test_process.hpp"
+
+class QWebEngineView;
+class QWidget;
 
 namespace desktop::testing {
 
-// Runs Qt's events (and so the device's loop) until `done` or the timeout.
-bool processUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+// The widget a native control of the desktop device shows, if any.
+QWidget* widgetOf(port::NativeControl& control);
+
+// How loading a page into a web view ended: `view` is the view's widget;
+// `crash` tells that the page's render process ended (the web engine
+// cannot run here); else `failure` is empty once the page loaded.
+struct PageLoad {
+  QWebEngineView* view = nullptr;
+  std::string failure;
+  std::string crash;
+};
 
 // A desktop device with the engine on it, its window shown offscreen. Frames
 // are driven by the test (pulse), not by the window's timer.
@@ -26,6 +40,8 @@ class DesktopTest : public ::testing::Test {
   void pulse();
   // The centre of a content point in the window's logical pixels.
   QPoint toWidget(port::Point content) const;
+  // Loads `page` into `web` and waits for the end, at most 30 s.
+  PageLoad loadPage(engine::WebViewNode& web, const std::filesystem::path& page);
 
   std::filesystem::path temp() const { return temp_; }
 

@@ -17,7 +17,6 @@
 #include <QWebEngineView>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/placed_control.hpp"
 #include "screens/client/map_view.hpp"
 
 namespace desktop::testing {
@@ -38,10 +37,6 @@ window.google = { maps: { LatLng: LatLng, LatLngBounds: LatLngBounds, Map: Map, 
                           MapTypeId: { ROADMAP: "roadmap" }, StyledMapType: function () {} } };
 )js";
 
-QWidget* widgetOf(port::NativeControl& control) {
-  auto* placed = dynamic_cast<PlacedControl*>(&control);
-  return placed ? placed->widget() : nullptr;
-}
 
 // Answers every request with the library double, and keeps each request's
 // first line.
@@ -82,31 +77,17 @@ class MapPage : public DesktopTest {
   nlohmann::json recordedBy(const screens::MapOptions& options) {
     screens::createMapHtml(options, temp());
     auto web = runtime_->display().newWebView(0, 0, 280, 280, &runtime_->sceneLayer());
-    auto* view = qobject_cast<QWebEngineView*>(widgetOf(web->control()));
-    if (view == nullptr) {
-      ADD_FAILURE() << "no web view";
+    const PageLoad load = loadPage(*web, temp() / "map.html");
+    if (!load.crash.empty()) {
+      renderCrash_ = load.crash;
       return nullptr;
     }
-    std::optional<bool> loaded;
-    std::optional<QString> crashed;
-    QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) { loaded = ok; });
-    QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, view,
-                     [&](QWebEnginePage::RenderProcessTerminationStatus, int code) {
-                       crashed = QStringLiteral("render process ended with %1").arg(code);
-                     });
-    pulse();
-    web->control().loadFile(temp() / "map.html");
-    if (!processUntil([&] { return loaded.has_value() || crashed.has_value(); }, 30000)) {
-      ADD_FAILURE() << "the page did not finish loading in 30 s";
+    if (!load.failure.empty()) {
+      ADD_FAILURE() << load.failure;
       return nullptr;
     }
-    if (crashed) {
-      renderCrash_ = crashed->toStdString();
-      return nullptr;
-    }
-    EXPECT_TRUE(*loaded);
     std::optional<QVariant> answer;
-    view->page()->runJavaScript("JSON.stringify(window.recorded || null)",
+    load.view->page()->runJavaScript("JSON.stringify(window.recorded || null)",
                                 [&](const QVariant& result) { answer = result; });
     if (!processUntil([&] { return answer.has_value(); }, 5000)) {
       ADD_FAILURE() << "the page did not answer";

@@ -15,7 +15,6 @@
 
 #include "desktop_fixture.hpp"
 #include "platform/qt/video_surface.hpp"
-#include "platform/qt/placed_control.hpp"
 
 namespace desktop::testing {
 namespace {
@@ -36,10 +35,6 @@ int colours(const QImage& image, int enough = 8) {
   return static_cast<int>(seen.size());
 }
 
-QWidget* widgetOf(port::NativeControl& control) {
-  auto* placed = dynamic_cast<PlacedControl*>(&control);
-  return placed ? placed->widget() : nullptr;
-}
 
 class NativeContent : public DesktopTest {
  protected:
@@ -150,22 +145,10 @@ TEST_F(NativeContent, WebViewRunsALocalMapPage) {
   const std::filesystem::path page = temp() / "map.html";
   std::ofstream(page) << kMapPage;
   auto web = runtime_->display().newWebView(0, 0, 320, 480, &runtime_->sceneLayer());
-  auto* view = qobject_cast<QWebEngineView*>(widgetOf(web->control()));
-  ASSERT_NE(view, nullptr);
-  std::optional<bool> loaded;
-  std::optional<QString> crashed;
-  QObject::connect(view, &QWebEngineView::loadFinished, view, [&](bool ok) { loaded = ok; });
-  QObject::connect(view->page(), &QWebEnginePage::renderProcessTerminated, view,
-                   [&](QWebEnginePage::RenderProcessTerminationStatus, int code) {
-                     crashed = QStringLiteral("render process ended with %1").arg(code);
-                   });
-  pulse();
-  web->control().loadFile(page);
-
-  ASSERT_TRUE(processUntil([&] { return loaded.has_value() || crashed.has_value(); }, 30000))
-      << "the page did not finish loading in 30 s";
-  if (crashed) GTEST_SKIP() << "WebEngine cannot run offscreen here: " << crashed->toStdString();
-  ASSERT_TRUE(*loaded) << "the local page failed to load";
+  const PageLoad load = loadPage(*web, page);
+  if (!load.crash.empty()) GTEST_SKIP() << "WebEngine cannot run offscreen here: " << load.crash;
+  ASSERT_TRUE(load.failure.empty()) << load.failure;
+  QWebEngineView* view = load.view;
   EXPECT_EQ(view->url(), QUrl::fromLocalFile(QString::fromStdString(page.string())));
   ASSERT_TRUE(processUntil([&] { return view->title() == "places:3"; }, 5000)) << view->title().toStdString();
 

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QTest>
 
@@ -21,33 +20,11 @@
 #include "platform/qt/desktop_device.hpp"
 #include "platform/qt/placed_control.hpp"
 #include "platform/qt/qt_environment.hpp"
+#include "tests/desktop/qt_test_process.hpp"
 #include "tests/support/temp_folder.hpp"
-
-// WebEngine's browser context and the sound server client keep allocations
-// for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libpulse.so\n"
-         "leak:libglib-2.0.so\n"
-         "leak:libfontconfig.so\n"
-         "leak:libQt6WebEngineCore.so\n";
-}
-extern "C" const char* __asan_default_options() {
-  return "new_delete_type_mismatch=0:fast_unwind_on_malloc=0";
-}
 
 namespace desktop::testing {
 namespace {
-
-bool processUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(1);
-  }
-  return true;
-}
 
 // Whether a library whose name holds `part` is mapped into this process.
 bool mapped(const std::string& part) {
