@@ -14,7 +14,7 @@ const { gradientPng } = require('../lib/png');
 before(h.retireStaleTestGuards);
 after(h.cleanup);
 
-const NEAR = { latitude: 34.10, longitude: -118.33 };
+const { NEAR } = h;
 
 function offerParams(event) {
   return {

@@ -5,23 +5,12 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('../testing/helpers');
 
+const { NEAR, offerParams } = h;
+
 before(h.retireStaleTestGuards);
 after(h.cleanup);
 
-const NEAR = { latitude: 34.10, longitude: -118.33 };        // Hollywood, ~6 miles
 const FAR = { latitude: 34.42, longitude: -119.70 };         // Santa Barbara, ~85 miles
-
-function offerParams(event, overrides = {}) {
-  return {
-    eventid: h.pointer('ClientEvent', event.objectId),
-    eventLocation: h.geoPoint(h.DOWNTOWN_LA.latitude, h.DOWNTOWN_LA.longitude),
-    eventCPR: event.CPR === 'Yes' ? 'Yes' : '',
-    eventJobType: event.guardType,
-    eventLang: event.language,
-    eventGender: event.gender,
-    ...overrides,
-  };
-}
 
 async function offerEvent(client, overrides) {
   const params = h.eventParams(client, overrides);

@@ -8,24 +8,13 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Pool } = require('pg');
 const h = require('../testing/helpers');
+
+const { NEAR, offerParams } = h;
 const { databaseURI } = require('../lib/runtime');
 const { PushOutbox, TABLE } = require('../lib/pushOutbox');
 
 before(h.retireStaleTestGuards);
 after(h.cleanup);
-
-const NEAR = { latitude: 34.10, longitude: -118.33 };
-
-function offerParams(event) {
-  return {
-    eventid: h.pointer('ClientEvent', event.objectId),
-    eventLocation: h.geoPoint(h.DOWNTOWN_LA.latitude, h.DOWNTOWN_LA.longitude),
-    eventCPR: event.CPR === 'Yes' ? 'Yes' : '',
-    eventJobType: event.guardType,
-    eventLang: event.language,
-    eventGender: event.gender,
-  };
-}
 
 describe('pushes of new offers', () => {
   let db;

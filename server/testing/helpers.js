@@ -131,6 +131,24 @@ function eventParams(client, overrides = {}) {
   };
 }
 
+// A place near DOWNTOWN_LA (Hollywood, about 6 miles away), inside the
+// 25-mile offer radius.
+const NEAR = { latitude: 34.10, longitude: -118.33 };
+
+// The parameters of "getClosestGuards" for a created event, as the app
+// sends them; `overrides` replace some.
+function offerParams(event, overrides = {}) {
+  return {
+    eventid: pointer('ClientEvent', event.objectId),
+    eventLocation: geoPoint(DOWNTOWN_LA.latitude, DOWNTOWN_LA.longitude),
+    eventCPR: event.CPR === 'Yes' ? 'Yes' : '',
+    eventJobType: event.guardType,
+    eventLang: event.language,
+    eventGender: event.gender,
+    ...overrides,
+  };
+}
+
 async function createEvent(client, overrides) {
   const event = await client.call('createEvent', eventParams(client, overrides));
   created.events.push(event.objectId);
@@ -251,5 +269,6 @@ async function retireStaleTestGuards() {
 module.exports = {
   api, processApis, settings, TEST_CARD, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
   uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
+  NEAR, offerParams,
   storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };
