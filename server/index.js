@@ -177,6 +177,7 @@ async function main() {
     await new Promise((resolve) => httpServer.close(resolve));
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
+    await runtime.cardStoreLocks.end().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});
     await runtime.sql.end().catch(() => {});

@@ -74,6 +74,17 @@ describe('updatecreditcard', () => {
     assert.equal((await h.getMaster('_User', other.id)).stripecustomer, 'none');
   });
 
+  it('keeps every card of Clients adding theirs at once on both server processes', async () => {
+    const clients = await Promise.all([...Array(8)].map(() => h.makeClient('card-race', { card: false })));
+    const answers = await Promise.all(clients.map((c, i) => c.callOn(i, 'updatecreditcard', cardParams(c))));
+    const store = JSON.parse(fs.readFileSync(paths.cardsFile, 'utf8'));
+    for (const [i, answer] of answers.entries()) {
+      assert.equal(answer.status, 200, JSON.stringify(answer.body));
+      const me = await h.getMaster('_User', clients[i].id);
+      assert.deepEqual(store.customers[me.stripecustomer]?.cards.map((card) => card.id), [me.stripecard]);
+    }
+  });
+
   it('refuses cards the processor would not keep', async () => {
     const fresh = await h.makeClient('card-fresh', { card: false });
     const cases = [

@@ -5,8 +5,8 @@ const { LocalCardProcessor } = require('./localProcessor');
 const { StripeCardProcessor } = require('./stripeProcessor');
 const { CardError } = require('./cardRules');
 
-function createCardProcessor({ secretKey, file }) {
-  return secretKey ? new StripeCardProcessor({ secretKey }) : new LocalCardProcessor({ file });
+function createCardProcessor({ secretKey, file, locks }) {
+  return secretKey ? new StripeCardProcessor({ secretKey }) : new LocalCardProcessor({ file, locks });
 }
 
 module.exports = { createCardProcessor, CardError };

@@ -2,7 +2,11 @@
 // Local stand-in for the card processor. It issues customer ids ("cus_...")
 // and card ids ("card_...") and keeps, of a card, only its brand, last four
 // digits, expiry, holder's name and postal code; the number and the
-// security code are checked and then dropped. State lives in one JSON file.
+// security code are checked and then dropped. State lives in one JSON file,
+// which every server process changes: a change reads and writes it under a
+// named lock of `locks` (lib/locks.js), so that no process's card is lost
+// to another's write, and each write goes through a temporary file of its
+// own.
 const crypto = require('crypto');
 const fs = require('fs');
 const { CardError, checkCard } = require('./cardRules');
@@ -15,8 +19,9 @@ function newId(prefix) {
 }
 
 class LocalCardProcessor {
-  constructor({ file }) {
+  constructor({ file, locks = null }) {
     this.file = file;
+    this.locks = locks;
   }
 
   load() {
@@ -25,8 +30,14 @@ class LocalCardProcessor {
   }
 
   store(state) {
-    fs.writeFileSync(this.file + '.tmp', JSON.stringify(state, null, 2) + '\n', { mode: 0o600 });
-    fs.renameSync(this.file + '.tmp', this.file);
+    const temporary = `${this.file}.${process.pid}.${crypto.randomBytes(6).toString('hex')}.tmp`;
+    fs.writeFileSync(temporary, JSON.stringify(state, null, 2) + '\n', { mode: 0o600 });
+    fs.renameSync(temporary, this.file);
+  }
+
+  // Runs `change` (load, change, store) alone among all server processes.
+  changing(change) {
+    return this.locks ? this.locks.withLock('card-processor-store', async () => change()) : change();
   }
 
   // The customer record as the processor answers it: default card first.
@@ -62,6 +73,10 @@ class LocalCardProcessor {
     if (DECLINED_NUMBERS.has(card.digits)) {
       throw new CardError('card_declined', 'Your card was declined.');
     }
+    return this.changing(() => this.addCard(card, { customerId, email, name, zip, metadata }));
+  }
+
+  addCard(card, { customerId, email, name, zip, metadata }) {
     const state = this.load();
     let customer = customerId ? state.customers[customerId] : null;
     if (customerId && !customer) {
