@@ -3,7 +3,7 @@
 //   guardapp [--settings=FILE] [desktop device options] [--screenshot=FILE.png]
 //            [--demo-login=EMAIL [--demo-screen=NAME]]
 //            [--print-startup-marks[=SCENE] [--quit-after-marks]]
-//            [--journey-agent]
+//            [--journey-agent] [--time-zone=ZONE] [--clock=INSTANT]
 //
 // Every option is in one table (platform/qt/settings.cpp), which
 // `guardapp --help` prints; any other, or one given without the value it
@@ -22,6 +22,9 @@
 // waits for that screen (the home list of a saved login);
 // --quit-after-marks then ends the program. --journey-agent lets a driver
 // play a journey on the window (apps/desktop/journey_agent.hpp).
+// --time-zone and --clock set the device's zone and start its wall clock at
+// a chosen instant, from which it runs on in real time (development runs
+// only: a production build refuses them).
 
 #include <algorithm>
 #include <cstdio>
@@ -44,6 +47,7 @@
 #include "platform/engine/group.hpp"
 #include "platform/engine/touch_event.hpp"
 #include "platform/engine/runtime.hpp"
+#include "platform/calendar/instant_text.hpp"
 #include "platform/qt/desktop_device.hpp"
 #include "platform/qt/qt_environment.hpp"
 #include "platform/qt/settings.hpp"
@@ -134,8 +138,17 @@ int main(int argc, char** argv) {
   }
   const std::optional<core::BuildSettings> settings = buildSettings(args);
   if (!settings) return 2;
+  if (settings->productionMode && (deviceSettings.clockStart || !deviceSettings.timeZone.empty())) {
+    std::fprintf(stderr, "%s: --clock and --time-zone are for development runs only\n", kProgram);
+    return 2;
+  }
 
   desktop::DesktopDevice device(deviceSettings);
+  if (deviceSettings.clockStart) {
+    std::fprintf(stderr, "%s: the clock starts at %s (%s)\n", kProgram,
+                 zones::instantText(*deviceSettings.clockStart, device.calendar()).c_str(),
+                 device.calendar().zoneName().c_str());
+  }
   engine::Runtime runtime(device, qx::contentAreaFor(device.screen()));
   device.setHost(&runtime);
   device.setStage(&runtime.stage());

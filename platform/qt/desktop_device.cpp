@@ -43,6 +43,8 @@ DesktopDevice::DesktopDevice(Settings settings)
               if (host_ != nullptr) host_->onPush(event);
             }),
       geocoder_(http_, settings_.geocoderUrl) {
+  if (!settings_.timeZone.empty()) calendar_.setZone(settings_.timeZone);
+  if (settings_.clockStart) loop_.pinWallClock(static_cast<double>(*settings_.clockStart));
   info_.platformName = "linux";
   info_.deviceName = QSysInfo::machineHostName().toStdString();
   info_.architecture = QSysInfo::currentCpuArchitecture().toStdString();

@@ -28,8 +28,11 @@ port::Millis QtEventLoop::uptimeMs() const {
 
 double QtEventLoop::wallClock() const {
   using namespace std::chrono;
+  if (pinnedClock_) return pinnedClock_->first + duration<double>(steady_clock::now() - pinnedClock_->second).count();
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+
+void QtEventLoop::pinWallClock(double epochSeconds) { pinnedClock_.emplace(epochSeconds, std::chrono::steady_clock::now()); }
 
 port::TaskId QtEventLoop::postAt(port::Millis at, port::Task task) {
   port::TaskId id = 0;

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -34,6 +35,11 @@ class QtEventLoop final : public port::EventLoop {
   port::TaskId postAt(port::Millis at, port::Task task) override;
   void cancel(port::TaskId id) override;
 
+  // From now on the wall clock reads `epochSeconds` and runs on from there
+  // in real time (development runs on a chosen day and hour). Call it on
+  // the app thread before the app starts.
+  void pinWallClock(double epochSeconds);
+
   // Tasks not run yet.
   std::size_t pending() const;
 
@@ -48,6 +54,7 @@ class QtEventLoop final : public port::EventLoop {
   void wake();   // any thread
 
   std::chrono::steady_clock::time_point start_;
+  std::optional<std::pair<double, std::chrono::steady_clock::time_point>> pinnedClock_;  // reading, taken at
   mutable std::mutex mutex_;
   std::map<Key, port::Task> tasks_;
   std::unordered_map<port::TaskId, Key> keys_;

@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include "platform/calendar/instant_text.hpp"
+#include "platform/calendar/zone_calendar.hpp"
+#include "platform/qt/local_calendar.hpp"
 #include "platform/qt/map_tiles.hpp"
 
 namespace desktop {
@@ -50,6 +53,9 @@ constexpr std::array kOptions = {
     setting("push-relay", "URL", "GUARDAPP_PUSH_RELAY", "the backend's push relay"),
     setting("map-tiles", "TEMPLATE", "GUARDAPP_MAP_TILES", "an http(s) URL with {z}, {x} and {y}; without it the map is drawn offline"),
     setting("simulator", "0|1", "GUARDAPP_SIMULATOR", "the development simulator (skips the intro video and similar)"),
+    setting("time-zone", "ZONE", "GUARDAPP_TIME_ZONE", "development runs: the device's zone, such as America/Los_Angeles"),
+    setting("clock", "YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]", "GUARDAPP_CLOCK",
+            "development runs: the clock starts there (a wall time of the device's zone) and runs on"),
     flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
     valued("launch-args", "FILE", "launch arguments, a JSON object"),
     valued("push-payload", "JSON", "starts as if launched by that notification"),
@@ -168,6 +174,18 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
   }
   if (auto v = lookup(args, "simulator")) s.isSimulator = *v != "0";
   s.insecureCredentialFallback = hasFlag(args, "insecure-credentials");
+  if (auto v = lookup(args, "time-zone")) {
+    if (zones::ZoneCalendar::zoneExists(*v)) {
+      s.timeZone = *v;
+    } else {
+      fail(error, "--time-zone: no such zone: " + *v + " (see --help)");
+    }
+  }
+  if (auto v = lookup(args, "clock")) {
+    const zones::ZoneCalendar zone(s.timeZone.empty() ? systemZoneName() : s.timeZone);
+    s.clockStart = zones::parseInstant(*v, zone);
+    if (!s.clockStart) fail(error, "--clock is not YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]: " + *v + " (see --help)");
+  }
 
   if (auto file = lookup(args, "launch-args")) {
     std::ifstream in(*file);

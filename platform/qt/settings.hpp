@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -24,6 +25,11 @@ struct Settings {
   std::string mapTiles;  // empty, or a usable tile URL template
   bool isSimulator = false;  // a development simulator skips the intro video and similar
   bool insecureCredentialFallback = false;
+  // Development and test runs: the device's zone instead of the machine's,
+  // and a wall clock that starts at a given instant and runs on in real
+  // time (a journey at 13:00 or on 31 December whatever the hour).
+  std::string timeZone;  // empty: the machine's own
+  std::optional<std::int64_t> clockStart;
   nlohmann::json launchArguments = nlohmann::json::object();
 };
 

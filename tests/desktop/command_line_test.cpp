@@ -28,6 +28,11 @@ TEST(CommandLine, AnOptionOutsideTheTableOrOfTheWrongFormIsRefused) {
       {{"guardapp", "--window-size"}, "--window-size needs a value: --window-size=WxH (see --help)"},
       {{"guardapp", "--journey-agent=1"}, "--journey-agent takes no value (see --help)"},
       {{"guardapp", "--window-size=big"}, "window size is not WxH: big"},
+      {{"guardapp", "--time-zone=America/Los_Angeles", "--clock=2027-12-31T23:30"}, ""},
+      {{"guardapp", "--time-zone=Mars/Olympus"}, "--time-zone: no such zone: Mars/Olympus (see --help)"},
+      {{"guardapp", "--clock=tomorrow"}, "--clock is not YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]: tomorrow (see --help)"},
+      {{"guardapp", "--clock"},
+       "--clock needs a value: --clock=YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM] (see --help)"},
       // The first fault is told.
       {{"guardapp", "--simulator=1", "--nope", "--window-size=big"}, "unknown option --nope (see --help)"},
   };

@@ -66,6 +66,32 @@ TEST(QtEventLoopTest, WallClockIsTheSystemClock) {
   EXPECT_NEAR(loop.wallClock(), now, 1.0);
 }
 
+TEST(QtEventLoopTest, APinnedWallClockStartsThereAndRunsOnInRealTime) {
+  QtEventLoop loop;
+  const double pin = 1830324600;  // 2027-12-31 23:30 in Los Angeles
+  loop.pinWallClock(pin);
+  const double first = loop.wallClock();
+  EXPECT_GE(first, pin);
+  EXPECT_LT(first, pin + 1.0);
+  const port::Millis start = loop.uptimeMs();
+  bool ran = false;
+  loop.postAt(start + 50, [&] { ran = true; });
+  ASSERT_TRUE(processUntil([&] { return ran; }));
+  EXPECT_GE(loop.wallClock() - first, 0.045);
+}
+
+TEST(DesktopSettingsTest, TheClockIsReadInTheGivenZoneOrByItsOwnOffset) {
+  std::string error;
+  Settings tokyo = parseSettings({"guardapp", "--time-zone=Asia/Tokyo", "--clock=2028-01-01T16:30"}, &error);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(tokyo.timeZone, "Asia/Tokyo");
+  EXPECT_EQ(tokyo.clockStart, 1830324600);
+  Settings offset = parseSettings({"guardapp", "--clock=2027-12-31T23:30:00-08:00"}, &error);
+  EXPECT_EQ(offset.clockStart, 1830324600);
+  EXPECT_EQ(offset.timeZone, "");
+  EXPECT_FALSE(parseSettings({"guardapp"}, &error).clockStart.has_value());
+}
+
 TEST(LocalCalendarTest, FollowsTheMachinesZone) {
   const QByteArray saved = qgetenv("TZ");
   qputenv("TZ", "America/Los_Angeles");
