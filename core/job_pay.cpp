@@ -1,13 +1,9 @@
 #include "core/job_pay.hpp"
 
-#include <cstdio>
+#include "core/plain_decimal.hpp"
 
 namespace core {
 
-std::string payText(double hourlyRate, double hours) {
-  char text[64];
-  std::snprintf(text, sizeof text, "$%.14g", hourlyRate * hours * kGuardShare);
-  return text;
-}
+std::string payText(double hourlyRate, double hours) { return "$" + plainDecimal(hourlyRate * hours * kGuardShare); }
 
 }  // namespace core

@@ -8,8 +8,7 @@ namespace core {
 inline constexpr double kGuardShare = 0.75;
 
 // A guard's pay for a job, as its details show it: "$" and the rate times
-// the hours times the guard's share, in the shortest decimal form of up to
-// 14 significant digits ($90, $56.25).
+// the hours times the guard's share, in plain decimal form ($90, $56.25).
 std::string payText(double hourlyRate, double hours);
 
 }  // namespace core

@@ -7,7 +7,7 @@
 #include "core/event_dates.hpp"
 #include "core/record_fields.hpp"
 #include "screens/client/order_key.hpp"
-#include "screens/client/plain_decimal.hpp"
+#include "core/plain_decimal.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
 #include "screens/common/screen_chrome.hpp"
@@ -403,7 +403,7 @@ void EventSetup::showOptions() {
   }
 
   const double total = numberOf(setup, "cost") * numberOf(setup, "numagents") * numberOf(setup, "numhours");
-  total_->setText("$" + plainDecimal(total));
+  total_->setText("$" + core::plainDecimal(total));
 
   const std::vector<std::string> chosen = textsOf(setup.value("lang", core::Record::array()));
   languages_->setText(joined(chosen));

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <optional>
 
+#include "core/plain_decimal.hpp"
+
 namespace screens {
 namespace {
 
@@ -78,7 +80,7 @@ std::optional<std::string> boundsOf(const MapFence& fence) {
   const auto b = cornerOf(fence.BottomRight);
   if (!a || !b) return std::nullopt;
   const auto point = [](double latitude, double longitude) {
-    return "new google.maps.LatLng(" + fenceNumber(latitude) + "," + fenceNumber(longitude) + ")";
+    return "new google.maps.LatLng(" + core::plainDecimal(latitude) + "," + core::plainDecimal(longitude) + ")";
   };
   return "new google.maps.LatLngBounds(" +
          point(std::min(a->latitude, b->latitude), std::min(a->longitude, b->longitude)) + ", " +
@@ -87,22 +89,9 @@ std::optional<std::string> boundsOf(const MapFence& fence) {
 
 }  // namespace
 
-std::string fenceNumber(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.14g", value);
-  std::string written(text);
-  if (written.find('e') == std::string::npos) return written == "-0" ? "0" : written;
-  // Very small or large: plain digits, trailing zeros dropped.
-  std::snprintf(text, sizeof text, "%.14f", value);
-  written = text;
-  while (!written.empty() && written.back() == '0') written.pop_back();
-  if (!written.empty() && written.back() == '.') written.pop_back();
-  return written;
-}
-
 MapFence fenceOf(const nlohmann::json& catchment) {
-  return {fenceNumber(numberOf(catchment, "top")) + "," + fenceNumber(numberOf(catchment, "left")),
-          fenceNumber(numberOf(catchment, "bottom")) + "," + fenceNumber(numberOf(catchment, "right"))};
+  return {core::plainDecimal(numberOf(catchment, "top")) + "," + core::plainDecimal(numberOf(catchment, "left")),
+          core::plainDecimal(numberOf(catchment, "bottom")) + "," + core::plainDecimal(numberOf(catchment, "right"))};
 }
 
 std::string mapHtml(const MapOptions& o) {
@@ -117,8 +106,8 @@ std::string mapHtml(const MapOptions& o) {
   page += "<script type=\"text/javascript\">\n";
   page += "function initialize() {\n";
   page += "  var options = {\n";
-  page += "    center: new google.maps.LatLng(" + fenceNumber(o.lat) + ", " + fenceNumber(o.lon) + "),\n";
-  page += "    zoom: " + fenceNumber(o.zoomLevel) + ",\n";
+  page += "    center: new google.maps.LatLng(" + core::plainDecimal(o.lat) + ", " + core::plainDecimal(o.lon) + "),\n";
+  page += "    zoom: " + core::plainDecimal(o.zoomLevel) + ",\n";
   page += "    disableDoubleClickZoom: !" + flag(o.zoomAllowed) + ",\n";
   page += "    scrollwheel: " + flag(o.zoomAllowed) + ",\n";
   page += "    draggable: " + flag(o.draggable) + ",\n";

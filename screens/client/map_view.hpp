@@ -34,8 +34,6 @@ struct MapOptions {
   std::string apiKey = "";
 };
 
-// A number with up to 14 significant digits and no trailing zeros (34.25, -118.6).
-std::string fenceNumber(double value);
 // The fence of one service-area record (top, left, bottom, right).
 MapFence fenceOf(const nlohmann::json& catchment);
 

@@ -80,6 +80,8 @@ TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
   const Row rows[] = {
       {1, 75, 2, 4, {"attirePolo", "attireProvided"}, "attirePolo", "$600"},
       {2, 37.5, 1, 3, {"attireSuit", "attireShirt", "attirePolo", "attireProvided"}, "attireSuit", "$112.5"},
+      // 33.33 × 3 × 3 is 299.96999999999997 in binary: the total is in cents.
+      {1, 33.33, 3, 3, {"attirePolo", "attireProvided"}, "attirePolo", "$299.97"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);

@@ -31,9 +31,10 @@ TEST(MapView, FenceTextsHaveFourteenDigitsAtMostAndNoTrailingZeros) {
       screens::fenceOf({{"top", 34.25}, {"left", -118.6}, {"bottom", 33.75}, {"right", -117.9}});
   EXPECT_EQ(fence.TopLeft, "34.25,-118.6");
   EXPECT_EQ(fence.BottomRight, "33.75,-117.9");
-  const std::pair<double, const char*> rows[] = {
-      {34.0, "34"}, {-118.123456789012345, "-118.12345678901"}, {0.00001, "0.00001"}, {0, "0"}};
-  for (const auto& [value, text] : rows) EXPECT_EQ(screens::fenceNumber(value), text) << value;
+  const screens::MapFence fine =
+      screens::fenceOf({{"top", 34.0}, {"left", -118.123456789012345}, {"bottom", 0.00001}, {"right", 0}});
+  EXPECT_EQ(fine.TopLeft, "34,-118.12345678901");
+  EXPECT_EQ(fine.BottomRight, "0.00001,0");
 }
 
 TEST(MapView, OnlyFencesGivenWritesTheDefaultPage) {
