@@ -28,6 +28,7 @@ const fs = require('fs');
 const path = require('path');
 const { spawn, spawnSync } = require('child_process');
 const readline = require('readline');
+const clock = require('./clock');
 
 const root = path.resolve(__dirname, '..');
 const serverDir = path.join(root, 'server');
@@ -156,7 +157,9 @@ class Instance {
     this.exited = null;
   }
 
-  async start(extra, login) {
+  // `pinned`: { ms, zone } to start the app's clock at that instant in that
+  // zone; without it the app runs on the machine's clock and zone.
+  async start(extra, login, pinned, password) {
     // Each start is a device of its own: documents and keyring begin empty.
     this.home = path.join(this.options.out, 'people', `${this.role}-${++this.starts}`);
     fs.mkdirSync(path.join(this.home, 'documents'), { recursive: true });
@@ -171,6 +174,8 @@ class Instance {
       `--resources=${this.options.resources}`, `--push-relay=${this.env.PUSH_RELAY_URL}`,
       `--geocoder-url=${this.env.GEOCODER_URL}`, '--simulator=1', '--window-size=375x667', '--journey-agent', ...extra];
     if (login) app.push(`--demo-login=${login}`);
+    this.pinned = pinned ? { ...pinned, startedAt: Date.now() } : null;
+    if (pinned) app.push(`--time-zone=${pinned.zone}`, `--clock=${clock.isoText(pinned.zone, pinned.ms)}`);
     let command = [path.join(root, 'tools', 'lib', 'private-keyring.sh'), path.join(this.home, 'keyring'), ...app];
     // Without a display each window gets a screen of its own, so that the
     // two never take the keyboard's focus from each other.
@@ -185,7 +190,7 @@ class Instance {
     // the desktop tests' to find: here the web engine's software OpenGL
     // leaves allocations from generated code that no suppression can name.
     env.ASAN_OPTIONS = [process.env.ASAN_OPTIONS, 'new_delete_type_mismatch=0', 'detect_leaks=0'].filter(Boolean).join(':');
-    if (login) env.GUARDAPP_DEMO_PASSWORD = demoPassword(login);
+    if (login) env.GUARDAPP_DEMO_PASSWORD = password ?? demoPassword(login);
     else delete env.GUARDAPP_DEMO_PASSWORD;
     this.log = fs.createWriteStream(path.join(this.options.out, `${this.role}.log`), { flags: 'a' });
     this.child = spawn(command[0], command.slice(1), { env, stdio: ['pipe', 'pipe', 'pipe'], detached: true });
@@ -213,6 +218,19 @@ class Instance {
   }
 
   running() { return this.child !== null && this.child !== undefined; }
+
+  // The app's wall clock now and its zone: the pinned one run on, or the
+  // machine's.
+  appClock() {
+    if (this.pinned) return { ms: this.pinned.ms + (Date.now() - this.pinned.startedAt), zone: this.pinned.zone, pinned: true };
+    return { ms: Date.now(), zone: clock.zoneOf(), pinned: false };
+  }
+
+  // What the page says of this window's clock.
+  clockWords() {
+    const c = this.appClock();
+    return `${this.role}: ${c.pinned ? 'pinned clock' : 'real clock'} ${clock.isoText(c.zone, c.ms).slice(0, 16)} ${c.zone}`;
+  }
 
   send(command, limitMs) {
     if (!this.running()) return Promise.reject(new Error(`the ${this.role}'s app is not running`));
@@ -296,8 +314,12 @@ class Run {
         // A person already at work there leaves the window first.
         const left = who.quitVerdict(await who.stop());
         if (!left.ok) return left;
-        await who.start(extra, opts.login);
-        return { ok: true };
+        const pinned = opts.clock ? (() => {
+          const zone = clock.zoneOf(opts.zone);
+          return { ms: clock.pinnedInstant(opts.clock, zone, Date.now()), zone };
+        })() : null;
+        await who.start(extra, opts.login, pinned, opts.password);
+        return { ok: true, said: who.clockWords() };
       }
       case 'quit':
         return who.quitVerdict(await who.stop());
@@ -325,12 +347,26 @@ class Run {
         return reply;
       }
       case 'wheel': {
-        // wheel "text" | id=ID | at=X,Y notches=N
+        // wheel "text" | id=ID [dx=N] [dy=N] | at=X,Y notches=N
         const command = { do: 'wheel', notches: Number(opts.notches ?? 1) };
         if (opts.id) command.id = opts.id;
         else if (opts.at) command.at = pair(opts.at);
         else command.text = args[0];
+        if (opts.dx) command.dx = Number(opts.dx);
+        if (opts.dy) command.dy = Number(opts.dy);
         return ask(command);
+      }
+      case 'offered-day': {
+        // offered-day N [at=HH:MM] as NAME: the Nth day the date picker
+        // offers by this window's clock, as the date box writes it
+        // ("Sun Jan 2"), in {NAME}; the instant of that day at HH:MM
+        // (18:00 unless told) in {NAME_instant}.
+        if (!opts.as) return { ok: false, error: 'offered-day needs "as NAME"' };
+        const c = who.appClock();
+        const day = clock.offeredDay(c.zone, c.ms, Number(args[0]), opts.at);
+        values[opts.as] = day.label;
+        values[`${opts.as}_instant`] = day.instant;
+        return { ok: true, said: `${day.label} (${day.instant})` };
       }
       case 'type':
         return ask({ do: 'type', field: args[0], text: args[1] ?? '', submit: args.includes('submit'), ms });
@@ -438,7 +474,9 @@ class Run {
       const { results } = await api.request('GET',
         `/classes/${encodeURIComponent(className)}?where=${encodeURIComponent(where)}&order=-createdAt&limit=1`, { master: true });
       if (!results.length) return { ok: false, error: `no ${className} where ${where}` };
-      const value = String(results[0][field]);
+      // A dotted field reads inside a value: eventDate.iso.
+      const found = field.split('.').reduce((v, key) => (v === undefined || v === null ? v : v[key]), results[0]);
+      const value = String(found);
       if (opts.as) values[opts.as] = value;
       if (opts.is !== undefined && value !== opts.is) return { ok: false, error: `${field} is ${value}, not ${opts.is}` };
       return { ok: true, said: `${field} ${value}` };
@@ -468,6 +506,8 @@ class Run {
       return result;
     }
     let last = null;  // the person the last step showed
+    const clocks = [];  // each person's clock at its first step here, and at each start
+    const clocked = new Set();
     for (let i = 0; i < journey.steps.length; ++i) {
       const step = journey.steps[i];
       let words = step.source;
@@ -479,6 +519,10 @@ class Run {
         reply = { ok: false, error: error.message };
       }
       if (this.people[step.actor]) last = this.people[step.actor];
+      if (last && last.running() && (!clocked.has(last.role) || (reply.ok && step.actor === last.role && resolve(step, this.values).verb === 'start'))) {
+        clocked.add(last.role);
+        clocks.push(last.clockWords());
+      }
       const entry = { words, ok: reply.ok, error: reply.error, said: reply.said };
       const shotOf = last && last.running() ? last : null;
       if (shotOf) {
@@ -503,6 +547,7 @@ class Run {
       }
     }
     result.ms = Date.now() - started;
+    result.clocks = clocks;
     return result;
   }
 
@@ -532,6 +577,7 @@ function writePage(out, results) {
     return `
   <section class="${r.ok ? 'ok' : 'fail'}">
     <h2>${escapeHtml(r.title || r.name)} <span>${escapeHtml(r.name)} · ${status} · ${(r.ms / 1000).toFixed(1)} s</span></h2>
+    ${r.clocks && r.clocks.length ? `<p class="clock">${r.clocks.map(escapeHtml).join(' · ')}</p>` : ''}
     <div class="row">${cells}</div>
   </section>`;
   }).join('');
@@ -541,6 +587,7 @@ function writePage(out, results) {
 body { font-family: sans-serif; background: #11131a; color: #eee; margin: 1em; }
 h2 { font-size: 1.1em; margin: 1.2em 0 .4em; } h2 span { color: #999; font-weight: normal; font-size: .85em; }
 section.fail h2 span { color: #f66; }
+p.clock { color: #bbb; font-size: .8em; margin: 0 0 .4em; }
 .row { display: flex; gap: .6em; overflow-x: auto; padding-bottom: .6em; }
 figure { margin: 0; flex: 0 0 170px; } img, .none { width: 170px; border: 1px solid #333; background: #000; }
 .none { height: 302px; } figure.fail img { border-color: #f44; }
@@ -581,6 +628,7 @@ async function main() {
       console.log(`journey ${journey.name}: ${journey.title}`);
       const result = await run.play(journey);
       run.results.push(result);
+      for (const words of result.clocks ?? []) console.log(`  ${words}`);
       console.log(`  ${result.skipped ? `skipped: ${result.skipped}` : result.ok ? 'passed' : 'FAILED'} in ${(result.ms / 1000).toFixed(1)} s`);
       writePage(options.out, run.results);
     }

@@ -37,6 +37,9 @@ if ! $was_running; then
   trap 'server/scripts/stop.sh >/dev/null 2>&1 || true' EXIT
 fi
 
+# The runner's own arithmetic of pinned clocks first: a second, no windows.
+node --test journeys/ >/dev/null || { node --test journeys/; exit 1; }
+
 out="build/$preset/journeys"
 status=0
 node journeys/run.js --app="build/$preset/apps/guardapp" --resources="build/$preset/resources" --out="$out" \

@@ -512,6 +512,9 @@ void JourneyAgent::wheel(const Json& command) {
   } else {
     return fail("nothing to turn the wheel over");
   }
+  // Off the middle: a column of a picker, say.
+  at.x += command.value("dx", 0.0);
+  at.y += command.value("dy", 0.0);
   // Notches of a mouse wheel; a positive number turns it towards the
   // person, scrolling down.
   const int notches = command.value("notches", 1);
