@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "backend/secret_fields.hpp"
+
 namespace backend {
 
 namespace {
@@ -15,11 +17,6 @@ bool sameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
-}
-
-bool isSecretField(std::string_view name) {
-  static constexpr std::array<std::string_view, 4> kSecrets{"password", "sessionToken", "cardnum", "cardcvc"};
-  return std::any_of(kSecrets.begin(), kSecrets.end(), [&](std::string_view s) { return sameLetters(s, name); });
 }
 
 bool isSecretHeader(std::string_view name) {

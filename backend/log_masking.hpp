@@ -11,8 +11,8 @@
 // Making requests and answers fit for the diagnostic log.
 namespace backend {
 
-// A copy with the values of secret fields (password, sessionToken, cardnum,
-// cardcvc; at any depth, names compared without regard to case) replaced.
+// A copy with the values of secret fields (backend/secret_fields.hpp; at any
+// depth) replaced.
 nlohmann::json maskSecrets(const nlohmann::json& value);
 
 // Headers as "Name: value, ...", the session token and REST key masked.

@@ -4,11 +4,12 @@
 #include <array>
 #include <cctype>
 
+#include "backend/secret_fields.hpp"
+
 namespace core {
 namespace {
 
 constexpr std::string_view kMask = "***";
-constexpr std::array<std::string_view, 4> kSecretFields{"password", "sessiontoken", "cardnum", "cardcvc"};
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -43,7 +44,8 @@ std::pair<std::size_t, std::size_t> valueAfter(const std::string& line, std::siz
 }
 
 void maskFields(std::string& line) {
-  for (std::string_view field : kSecretFields) {
+  for (std::string_view name : backend::secretFieldNames()) {
+    const std::string field = lowered(name);
     std::size_t from = 0;
     while (true) {
       const std::string low = lowered(line);

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
+#include "backend/secret_fields.hpp"
 #include "platform/engine/group.hpp"
 #include "platform/engine/text.hpp"
 
@@ -46,16 +47,12 @@ struct Seen {
   int polls = 0;
 };
 
-// Keys a session value may hold that never leave the app.
-bool secretKey(const std::string& key) {
-  return key == "sessionToken" || key == "password" || key == "token" || key == "deviceToken";
-}
-
+// A session value without its secret fields: they never leave the app.
 Json withoutSecrets(const Json& value) {
   if (value.is_object()) {
     Json out = Json::object();
     for (auto it = value.begin(); it != value.end(); ++it) {
-      if (!secretKey(it.key())) out[it.key()] = withoutSecrets(it.value());
+      if (!backend::isSecretField(it.key())) out[it.key()] = withoutSecrets(it.value());
     }
     return out;
   }

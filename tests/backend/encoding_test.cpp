@@ -105,8 +105,10 @@ TEST(BackendLogMasking, HidesSecretsAtAnyDepth) {
                        {"password", "hunter2"},
                        {"SessionToken", "r:abc"},
                        {"nested", {{"cardnum", "4242"}, {"list", {{{"cardcvc", "987"}}, "keep"}}}},
-                       {"cardzip", "90210"}};
+                       {"cardzip", "90210"},
+                       {"installation", {{"deviceToken", "f00d"}, {"token", "tok_visa"}}}};
   const json masked = backend::maskSecrets(record);
+  EXPECT_EQ(masked["installation"], (json{{"deviceToken", "***"}, {"token", "***"}}));
   EXPECT_EQ(masked["username"], "ann");
   EXPECT_EQ(masked["password"], "***");
   EXPECT_EQ(masked["SessionToken"], "***");

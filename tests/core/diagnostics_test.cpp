@@ -21,6 +21,7 @@ TEST(SecretMask, SecretValuesAreMaskedWhereverTheyStand) {
       {"GET /login?username=a&password=hunter2&x=1", "GET /login?username=a&password=***&x=1"},
       {R"({"sessionToken":"r:abc","cardnum":"4242","cardcvc":"123"})",
        R"({"sessionToken":"***","cardnum":"***","cardcvc":"***"})"},
+      {R"({"deviceToken":"f00d","token":"tok_visa"})", R"({"deviceToken":"***","token":"***"})"},
       {"password reset asked for a@b.c", "password reset asked for a@b.c"},
       {"nothing secret here", "nothing secret here"},
   };
