@@ -114,7 +114,7 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
 TEST_F(RatingTest, APhotoThatCannotBeFetchedLeavesTheDefaultPicture) {
   app.run.h.http().respond("GET", "/g1.jpg", 404, "not here");
   open(1);
-  app.answerGuards({guard("g1", "http://files.example.test/g1.jpg")});
+  app.answerGuards(json::array({guard("g1", "http://files.example.test/g1.jpg")}));
   app.run.h.settle();
   EXPECT_FALSE(app.showsImage("pic1.jpg"));
   const auto avatar = app.run.h.driver().findImage("avatar_default_small.png");
