@@ -253,3 +253,13 @@ TEST_F(RatingTest, AFailedGuardListOffersRetryAndASuspendLeavesTheWayBack) {
 }
 
 }  // namespace
+
+TEST_F(RatingTest, AnAnswerWithoutAListOfGuardsIsAConnectionError) {
+  open(1);
+  app.answerGuards(guard("g1"));
+  ASSERT_TRUE(app.run.h.ui().topAlert() != nullptr && app.run.h.ui().topAlert()->isOpen());
+  EXPECT_EQ(app.run.h.ui().topAlert()->spec.title, "Connection Error");
+  ASSERT_TRUE(app.run.h.driver().pressAlertButton("RETRY"));
+  app.run.step();
+  EXPECT_EQ(app.run.fake().count("callFunction:getGuards"), 2);
+}
