@@ -9,6 +9,7 @@
 #include "backend/backend_service.hpp"
 #include "core/app_parts.hpp"
 #include "core/build_settings.hpp"
+#include "core/checked_record.hpp"
 #include "core/diagnostics.hpp"
 #include "core/session.hpp"
 #include "platform/engine/runtime.hpp"
@@ -89,6 +90,10 @@ class App {
   // Diagnostics: `print` is silent unless debugMode; neither ever shows a
   // password. `setMydebug` switches the on-screen console of myprint.
   void print(std::string_view line) const { diagnostics_.print(line); }
+  // `print` as the answers' decoders take it (core/checked_record.hpp).
+  Note printNote() const {
+    return [this](const std::string& line) { print(line); };
+  }
   void myprint(const Record& value) { diagnostics_.myprint(value); }
   void setMydebug(bool on);
   Diagnostics& diagnostics() { return diagnostics_; }

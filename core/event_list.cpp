@@ -2,19 +2,27 @@
 
 #include <cstdint>
 
+#include "core/event_record.hpp"
 #include "core/record_fields.hpp"
 
 namespace core {
 
-void storeEventList(Session& session, const Record& response) {
-  const auto list = response.find("result");
-  session.myEventData = list != response.end() && list->is_array() ? *list : Record::array();
-  if (session.myEventData.empty()) return;
-  const std::int64_t serverTime = wholeOf(session.myEventData.back(), "servertime");
-  for (std::size_t i = 0; i + 1 < session.myEventData.size(); ++i) {
-    Record& entry = session.myEventData[i];
-    if (entry.is_object()) entry["diff"] = wholeOf(entry, "eventSeconds") - serverTime;
+bool storeEventList(Session& session, const Record& response, const Note& note) {
+  const auto list = response.is_object() ? response.find("result") : response.end();
+  if (list == response.end() || !list->is_array() || list->empty()) {
+    noteLine(note, "getEvents: the answer holds no list");
+    return false;
   }
+  const std::optional<std::int64_t> serverTime = serverTimeOf(list->back());
+  if (!serverTime) {
+    noteLine(note, "getEvents: the answer's server time is missing or out of range");
+    return false;
+  }
+  Record events = checkedEntries(*list, 0, list->size() - 1, eventRules(), kMostListEntries, "getEvents", note);
+  for (Record& entry : events) entry["diff"] = wholeOf(entry, "eventSeconds") - *serverTime;
+  events.push_back({{"servertime", list->back()["servertime"]}});
+  session.myEventData = std::move(events);
+  return true;
 }
 
 }  // namespace core

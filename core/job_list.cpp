@@ -1,19 +1,16 @@
 #include "core/job_list.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "core/constants.hpp"
+#include "core/event_record.hpp"
 #include "core/record_fields.hpp"
 
 namespace core {
 namespace {
 
-std::int64_t wholeSeconds(const Record& value) {
-  if (!value.is_number()) return 0;
-  return static_cast<std::int64_t>(std::floor(value.get<double>()));
-}
+constexpr std::size_t kMostIdBytes = 32;
 
 bool listsId(const Record& ids, const std::string& id) {
   if (!ids.is_array() || id.empty()) return false;
@@ -27,26 +24,42 @@ Record fieldOr(const Record& job, const char* name, Record fallback) {
 
 }  // namespace
 
-bool storeJobList(Session& session, const Record& answer, const port::Calendar& calendar) {
-  if (!answer.is_array() || answer.size() < kJobListClosingEntries) return false;
+bool storeJobList(Session& session, const Record& answer, const port::Calendar& calendar, const Note& note) {
+  if (!answer.is_array() || answer.size() < kJobListClosingEntries) {
+    noteLine(note, "getJobs: the answer holds no job list");
+    return false;
+  }
   const std::size_t n = answer.size();
-  const Record& clock = answer[n - 3];
-  if (!clock.is_object() || !clock.contains("servertime") || !clock["servertime"].is_number()) return false;
-  if (!answer[n - 2].is_array()) return false;
+  const std::optional<std::int64_t> serverTime = serverTimeOf(answer[n - 3]);
+  if (!serverTime || !answer[n - 2].is_array()) {
+    noteLine(note, "getJobs: the answer's server time or job count is missing or out of range");
+    return false;
+  }
 
-  session.myEventData = answer;
-  const std::int64_t serverTime = wholeSeconds(clock["servertime"]);
-  session.jobid = answer[n - 2];
-  session.jobstatus = answer[n - 1].is_array() ? answer[n - 1] : Record::array();
-  for (std::size_t i = 0; i + kJobListClosingEntries < n; ++i) {
-    Record& job = session.myEventData[i];
-    if (!job.is_object()) continue;
+  Record jobs = checkedEntries(answer, 0, n - kJobListClosingEntries, eventRules(), kMostListEntries, "getJobs", note);
+  const Record& ids = answer[n - 2];
+  Record count = Record::array();
+  for (std::size_t i = 0; i < ids.size() && i < jobs.size(); ++i) count.push_back(ids[i]);
+  Record accepted = Record::array();
+  if (answer[n - 1].is_array()) {
+    for (const Record& id : answer[n - 1]) {
+      if (accepted.size() == kMostListEntries) break;
+      if (id.is_string() && id.get_ref<const std::string&>().size() <= kMostIdBytes) accepted.push_back(id);
+    }
+  }
+  session.jobid = count;
+  session.jobstatus = accepted;
+  for (Record& job : jobs) {
     const std::int64_t start = startOf(job);
-    job["diff"] = start - serverTime;
+    job["diff"] = start - *serverTime;
     job["available"] = listsId(session.jobstatus, textOf(job, "objectId")) ? std::string(JOB_ACCEPTED)
                                                                            : std::string(kJobAvailable);
     job["checkdate"] = shortLocalDate(calendar, start);
   }
+  jobs.push_back({{"servertime", answer[n - 3]["servertime"]}});
+  jobs.push_back(std::move(count));
+  jobs.push_back(std::move(accepted));
+  session.myEventData = std::move(jobs);
   return true;
 }
 
@@ -72,7 +85,7 @@ std::string availableOf(const Session& session, int index) {
 }
 
 std::int64_t startOf(const Record& job) {
-  return job.is_object() && job.contains("eventSeconds") ? wholeSeconds(job["eventSeconds"]) : 0;
+  return wholeOf(job, "eventSeconds");
 }
 
 std::string shortLocalDate(const port::Calendar& calendar, std::int64_t epochSeconds) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/checked_record.hpp"
 #include "core/session.hpp"
 #include "platform/port/calendar.hpp"
 
@@ -20,9 +21,12 @@ inline constexpr std::string_view kJobAvailable = "Available";
 // Keeps a "getJobs" answer in myEventData, jobid and jobstatus and adds to
 // each job its `diff` (seconds from the server's time to the start),
 // `available` ("Accepted" when jobstatus names it, else "Available") and
-// `checkdate` (the start's date on the device's clock). An answer that is
-// not such a list changes nothing and gives false.
-bool storeJobList(Session& session, const Record& answer, const port::Calendar& calendar);
+// `checkdate` (the start's date on the device's clock). Only the jobs that
+// pass the event rules (core/event_record.hpp) are kept, jobid is cut to
+// their number and jobstatus keeps only ids; what is left out gets a line
+// through `note`. An answer that is not such a list (or whose server time
+// is out of range) changes nothing and gives false.
+bool storeJobList(Session& session, const Record& answer, const port::Calendar& calendar, const Note& note = {});
 
 // The number of jobs: the length of jobid, never more than the job records
 // that stand before the closing entries.

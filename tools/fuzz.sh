@@ -3,9 +3,10 @@
 #
 # Builds the `fuzz` preset (clang, libFuzzer, ASan and UBSan) and runs each
 # fuzz target for SECONDS (default 60), all of them when none is named:
-# settings, backend, push, relay, json, spaced_title, sheets, geocoder. Each target
-# starts from its seeds in tests/fuzz/corpus/<target>/ and keeps what it
-# learns in build/fuzz/corpus/<target>/, so a later run goes on from there.
+# settings, backend, push, relay, json, spaced_title, sheets, events, jobs,
+# guards, card, geocoder. Each target starts from its seeds in
+# tests/fuzz/corpus/<target>/ and keeps what it learns in
+# build/fuzz/corpus/<target>/, so a later run goes on from there.
 # A crash, hang, leak or sanitizer report leaves its input in
 # build/fuzz/findings/<target>/ and makes the script fail. Options after
 # `--` go to libFuzzer as they are (say -fork=4 or -max_len=65536).
@@ -20,7 +21,7 @@ while (($#)); do
   case "$1" in
     --time=*) seconds=${1#--time=} ;;
     --) shift; extra=("$@"); break ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1") ;;
   esac

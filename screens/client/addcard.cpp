@@ -1,5 +1,8 @@
 #include "screens/client/addcard.hpp"
 
+#include <optional>
+
+#include "core/card_answer.hpp"
 #include "core/record_fields.hpp"
 #include "screens/client/card_text.hpp"
 #include "screens/client/overlay_parents.hpp"
@@ -100,23 +103,21 @@ void AddCard::submit() {
 
 void AddCard::onStored(const backend::Result& result) {
   app_.qx().waitOff();
-  const core::Record answer = result.ok() ? result.response.value("result", core::Record::object()) : core::Record();
-  const std::string source = core::textOf(answer, "default_source");
-  const core::Record sources = answer.is_object() ? answer.value("sources", core::Record::object()) : core::Record();
-  const core::Record cards = sources.is_object() ? sources.value("data", core::Record::array()) : core::Record();
-  if (source.empty() || !cards.is_array() || cards.empty() || !cards[0].is_object()) {
-    // Refused, unreachable, or an answer without the card: the details stay
-    // for the Client to correct.
+  const std::optional<core::StoredCard> card =
+      result.ok() ? core::storedCardOf(result.response, app_.printNote()) : std::nullopt;
+  if (!card) {
+    // Refused, unreachable, or an answer without a sound card: the details
+    // stay for the Client to correct.
     refuse();
     return;
   }
   core::Record& me = app_.session().myData;
   me["stripename"] = typed(kName);
   me["cardzip"] = typed(kZip);
-  me["stripecard"] = source;
-  me["last4"] = core::textOf(cards[0], "last4");
-  me["cardmonth"] = core::wholeOf(cards[0], "exp_month", 0);
-  me["cardyear"] = core::wholeOf(cards[0], "exp_year", 0);
+  me["stripecard"] = card->source;
+  me["last4"] = card->last4;
+  me["cardmonth"] = card->month;
+  me["cardyear"] = card->year;
   close();
 }
 

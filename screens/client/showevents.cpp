@@ -98,7 +98,10 @@ void ShowEvents::callGetEvents() {
 }
 
 void ShowEvents::onEvents(const backend::Result& result) {
-  if (!result.ok()) {
+  core::Session& s = app_.session();
+  // An answer without an event list fails as the call would: the cards in
+  // memory stay.
+  if (!result.ok() || !core::storeEventList(s, result.response, app_.printNote())) {
     // RETRY asks again; the wait overlay stays behind the alert. Should a
     // suspend take the alert away, the overlay goes so that the cards and
     // the reload button are usable again (the resume then reloads the list).
@@ -106,8 +109,6 @@ void ShowEvents::onEvents(const backend::Result& result) {
                          viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
-  core::Session& s = app_.session();
-  core::storeEventList(s, result.response);
   emptyScroll();
   fill_scroll();
   s.refresheventdata = false;

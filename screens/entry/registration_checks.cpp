@@ -1,5 +1,6 @@
 #include "screens/entry/registration_checks.hpp"
 
+#include "core/clean_text.hpp"
 #include "screens/entry/email_pattern.hpp"
 
 namespace screens {
@@ -12,17 +13,29 @@ std::optional<FormProblem> checkSecrets(const FormInput& input) {
   return std::nullopt;
 }
 
+// A NUL or another control character (pasted, say) that the backend
+// would refuse to store, in a field that stays one line.
+std::optional<FormProblem> checkControls(const FormInput& input) {
+  if (core::hasControlCharacters(input.firstName)) return FormProblem{Mark::FirstName, kControlsInText};
+  if (core::hasControlCharacters(input.lastName)) return FormProblem{Mark::LastName, kControlsInText};
+  if (core::hasControlCharacters(input.email)) return FormProblem{Mark::Email, kEmailNotValid};
+  if (core::hasControlCharacters(input.mobile)) return FormProblem{Mark::Mobile, kControlsInText};
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<FormProblem> checkClientForm(const FormInput& input) {
   if (input.firstName.empty()) return FormProblem{Mark::FirstName, kFirstNameMissing};
   if (input.lastName.empty()) return FormProblem{Mark::LastName, kLastNameMissing};
   if (input.email.size() < 4) return FormProblem{Mark::Email, kEmailNotValid};
+  if (const auto problem = checkControls(input)) return problem;
   return checkSecrets(input);
 }
 
 std::optional<FormProblem> checkGuardForm(const FormInput& input) {
   if (!containsEmailAddress(input.email)) return FormProblem{Mark::Email, kEmailNotValid};
+  if (const auto problem = checkControls(input)) return problem;
   return checkSecrets(input);
 }
 

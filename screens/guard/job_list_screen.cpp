@@ -91,7 +91,7 @@ void GuardJobList::onJobs(const backend::Result& result) {
   // The list is read where it lies (storeJobList keeps its own copy).
   const auto list = result.response.find("result");
   if (!result.ok() || list == result.response.end() ||
-      !core::storeJobList(s, *list, app_.device().calendar())) {
+      !core::storeJobList(s, *list, app_.device().calendar(), app_.printNote())) {
     connectionErrorThen([this] { requestJobs(); });
     return;
   }

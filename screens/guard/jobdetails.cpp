@@ -1,5 +1,8 @@
 #include "screens/guard/jobdetails.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "backend/encoding.hpp"
@@ -39,14 +42,17 @@ constexpr double kNotesWidth = 280;
 constexpr double kNotesHeight = 68;
 constexpr double kCancelY = 490;
 
+// A whole number of the record that an int holds, else the fallback.
 int numberIn(const core::Record& record, const char* field, int fallback) {
-  const auto found = record.find(field);
-  return found != record.end() && found->is_number() ? static_cast<int>(found->get<double>()) : fallback;
+  const std::int64_t value = core::wholeOf(record, field, fallback);
+  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? static_cast<int>(value)
+                                                                                                : fallback;
 }
 
+// A finite number of the record, else 0.
 double realIn(const core::Record& record, const char* field) {
   const auto found = record.find(field);
-  return found != record.end() && found->is_number() ? found->get<double>() : 0;
+  return found != record.end() && found->is_number() && std::isfinite(found->get<double>()) ? found->get<double>() : 0;
 }
 
 engine::TextPtr addText(core::App& app, engine::Group& group, const std::string& text, double size, double x,

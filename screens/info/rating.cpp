@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "backend/encoding.hpp"
+#include "core/guard_list.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/screen_chrome.hpp"
 #include "screens/entry/entry_chrome.hpp"
@@ -21,7 +23,7 @@ constexpr double kTailSpace = 60;
 constexpr double kAvatarSize = 56;
 constexpr double kAvatarMaskScale = 0.3;
 constexpr double kDragToScroll = 10;
-constexpr std::int64_t kMostAgents = 20;
+constexpr auto kMostAgents = static_cast<std::int64_t>(core::kMostGuards);
 // The backend already holds this guard's rating for this event.
 constexpr int kAlreadyRated = 137;
 
@@ -71,15 +73,16 @@ void Rating::callGetGuards() {
 }
 
 void Rating::onGuards(const backend::Result& result) {
-  if (!result.ok()) {
+  std::optional<core::Record> guards = result.ok() ? core::guardListOf(result.response, app_.printNote()) : std::nullopt;
+  // An answer without a list of guards fails as the call would.
+  if (!guards) {
     // RETRY asks again behind the wait overlay; should a suspend take the
     // alert away, the overlay goes and the back button leads out.
     app_.connectionError(viewLifetime().guard([this] { callGetGuards(); }),
                          viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
-  const auto list = result.response.find("result");
-  guards_ = list != result.response.end() && list->is_array() ? *list : core::Record::array();
+  guards_ = std::move(*guards);
   emptyScroll();
   fill_scroll();
 }

@@ -85,7 +85,9 @@ void ShowRating::callGetEvents() {
 }
 
 void ShowRating::onEvents(const backend::Result& result) {
-  if (!result.ok()) {
+  core::Session& s = app_.session();
+  // An answer without an event list fails as the call would.
+  if (!result.ok() || !core::storeEventList(s, result.response, app_.printNote())) {
     // RETRY asks again; the wait overlay stays behind the alert. Should a
     // suspend take the alert away, the overlay goes and the list drawn from
     // the events in memory keeps the screen usable (the resume reloads).
@@ -95,8 +97,6 @@ void ShowRating::onEvents(const backend::Result& result) {
                          }));
     return;
   }
-  core::Session& s = app_.session();
-  core::storeEventList(s, result.response);
   s.refresheventdata = false;
   fetching_ = false;
   fill_scroll();

@@ -1,10 +1,13 @@
 #include "screens/info/support.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
+#include "screens/common/service_refusal.hpp"
 #include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
@@ -15,6 +18,25 @@ constexpr double kFrameHeight = 120;
 constexpr double kBoxWidth = 280;
 constexpr double kBoxHeight = 100;
 constexpr double kBoxFontSize = 14;
+
+// What "supportemail" takes, in UTF-16 units as the service counts them.
+constexpr std::size_t kMostMessageUnits = 10'000;
+
+// The text cut to at most `most` UTF-16 units, at a character's end.
+std::string cutToUtf16Units(const std::string& text, std::size_t most) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t cost = length == 4 ? 2 : 1;
+    if (units + cost > most) break;
+    units += cost;
+    i += length;
+  }
+  return text.substr(0, std::min(i, text.size()));
+}
+
 
 }  // namespace
 
@@ -41,6 +63,11 @@ void Support::create(const engine::SceneEvent& /*event*/) {
   box.setListener([this](const port::TextEditEvent& event) {
     using Phase = port::TextEditEvent::Phase;
     if (event.phase == Phase::Ended || event.phase == Phase::Submitted) app_.device().nativeUi().dropKeyboard();
+    // The box holds no more than the service takes.
+    if (event.text.size() > kMostMessageUnits && message_) {
+      const std::string cut = cutToUtf16Units(event.text, kMostMessageUnits);
+      if (cut.size() < event.text.size()) message_->control().setText(cut);
+    }
   });
   message_->setVisible(false);
 
@@ -65,7 +92,7 @@ void Support::sendMessage() {
 
   const core::Record& me = app_.session().myData;
   const core::Record params = {
-      {"message", message_->control().text()},
+      {"message", cutToUtf16Units(message_->control().text(), kMostMessageUnits)},
       {"email", core::textOf(me, "email")},
       {"customer", core::textOf(me, "firstName") + " " + core::textOf(me, "lastName")},
   };
@@ -80,6 +107,10 @@ void Support::onSent(const backend::Result& result) {
   if (result.ok()) {
     message_->control().setText("");
     app_.showAlert({"Support Message", "Message Sent.", {"OK"}});
+  } else if (const std::optional<std::string> refusal = serviceRefusal(result)) {
+    // The service's own words (too many messages, a message too long): the
+    // message stays in the box.
+    app_.showAlert({"Support Message", *refusal, {"OK"}});
   } else {
     // The message stays in the box; the user sends it again with submit.
     app_.showAlert({"Connection Error", "Network error, please check you Internet connection and Retry", {"OK"}});

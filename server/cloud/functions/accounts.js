@@ -7,6 +7,7 @@ const runtime = require('../../lib/runtime');
 const { emailOf, isClient, requireUser } = require('../lib/caller');
 const records = require('../lib/records');
 const mails = require('../lib/mails');
+const { NAME_LENGTH } = require('../lib/names');
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
@@ -23,9 +24,9 @@ Parse.Cloud.define('newclient', async (request) => {
   const fields = {
     username,
     email: username,
-    password: params.text(p, 'password', { nonEmpty: true, maxLength: 1024 }),
-    firstName: params.text(p, 'firstName', { optional: true, maxLength: 100 }).trim(),
-    lastName: params.text(p, 'lastName', { optional: true, maxLength: 100 }).trim(),
+    password: params.text(p, 'password', { nonEmpty: true, maxLength: 1024, kind: 'secret' }),
+    firstName: params.text(p, 'firstName', { optional: true, maxLength: NAME_LENGTH }).trim(),
+    lastName: params.text(p, 'lastName', { optional: true, maxLength: NAME_LENGTH }).trim(),
     mobile: params.text(p, 'mobile', { optional: true, maxLength: 40 }).trim(),
     UserType: 'Client',
     stripecustomer: 'none',

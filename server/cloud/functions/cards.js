@@ -17,10 +17,10 @@ Parse.Cloud.define('updatecreditcard', async (request) => {
   const p = request.params;
   const customer = params.text(p, 'customer', { optional: true, maxLength: 100 });
   const card = {
-    number: params.text(p, 'cardnum', { nonEmpty: true, maxLength: 30 }),
+    number: params.text(p, 'cardnum', { nonEmpty: true, maxLength: 30, kind: 'secret' }),
     expMonth: params.integerLike(p, 'cardmonth', 1, 12),
     expYear: params.integerLike(p, 'cardyear', 2000, 2200),
-    cvc: params.text(p, 'cardcvc', { nonEmpty: true, maxLength: 8 }),
+    cvc: params.text(p, 'cardcvc', { nonEmpty: true, maxLength: 8, kind: 'secret' }),
     name: params.text(p, 'name', { nonEmpty: true, maxLength: 200 }).trim(),
     zip: params.text(p, 'cardzip', { optional: true, maxLength: 20 }).trim(),
   };

@@ -68,7 +68,7 @@ Parse.Cloud.define('createEvent', async (request) => {
     language: params.textList(p, 'language', { allowed: await offeredLanguages() }),
     CPR: params.oneOf(p, 'CPR', ['Yes', 'No']),
     baseCost: params.number(p, 'baseCost', { min: 0, max: 10000 }),
-    clientNotes: params.text(p, 'clientNotes', { optional: true, maxLength: 2000 }),
+    clientNotes: params.text(p, 'clientNotes', { optional: true, maxLength: 2000, kind: 'lines' }),
     status: params.oneOf(p, 'status', ['Pending']),
     location: params.geoPoint(p, 'location'),
   };

@@ -12,6 +12,12 @@ const { requireClient, requireGuard, requireOwnEmail, requireUser } = require('.
 const records = require('../lib/records');
 const mails = require('../lib/mails');
 const { spend } = require('../lib/limits');
+const { NAME_LENGTH } = require('../lib/names');
+
+// A message to support, and the name it goes with: first and last name as
+// an account holds them, joined by a blank.
+const MESSAGE_LENGTH = 10000;
+const CUSTOMER_LENGTH = 2 * NAME_LENGTH + 1;
 
 // Sent once per event: a repeated call answers "already sent".
 Parse.Cloud.define('ordercreated', async (request) => {
@@ -58,8 +64,8 @@ Parse.Cloud.define('supportemail', async (request) => {
   const user = requireUser(request);
   const from = requireOwnEmail(request);
   const p = request.params;
-  const message = params.text(p, 'message', { optional: true, maxLength: 10000 });
-  params.text(p, 'customer', { optional: true, maxLength: 200 });
+  const message = params.text(p, 'message', { optional: true, maxLength: MESSAGE_LENGTH, kind: 'lines' });
+  params.text(p, 'customer', { optional: true, maxLength: CUSTOMER_LENGTH });
   if (!runtime.settings.SUPPORT_EMAIL) throw forbidden('No support address is configured.');
   await spend('supportMail', user.id);
   const stored = await records.loadUser(user.id);

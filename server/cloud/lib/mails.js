@@ -1,6 +1,7 @@
 'use strict';
 // The e-mails the cloud code sends, and their wording.
 const runtime = require('../../lib/runtime');
+const { CONTROLS } = require('./params');
 
 const APP = 'Orvik Security';
 
@@ -9,8 +10,12 @@ function lines(rows) {
     .map(([label, value]) => `${label}: ${value}`).join('\n');
 }
 
+// A subject is one line of plain text whatever the stored names hold (a
+// record written before control characters were refused included).
+const SUBJECT_CONTROLS = new RegExp(`(?:${CONTROLS.source})+`, 'g');
+
 function send(message) {
-  return runtime.mailer.send(message);
+  return runtime.mailer.send({ ...message, subject: String(message.subject).replace(SUBJECT_CONTROLS, ' ') });
 }
 
 function clientWelcome(to, firstName) {

@@ -34,7 +34,22 @@ function number(params, name, { min = -Infinity, max = Infinity } = {}) {
   return value;
 }
 
-function text(params, name, { optional = false, maxLength = 2000, nonEmpty = false } = {}) {
+// Control characters (C0 and C1, DEL) and the bidirectional embeddings,
+// overrides and isolates that turn the text after them around: never in a
+// one-line text; a text of several lines may hold tabs and line breaks. NUL
+// is refused everywhere (PostgreSQL stores no NUL in a text).
+const CONTROLS = /[\u0000-\u001f\u007f-\u009f\u202a-\u202e\u2066-\u2069]/;
+const CONTROLS_BUT_LINES = /[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f-\u009f\u202a-\u202e\u2066-\u2069]/;
+
+// Which characters a text of that kind may not hold: 'line' (a name, an
+// address, an e-mail), 'lines' (notes, a message) or 'secret' (a password,
+// a card number: only NUL is refused).
+function controlsIn(value, kind = 'line') {
+  if (kind === 'secret') return value.includes('\u0000');
+  return (kind === 'lines' ? CONTROLS_BUT_LINES : CONTROLS).test(value);
+}
+
+function text(params, name, { optional = false, maxLength = 2000, nonEmpty = false, kind = 'line' } = {}) {
   const value = params[name];
   if (value === undefined || value === null) {
     if (optional) return '';
@@ -43,6 +58,7 @@ function text(params, name, { optional = false, maxLength = 2000, nonEmpty = fal
   if (typeof value !== 'string' || value.length > maxLength || (nonEmpty && !value.trim())) {
     throw invalid(`${name} must be a text${nonEmpty ? ' that is not empty' : ''} of at most ${maxLength} characters`);
   }
+  if (controlsIn(value, kind)) throw invalid(`${name} must not hold control characters`);
   return value;
 }
 
@@ -130,4 +146,5 @@ function date(params, name) {
   return result;
 }
 
-module.exports = { present, integer, integerLike, number, text, shown, unused, oneOf, textList, pointerId, objectId, geoPoint, date };
+module.exports = {
+  CONTROLS, controlsIn, present, integer, integerLike, number, text, shown, unused, oneOf, textList, pointerId, objectId, geoPoint, date };

@@ -9,6 +9,8 @@ const { forbidden, invalid } = require('../lib/failure');
 const { TEXT_ANSWER_STORES } = require('../../seed/questions');
 const { giveFilesUrls } = require('../lib/files');
 const { uploaderOf } = require('../lib/storedFiles');
+const { controlsIn } = require('../lib/params');
+const { NAME_LENGTH } = require('../lib/names');
 
 const SERVER_ONLY = ['welcomedAt', 'stripename', 'last4', 'cardmonth', 'cardyear', 'cardzip'];
 const FIGURES = ['guardRating', 'totalstars', 'totalratings']; // 0 at sign-up, then the service's
@@ -29,8 +31,8 @@ const FIELD_RULES = {
   username: text(254),
   email: text(254),
   password: text(1024),
-  firstName: text(100),
-  lastName: text(100),
+  firstName: text(NAME_LENGTH),
+  lastName: text(NAME_LENGTH),
   mobile: text(40),
   UserType: (value) => USER_TYPES.includes(value),
   Approved: (value) => typeof value === 'boolean',
@@ -50,6 +52,10 @@ const FIELD_RULES = {
   ...Object.fromEntries(FILES.map((name) => [name, isFile])),
   ACL: () => true,
 };
+
+// The texts that are not one line: the password (only NUL is refused) and
+// the notes of the questionnaire (tabs and line breaks allowed).
+const TEXT_KINDS = { password: 'secret', medstext: 'lines' };
 
 function same(a, b) {
   const plain = (v) => (v && typeof v.toJSON === 'function' ? v.toJSON() : v);
@@ -96,6 +102,10 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
     if (value === undefined || (value === null && !creating)) continue;
     const rule = FIELD_RULES[field];
     if (!rule) throw invalid(`${field} is not a field of an account`);
+    const texts = Array.isArray(value) ? value : [value];
+    if (texts.some((t) => typeof t === 'string' && controlsIn(t, TEXT_KINDS[field] || 'line'))) {
+      throw invalid(`${field} must not hold control characters`);
+    }
     if (!rule(value)) throw invalid(`${field} has the wrong type or is too long`);
   }
   for (const field of FILES) {

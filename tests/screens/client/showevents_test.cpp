@@ -238,3 +238,28 @@ TEST_F(ShowEventsTest, NewEventSetsTheDefaultsAndComingBackRedrawsFromMemory) {
 }
 
 }  // namespace
+
+TEST_F(ShowEventsTest, AnAnswerWithoutAnEventListIsAConnectionErrorNotAnEmptyList) {
+  for (const json& result : {json("No events"), json(nullptr), json{{"objectId", "e1"}},
+                             eventList({event("e1", kNow + 86400)}, -9.2e18)}) {
+    SCOPED_TRACE(result.dump());
+    ASSERT_TRUE(client.run.fake().answerFunction("getEvents", result));
+    client.run.step(1100);
+    ASSERT_TRUE(client.alertOpen("Connection Error"));
+    EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+    EXPECT_FALSE(client.run.h.shows("No Events found, please create an Event"));
+    ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+    client.run.step();
+  }
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  EXPECT_TRUE(client.run.h.shows("1 Day 0 Hrs 0 Mins"));
+}
+
+TEST_F(ShowEventsTest, EntriesThatMakeNoSenseDrawNoCardAndTextsAreDrawnClean) {
+  client.answerEvents(eventList({17, event("e1", kNow + 86400, {{"numGuards", -5}}),
+                                 event("e2", kNow + 86400, {{"street", "N Spring\xe2\x80\xae St\x1b"}}), "x"}));
+  EXPECT_NE(client.run.h.driver().findId("event1"), nullptr);
+  EXPECT_EQ(client.run.h.driver().findId("event2"), nullptr) << "one card, for the one sound event";
+  EXPECT_TRUE(client.run.h.shows("200 N Spring St"));
+  EXPECT_FALSE(client.run.h.shows("-5"));
+}

@@ -123,6 +123,17 @@ TEST(RegistrationChecks, FirstFailingCheckShowsItsMessageAndOneMark) {
        "Password needs to be at least 8 characters in length"},
       {"registerguard", "mobile of 9", with([](Form& f) { f.mobile = "123456789"; }), "Mobile Number",
        "Enter a mobile number including area code"},
+      // Control characters the backend would refuse to store.
+      {"registerclient", "a NUL in the first name", with([](Form& f) { f.first = std::string("An\0n", 4); }),
+       "First Name", "Please use letters, digits and punctuation only"},
+      {"registerclient", "an ESC in the last name", with([](Form& f) { f.last = "Lee\x1b[31m"; }), "Last Name",
+       "Please use letters, digits and punctuation only"},
+      {"registerclient", "a BEL in the mobile", with([](Form& f) { f.mobile = "555-0100\a12"; }), "Mobile Number",
+       "Please use letters, digits and punctuation only"},
+      {"registerguard", "CR LF after the address", with([](Form& f) { f.email = "bo@ex.com\r\nBcc: x@y.z"; }),
+       "Email Address", "Please enter a valid Email Address"},
+      {"registerclient", "a right-to-left override", with([](Form& f) { f.first = "Ann\xe2\x80\xae"; }), "First Name",
+       "Please use letters, digits and punctuation only"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.screen) + ": " + row.what);

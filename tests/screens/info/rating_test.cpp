@@ -114,7 +114,7 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
 TEST_F(RatingTest, APhotoThatCannotBeFetchedLeavesTheDefaultPicture) {
   app.run.h.http().respond("GET", "/g1.jpg", 404, "not here");
   open(1);
-  app.answerGuards({guard("g1", "http://files.example.test/g1.jpg")});
+  app.answerGuards(json::array({guard("g1", "http://files.example.test/g1.jpg")}));
   app.run.h.settle();
   EXPECT_FALSE(app.showsImage("pic1.jpg"));
   const auto avatar = app.run.h.driver().findImage("avatar_default_small.png");
@@ -253,3 +253,13 @@ TEST_F(RatingTest, AFailedGuardListOffersRetryAndASuspendLeavesTheWayBack) {
 }
 
 }  // namespace
+
+TEST_F(RatingTest, AnAnswerWithoutAListOfGuardsIsAConnectionError) {
+  open(1);
+  app.answerGuards(guard("g1"));
+  ASSERT_TRUE(app.run.h.ui().topAlert() != nullptr && app.run.h.ui().topAlert()->isOpen());
+  EXPECT_EQ(app.run.h.ui().topAlert()->spec.title, "Connection Error");
+  ASSERT_TRUE(app.run.h.driver().pressAlertButton("RETRY"));
+  app.run.step();
+  EXPECT_EQ(app.run.fake().count("callFunction:getGuards"), 2);
+}

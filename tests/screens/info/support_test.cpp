@@ -96,3 +96,25 @@ TEST_F(SupportTest, TheMenuButtonDropsTheKeyboardBeforeOpeningTheDrawer) {
 }
 
 }  // namespace
+
+TEST_F(SupportTest, TheServicesRefusalIsShownInItsOwnWordsAndTheMessageStays) {
+  type("Please call me back");
+  app.tapId("submit");
+  ASSERT_TRUE(app.run.fake().fail("callFunction:supportemail",
+                                  "Too many messages to support in a short time; please try again in an hour.", 155));
+  app.run.step(20);
+  ASSERT_TRUE(app.alertOpen("Support Message",
+                            "Too many messages to support in a short time; please try again in an hour."));
+  EXPECT_EQ(box()->text(), "Please call me back");
+  EXPECT_EQ(app.waitText(), "");
+}
+
+TEST_F(SupportTest, TheBoxHoldsNoMoreThanTheServiceTakes) {
+  // 10 000 UTF-16 units: 9 998 letters and one character outside the
+  // basic plane (two units); one more letter does not fit.
+  const std::string fits = std::string(9'998, 'a') + "\xf0\x9f\x98\x80";
+  type(fits + "b");
+  EXPECT_EQ(box()->text(), fits);
+  app.tapId("submit");
+  EXPECT_EQ(app.run.fake().last("callFunction:supportemail")->params["message"], fits);
+}
