@@ -22,7 +22,7 @@ class BackendService {
   // response: the whole _User record. Its session then serves later calls;
   // an answer without one is a failure.
   virtual void signIn(const std::string& username, const std::string& password, Handler done) = 0;
-  // response: the signed-in user's record; code 209 when the session is invalid.
+  // response: the signed-in user's record; Result::sessionInvalid() when the session is invalid.
   virtual void fetchCurrentUser(Handler done) = 0;
   // Creates a _User (createdAt, objectId of response); does not sign it in.
   virtual void signUp(const nlohmann::json& fields, Handler done) = 0;

@@ -1,11 +1,6 @@
 #include "core/session_expiry.hpp"
 
 namespace core {
-namespace {
-
-constexpr int kInvalidSession = 209;
-
-}  // namespace
 
 SessionExpiryGuard::SessionExpiryGuard(std::unique_ptr<backend::BackendService> inner,
                                        std::function<bool()> signedIn, std::function<void()> expired)
@@ -15,7 +10,7 @@ backend::Handler SessionExpiryGuard::watched(backend::Handler done) {
   // The inner service goes with this object, and with it every handler
   // still to come: `this` outlives each call of the one returned here.
   return [this, done = std::move(done)](const backend::Result& result) {
-    if (!result.ok() && result.code == kInvalidSession && signedIn_ && signedIn_()) {
+    if (result.sessionInvalid() && signedIn_ && signedIn_()) {
       if (expired_) expired_();
       return;
     }

@@ -9,7 +9,7 @@
 namespace core {
 
 // The backend as the app uses it, with one rule added: when the backend
-// says that a signed-in user's session is no longer valid (code 209), the
+// says that a signed-in user's session is no longer valid (Result::sessionInvalid), the
 // call's own handler is not told (its RETRY could never succeed); `expired`
 // runs instead and the app signs the user out. Calls made while nobody is
 // signed in pass through unchanged.

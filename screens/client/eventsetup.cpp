@@ -545,23 +545,9 @@ void EventSetup::createEvent() {
   }));
 }
 
-namespace {
-
-// Parse's own codes for a server that could not be reached or timed out.
-constexpr int kConnectionFailed = 100;
-constexpr int kTimeout = 124;
-
-// The answer was lost on the way (no connection, a timeout, an answer that
-// could not be read or an error page without the service's code) rather
-// than refused by the service.
-bool lostOnTheWay(const backend::Result& result) {
-  return !result.code || *result.code == kConnectionFailed || *result.code == kTimeout;
-}
-
-}  // namespace
-
 void EventSetup::createEventFailed(const backend::Result& result) {
-  if (lostOnTheWay(result)) {
+  // An answer without the event's id could not be read: lost as well.
+  if (result.ok() || result.lostInTransit()) {
     // The event may have been made with only its answer lost: RETRY sends
     // the same record with the same key, which finds that event rather
     // than making a second one.

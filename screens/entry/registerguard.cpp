@@ -29,8 +29,10 @@ void RegisterGuard::createAccount(const FormInput& input) {
 void RegisterGuard::created(const backend::Result& result, const std::string& username, const std::string& password) {
   if (result.ok()) return accountCreated(username, password);
   creationFailed();
-  if (result.code == 202) return showError({Mark::Email, kEmailTaken});
-  if (result.code == 200 || result.code == 125) return showError({Mark::Email, kEmailRefused});
+  if (result.is(backend::ServiceCode::UsernameTaken)) return showError({Mark::Email, kEmailTaken});
+  if (result.is(backend::ServiceCode::UsernameMissing) || result.is(backend::ServiceCode::InvalidEmailAddress)) {
+    return showError({Mark::Email, kEmailRefused});
+  }
   // Without a code (no answer from the server) the text alone.
   const std::string code = result.code ? std::to_string(*result.code) + ".." : std::string{};
   app_.showAlert({"Error", code + result.errorText(), {"OK"}});

@@ -89,7 +89,7 @@ void RegistrationScreen::signedIn(const backend::Result& result, const std::stri
   if (!outcome.ok) {
     // The account exists; the user must not be left under the overlay.
     app_.qx().waitOff();
-    if (!result.code) {
+    if (result.lostInTransit()) {
       // No answer from the server: RETRY signs in again.
       offerSignInRetry(username, password);
       return;

@@ -24,8 +24,6 @@ constexpr double kAvatarSize = 56;
 constexpr double kAvatarMaskScale = 0.3;
 constexpr double kDragToScroll = 10;
 constexpr auto kMostAgents = static_cast<std::int64_t>(core::kMostGuards);
-// The backend already holds this guard's rating for this event.
-constexpr int kAlreadyRated = 137;
 
 }  // namespace
 
@@ -224,7 +222,7 @@ void Rating::onRatingSent(std::size_t guard, const backend::Result& result) {
   // A rating the backend holds already (its answer to an earlier send was
   // lost, or an earlier visit sent it) counts as sent: sending it again
   // could never succeed.
-  if (!result.ok() && result.code != kAlreadyRated) {
+  if (!result.ok() && !result.is(backend::ServiceCode::DuplicateValue)) {
     // RETRY sends this guard's rating again, never the ones already sent.
     // Should a suspend take the alert away, the overlay goes and the rows
     // and the back button are usable again.

@@ -392,6 +392,31 @@ TEST_F(ParseRestClientTest, CloudErrorNumbersReadAsNumbers) {
   EXPECT_EQ(Result::failure(202.0).errorNumber(), 202);
 }
 
+TEST(BackendResult, FailuresAreToldApartByMeaning) {
+  struct Case {
+    Result result;
+    bool lost, refused, sessionInvalid;
+  };
+  const Case cases[] = {
+      {Result::success({}), false, false, false},
+      {Result::failure("Could not reach the server (timeout)."), true, false, false},
+      {Result::failure("The server is unreachable.", 100), true, false, false},
+      {Result::failure("Timed out.", 124), true, false, false},
+      {Result::failure("Invalid session token", 209), false, true, true},
+      {Result::failure("Account already exists for this username.", 202), false, true, false},
+      {Result::failure(5555.0, 141), false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.result.errorText() + " " + std::to_string(c.result.code.value_or(0)));
+    EXPECT_EQ(c.result.lostInTransit(), c.lost);
+    EXPECT_EQ(c.result.refusedByService(), c.refused);
+    EXPECT_EQ(c.result.sessionInvalid(), c.sessionInvalid);
+  }
+  EXPECT_TRUE(Result::failure("taken", 202).is(backend::ServiceCode::UsernameTaken));
+  EXPECT_FALSE(Result::failure("taken", 202).is(backend::ServiceCode::DuplicateValue));
+  EXPECT_FALSE(Result::success({}).is(backend::ServiceCode::InvalidSessionToken));
+}
+
 TEST_F(ParseRestClientTest, ItsOwnFilesAreFetchedWithTheSessionAndNobodyElsesAre) {
   client_->setSessionToken("r:guard");
   const std::string own = std::string(kBase) + "/files/app-id/card.jpg";
