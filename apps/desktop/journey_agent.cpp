@@ -19,8 +19,8 @@
 #include <QWheelEvent>
 
 #include "backend/secret_fields.hpp"
-#include "platform/engine/group.hpp"
 #include "platform/engine/text.hpp"
+#include "platform/engine/tree_search.hpp"
 
 namespace desktop_app {
 namespace {
@@ -62,15 +62,6 @@ Json withoutSecrets(const Json& value) {
     return out;
   }
   return value;
-}
-
-void collect(const engine::DisplayPtr& object, const std::function<bool(const engine::DisplayObject&)>& match,
-             std::vector<engine::DisplayPtr>& found) {
-  if (!object || !object->isShown()) return;
-  if (match(*object)) found.push_back(object);
-  if (const auto* group = dynamic_cast<const engine::Group*>(object.get())) {
-    for (const engine::DisplayPtr& child : group->children()) collect(child, match, found);
-  }
 }
 
 const engine::Text* asText(const engine::DisplayObject& object) {
@@ -232,23 +223,19 @@ Target targetOf(const Json& command) {
 // The match a target means: the front-most, or with `near` the one whose
 // middle lies nearest a text shown that holds it.
 engine::DisplayPtr pick(engine::Stage& stage, const Target& target) {
-  std::vector<engine::DisplayPtr> found;
-  collect(stage.shared_from_this(),
-          [&](const engine::DisplayObject& o) {
-            if (!target.id.empty()) return o.id() == target.id;
-            const engine::Text* t = asText(o);
-            if (t == nullptr || target.text.empty()) return false;
-            return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
-          },
-          found);
+  const std::vector<engine::DisplayPtr> found =
+      engine::findShown(stage.shared_from_this(), [&](const engine::DisplayObject& o) {
+        if (!target.id.empty()) return o.id() == target.id;
+        const engine::Text* t = asText(o);
+        if (t == nullptr || target.text.empty()) return false;
+        return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
+      });
   if (found.empty() || target.near.empty()) return found.empty() ? nullptr : found.back();
-  std::vector<engine::DisplayPtr> marks;
-  collect(stage.shared_from_this(),
-          [&](const engine::DisplayObject& o) {
-            const engine::Text* t = asText(o);
-            return t != nullptr && t->text().find(target.near) != std::string::npos;
-          },
-          marks);
+  const std::vector<engine::DisplayPtr> marks =
+      engine::findShown(stage.shared_from_this(), [&](const engine::DisplayObject& o) {
+        const engine::Text* t = asText(o);
+        return t != nullptr && t->text().find(target.near) != std::string::npos;
+      });
   if (marks.empty()) return nullptr;
   const port::Point mark = marks.back()->contentBounds().center();
   engine::DisplayPtr best;
@@ -276,12 +263,10 @@ void JourneyAgent::waitFor(const Json& command) {
     if (!image.empty()) {
       // A picture shown (by its file or frame name), of that id if one is
       // named.
-      std::vector<engine::DisplayPtr> found;
-      collect(runtime_.stage().shared_from_this(),
-              [&](const engine::DisplayObject& o) {
-                return (target.id.empty() || o.id() == target.id) && o.describe().find(image) != std::string::npos;
-              },
-              found);
+      const std::vector<engine::DisplayPtr> found =
+          engine::findShown(runtime_.stage().shared_from_this(), [&](const engine::DisplayObject& o) {
+            return (target.id.empty() || o.id() == target.id) && o.describe().find(image) != std::string::npos;
+          });
       return !found.empty();
     }
     if (target.text.empty()) return target.id.empty() || pick(runtime_.stage(), target) != nullptr;
@@ -290,13 +275,11 @@ void JourneyAgent::waitFor(const Json& command) {
     };
     // A text a person can see: a list laid out but not yet faded in
     // (its group at alpha 0) does not count.
-    std::vector<engine::DisplayPtr> found;
-    collect(runtime_.stage().shared_from_this(),
-            [&](const engine::DisplayObject& o) {
-              const engine::Text* t = asText(o);
-              return t != nullptr && match(t->text()) && o.effectiveAlpha() > 0;
-            },
-            found);
+    const std::vector<engine::DisplayPtr> found =
+        engine::findShown(runtime_.stage().shared_from_this(), [&](const engine::DisplayObject& o) {
+          const engine::Text* t = asText(o);
+          return t != nullptr && match(t->text()) && o.effectiveAlpha() > 0;
+        });
     if (!found.empty()) return true;
     for (QMessageBox* box : openAlerts(device_.window())) {
       if (match(str(box->text())) || match(str(box->windowTitle())) || match(str(box->informativeText()))) {
@@ -582,8 +565,8 @@ JourneyAgent::Json JourneyAgent::dump() const {
   out["waiting"] = app_.qx().isWaiting();
   Json texts = Json::array();
   Json ids = Json::array();
-  std::vector<engine::DisplayPtr> shown;
-  collect(runtime_.stage().shared_from_this(), [](const engine::DisplayObject&) { return true; }, shown);
+  const std::vector<engine::DisplayPtr> shown =
+      engine::findShown(runtime_.stage().shared_from_this(), [](const engine::DisplayObject&) { return true; });
   for (const engine::DisplayPtr& object : shown) {
     const port::Point c = object->contentBounds().center();
     if (const engine::Text* t = asText(*object)) {

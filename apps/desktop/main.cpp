@@ -44,7 +44,7 @@
 #include "journey_agent.hpp"
 #include "startup_marks.hpp"
 #include "core/app.hpp"
-#include "platform/engine/group.hpp"
+#include "platform/engine/tree_search.hpp"
 #include "platform/engine/touch_event.hpp"
 #include "platform/engine/runtime.hpp"
 #include "platform/calendar/instant_text.hpp"
@@ -80,21 +80,10 @@ std::optional<core::BuildSettings> buildSettings(const std::vector<std::string>&
   return settings;
 }
 
-// The front-most shown object of that id under `root`, or null.
-engine::DisplayObject* findShown(engine::DisplayObject& root, const std::string& id) {
-  if (!root.isShown()) return nullptr;
-  engine::DisplayObject* found = root.id() == id ? &root : nullptr;
-  if (auto* group = dynamic_cast<engine::Group*>(&root)) {
-    for (const engine::DisplayPtr& child : group->children()) {
-      if (engine::DisplayObject* inner = child ? findShown(*child, id) : nullptr) found = inner;
-    }
-  }
-  return found;
-}
-
 // A tap at the middle of the shown object of that id; false when none.
 bool tapShown(engine::Runtime& runtime, const std::string& id) {
-  engine::DisplayObject* target = findShown(runtime.stage(), id);
+  const engine::DisplayPtr target = engine::findFrontMost(
+      runtime.stage().shared_from_this(), [&id](const engine::DisplayObject& object) { return object.id() == id; });
   if (target == nullptr) return false;
   const port::Point at = target->contentBounds().center();
   engine::TouchEvent touch{.phase = engine::TouchPhase::Began, .id = 1, .x = at.x, .y = at.y, .xStart = at.x,

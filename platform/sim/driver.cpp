@@ -2,22 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/engine/tree_search.hpp"
 #include "platform/sim/tree_dump.hpp"
 
 namespace sim {
 namespace {
-
-void collect(const engine::DisplayPtr& object,
-             const std::function<bool(const engine::DisplayObject&)>& match, bool includeHidden,
-             std::vector<engine::DisplayPtr>& found) {
-  if (!includeHidden && !object->isShown()) return;
-  if (match(*object)) found.push_back(object);
-  if (const auto* group = dynamic_cast<const engine::Group*>(object.get())) {
-    for (const engine::DisplayPtr& child : group->children()) {
-      collect(child, match, includeHidden, found);
-    }
-  }
-}
 
 std::string imageName(const engine::DisplayObject& object) {
   if (const auto* image = dynamic_cast<const engine::Image*>(&object)) return image->fill().name();
@@ -40,7 +29,12 @@ Driver::Driver(SimDevice& device, engine::Runtime& runtime) : device_(device), r
 std::vector<engine::DisplayPtr> Driver::findAll(
     const std::function<bool(const engine::DisplayObject&)>& match, FindOptions options) const {
   std::vector<engine::DisplayPtr> found;
-  collect(runtime_.stage().shared_from_this(), match, options.includeHidden, found);
+  engine::forEachInTree(
+      runtime_.stage().shared_from_this(),
+      [&](const engine::DisplayPtr& object) {
+        if (match(*object)) found.push_back(object);
+      },
+      options.includeHidden);
   return found;
 }
 
