@@ -32,7 +32,7 @@ done
 tools/install-deps.sh
 tools/install-fuzz-deps.sh
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-8}"
+cmake --build --preset fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 bin=build/fuzz/tests/fuzz
 if ((${#targets[@]} == 0)); then

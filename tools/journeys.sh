@@ -10,6 +10,7 @@
 #
 # JOURNEY: a journey's number or file name (5, 2-booking); all by default.
 # --open opens the page when the run is over. Fails when a journey fails.
+# Builds with CMAKE_BUILD_PARALLEL_LEVEL jobs (every core unless set).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +22,8 @@ for arg in "$@"; do
   case $arg in
     --open) open=true ;;
     --preset=*) preset=${arg#--preset=} ;;
+    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "journeys.sh: unknown option $arg (see --help)" >&2; exit 2 ;;
     *) journeys+=("$arg") ;;
   esac
 done
@@ -28,7 +31,7 @@ done
 tools/install-deps.sh >/dev/null
 tools/install-qt-deps.sh >/dev/null
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "${JOURNEY_BUILD_JOBS:-$(nproc)}" --target guardapp art
+cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target guardapp art
 
 was_running=false
 server/scripts/status.sh >/dev/null 2>&1 && was_running=true

@@ -33,7 +33,7 @@ tools/install-deps.sh
 tools/install-qt-deps.sh
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 server/scripts/start.sh
 settings=$(tools/app-settings.sh)

@@ -10,7 +10,10 @@ cd "$root"
 tools/install-deps.sh
 tools/install-qt-deps.sh
 
-jobs=$(nproc)
+# Build and test parallelism: CMAKE_BUILD_PARALLEL_LEVEL when set, as CMake
+# itself reads it; else every core. Every script of tools/ honours it.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 cmake --preset test
 cmake --build --preset test -j "$jobs"
 
@@ -26,7 +29,7 @@ server/scripts/test.sh
 ctest --preset test -j "$jobs"
 
 # Each fuzz target briefly, from its seeds and what earlier runs learnt.
-FUZZ_BUILD_JOBS="$jobs" tools/fuzz.sh --time=5
+tools/fuzz.sh --time=5
 
 # The journeys: a Client and a Guard in two windows on the local backend,
 # every step pictured in build/test/journeys/index.html; a failed journey

@@ -173,6 +173,10 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
     }
   }
   if (auto v = lookup(args, "simulator")) s.isSimulator = *v != "0";
+  if (auto v = optionValue(args, "screenshot-after");
+      v && (v->empty() || v->size() > 9 || !std::all_of(v->begin(), v->end(), [](char c) { return c >= '0' && c <= '9'; }))) {
+    fail(error, "--screenshot-after takes whole milliseconds: " + *v + " (see --help)");
+  }
   s.insecureCredentialFallback = hasFlag(args, "insecure-credentials");
   if (auto v = lookup(args, "time-zone")) {
     if (zones::ZoneCalendar::zoneExists(*v)) {

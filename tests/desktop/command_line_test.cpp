@@ -31,6 +31,8 @@ TEST(CommandLine, AnOptionOutsideTheTableOrOfTheWrongFormIsRefused) {
       {{"guardapp", "--time-zone=America/Los_Angeles", "--clock=2027-12-31T23:30"}, ""},
       {{"guardapp", "--time-zone=Mars/Olympus"}, "--time-zone: no such zone: Mars/Olympus (see --help)"},
       {{"guardapp", "--clock=tomorrow"}, "--clock is not YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]: tomorrow (see --help)"},
+      {{"guardapp", "--screenshot-after=9000"}, ""},
+      {{"guardapp", "--screenshot-after=abc"}, "--screenshot-after takes whole milliseconds: abc (see --help)"},
       {{"guardapp", "--clock"},
        "--clock needs a value: --clock=YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM] (see --help)"},
       // The first fault is told.
