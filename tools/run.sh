@@ -52,7 +52,8 @@ for arg in "$@"; do
 done
 
 # The app's documents (the saved login, downloaded pictures) stay with this
-# clone's backend, beside its keyring.
+# clone's backend, beside its keyring. The person's own options come last and
+# win (a second window: --documents=DIR of its own).
 app=(build/release/apps/guardapp --settings="$settings" --documents="$root/.state/documents"
      --resources="$root/build/release/resources" --push-relay="$relay" --geocoder-url="$geocoder" "$@")
 

@@ -127,8 +127,10 @@ bool asksForHelp(const std::vector<std::string>& args) {
 
 std::optional<std::string> optionValue(const std::vector<std::string>& args, std::string_view name) {
   const std::string prefix = "--" + std::string(name) + "=";
-  for (const std::string& arg : args) {
-    if (arg.rfind(prefix, 0) == 0) return arg.substr(prefix.size());
+  // The last copy wins, as on any command line: a script's defaults come
+  // first and the person's own options after them.
+  for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
+    if (arg->rfind(prefix, 0) == 0) return arg->substr(prefix.size());
   }
   return std::nullopt;
 }

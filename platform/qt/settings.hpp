@@ -54,7 +54,8 @@ std::string usageText();
 // Whether the arguments ask for the usage (--help or -h).
 bool asksForHelp(const std::vector<std::string>& args);
 
-// The value of `--name=VALUE` in the arguments, if given.
+// The value of `--name=VALUE` in the arguments, if given; of its last copy
+// when it is given more than once.
 std::optional<std::string> optionValue(const std::vector<std::string>& args, std::string_view name);
 
 // Whether `--name` is given, without a value.

@@ -45,6 +45,15 @@ TEST(CommandLine, AnOptionOutsideTheTableOrOfTheWrongFormIsRefused) {
   }
 }
 
+TEST(CommandLine, TheLastCopyOfAnOptionWins) {
+  // tools/run.sh puts its own --documents first; the person's comes after.
+  const std::vector<std::string> args{"guardapp", "--documents=/clone/.state/documents", "--window-size=320x480",
+                                      "--documents=/home/ann/second-window"};
+  EXPECT_EQ(optionValue(args, "documents"), "/home/ann/second-window");
+  EXPECT_EQ(parseSettings(args).documents, "/home/ann/second-window");
+  EXPECT_EQ(optionValue(args, "resources"), std::nullopt);
+}
+
 TEST(CommandLine, TheUsageListsEveryOptionWithItsVariable) {
   const std::string usage = usageText();
   ASSERT_FALSE(commandLineOptions().empty());
