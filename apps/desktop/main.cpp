@@ -16,7 +16,8 @@
 // --screenshot-after=MS; --screenshot-taps=ID,ID,... first taps the shown
 // objects of those ids in turn, 1200 ms apart, so that a screen further in
 // can be saved (--screenshot-taps=menu,2,jobCard). A development run can
-// sign a demo account in by itself (apps/desktop/demo_sign_in.hpp).
+// sign a demo account in by itself (apps/desktop/demo_sign_in.hpp); such
+// test seams are in development builds only (development_seams.hpp).
 // --print-startup-marks tells the moments of the start on stderr
 // (apps/desktop/startup_marks.hpp); with =SCENE the interactive moment
 // waits for that screen (the home list of a saved login);
@@ -40,8 +41,7 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include "demo_sign_in.hpp"
-#include "journey_agent.hpp"
+#include "development_seams.hpp"
 #include "startup_marks.hpp"
 #include "core/app.hpp"
 #include "platform/engine/tree_search.hpp"
@@ -127,8 +127,9 @@ int main(int argc, char** argv) {
   }
   const std::optional<core::BuildSettings> settings = buildSettings(args);
   if (!settings) return 2;
-  if (settings->productionMode && (deviceSettings.clockStart || !deviceSettings.timeZone.empty())) {
-    std::fprintf(stderr, "%s: --clock and --time-zone are for development runs only\n", kProgram);
+  if (const std::string refused = desktop_app::refusedSeams(args, deviceSettings, settings->productionMode);
+      !refused.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, refused.c_str());
     return 2;
   }
 
@@ -148,12 +149,8 @@ int main(int argc, char** argv) {
     screens::registerScreens(app);
     app.start();
     device.show();
-    std::string demoError;
-    if (std::optional<desktop_app::DemoLogin> demo = desktop_app::demoLogin(args, settings->productionMode, &demoError)) {
-      desktop_app::startDemoSignIn(app, qtApp, std::move(*demo));
-    } else if (!demoError.empty()) {
-      std::fprintf(stderr, "%s: %s\n", kProgram, demoError.c_str());
-    }
+    const std::unique_ptr<desktop_app::DevelopmentSeams> seams =
+        desktop_app::startDevelopmentSeams(app, runtime, device, qtApp, args, settings->productionMode);
 
     std::unique_ptr<desktop_app::StartupMarks> marks;
     const bool printMarks = desktop::hasFlag(args, "print-startup-marks");
@@ -171,15 +168,6 @@ int main(int argc, char** argv) {
           [quit] {
             if (quit) QApplication::quit();
           });
-    }
-    std::unique_ptr<desktop_app::JourneyAgent> journeyAgent;
-    if (desktop::hasFlag(args, "journey-agent")) {
-      // A test seam: never in a production build's run.
-      if (settings->productionMode) {
-        std::fprintf(stderr, "%s: --journey-agent is for development runs only\n", kProgram);
-      } else {
-        journeyAgent = std::make_unique<desktop_app::JourneyAgent>(app, runtime, device);
-      }
     }
     QTimer settlePoll;
     if (const std::optional<std::string> shot = desktop::optionValue(args, "screenshot")) {
