@@ -38,6 +38,18 @@ double answerOffset(const core::Record& question, std::size_t entry) {
   return value.is_number() ? value.get<double>() : 0;
 }
 
+// The fields of the guard's record that the questions' answers go to, and
+// the notes of the medication question.
+std::vector<std::string> answerStores(const core::Record& questions) {
+  std::vector<std::string> stores{"medstext"};
+  if (!questions.is_array()) return stores;
+  for (const core::Record& question : questions) {
+    const std::string store = core::textOf(question, "store");
+    if (!store.empty()) stores.push_back(store);
+  }
+  return stores;
+}
+
 std::vector<std::string> choicesOf(const core::Record& question) {
   std::vector<std::string> choices;
   const auto answers = question.is_object() ? question.find("answers") : question.end();
@@ -55,6 +67,11 @@ void GuardQuestions::create(const engine::SceneEvent& /*event*/) {
   const engine::Display& display = app_.display();
   qx::QX& kit = app_.qx();
   const core::Record& user = app_.session().myData;
+  answersBefore_ = core::Record::object();
+  for (const std::string& store : answerStores(app_.session().guard_questions)) {
+    const auto held = user.is_object() ? user.find(store) : user.end();
+    answersBefore_[store] = held != user.end() ? *held : core::Record();
+  }
   engine::Container& content = makeContainer();
   addScreenChrome(app_, content, "P |2| R |2| O |2| F |2| I |2| L |2| E");
   addCornerButton(app_, content, Corner::TopLeft, 1, "cancel_up@2x", "cancel_down@2x", "cancel", [this] { leave(); });
@@ -252,7 +269,11 @@ void GuardQuestions::notesEdited(const port::TextEditEvent& event) {
   switch (event.phase) {
     case port::TextEditEvent::Phase::Began:
       if (core::SideMenu* menu = app_.sideMenu()) menu->setShown(false);
-      transitions.to(content, {{engine::Prop::Y, -kLift}}, {.time = kLiftTime});
+      // Out of the way of a keyboard on the screen; a device whose keyboard
+      // is its own (a desktop) has nothing to lift the notes above.
+      if (app_.device().screenKeyboard().present) {
+        transitions.to(content, {{engine::Prop::Y, -kLift}}, {.time = kLiftTime});
+      }
       break;
     case port::TextEditEvent::Phase::Changed:
       app_.session().myData["medstext"] = event.text;
@@ -317,6 +338,18 @@ void GuardQuestions::drawDots() {
 
 void GuardQuestions::leave() {
   app_.device().nativeUi().dropKeyboard();
+  // Cancelling an edit keeps the answers the profile had; a guard signing
+  // up finds its answers again on its next visit.
+  core::Record& user = app_.session().myData;
+  if (app_.session().profile_edit && user.is_object()) {
+    for (const auto& [store, answer] : answersBefore_.items()) {
+      if (answer.is_null()) {
+        user.erase(store);
+      } else {
+        user[store] = answer;
+      }
+    }
+  }
   app_.qx().FadeOut(kFade, app_.session().profile_edit ? "guardprofile" : "thankyou");
 }
 

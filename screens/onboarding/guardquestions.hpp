@@ -68,6 +68,9 @@ class GuardQuestions final : public DrawerScreen {
   int slot_ = 0;
   int current_ = 1;
   bool sliding_ = false;
+  // The answers as they stood when the visit began (null: none), which
+  // cancelling an edit of the profile's answers puts back.
+  core::Record answersBefore_ = core::Record::object();
 };
 
 }  // namespace screens

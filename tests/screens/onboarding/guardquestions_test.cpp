@@ -252,8 +252,33 @@ TEST(GuardQuestions, TheConsentBoxHasThreeWaysOut) {
     q.on.press("consent-cancel");
     EXPECT_EQ(q.on.run.scene(), editing ? "guardprofile" : "thankyou");
     EXPECT_EQ(q.saves(), 0);
-    EXPECT_EQ(q.on.user()["haveGuardCard"], "Yes") << "the answers stay for the signed-in period";
+    if (editing) {
+      EXPECT_FALSE(q.on.user().contains("haveGuardCard")) << "a cancelled edit keeps the profile's answers";
+    } else {
+      EXPECT_EQ(q.on.user()["haveGuardCard"], "Yes") << "the answers stay for the signed-in period";
+    }
   }
+}
+
+TEST(GuardQuestions, CancellingAnEditPutsBackTheAnswersTheProfileHad) {
+  json guard = kNewGuard;
+  guard["haveGuardCard"] = "Yes";
+  guard["Meds"] = "Yes";
+  guard["medstext"] = "Inhaler";
+  Questions q(json::array({kCard, kLaw, kMeds}), guard);
+  q.on.run.session().profile_edit = true;
+  q.on.press("choice2");  // the guard card: No
+  q.on.press("next");
+  q.on.press("choice1");  // law enforcement: Yes, unanswered before
+  EXPECT_EQ(q.on.user()["haveGuardCard"], "No");
+  EXPECT_EQ(q.on.user()["LawEnforcement"], "Yes");
+  q.on.press("cancel");
+  EXPECT_EQ(q.on.run.scene(), "guardprofile");
+  EXPECT_EQ(q.on.user()["haveGuardCard"], "Yes");
+  EXPECT_FALSE(q.on.user().contains("LawEnforcement"));
+  EXPECT_EQ(q.on.user()["Meds"], "Yes");
+  EXPECT_EQ(q.on.user()["medstext"], "Inhaler");
+  EXPECT_EQ(q.saves(), 0);
 }
 
 TEST(GuardQuestions, SubmissionSavesTheAnswersThenTheAddress) {
