@@ -42,8 +42,12 @@ port::Rect Affine::mapRect(const port::Rect& r) const {
   }
   const port::Point corners[] = {map({r.xMin, r.yMin}), map({r.xMin + w, r.yMin}),
                                  map({r.xMin + w, r.yMin + h}), map({r.xMin, r.yMin + h})};
-  port::Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const port::Point& p : corners) {
+  return boxAround(corners);
+}
+
+port::Rect boxAround(std::span<const port::Point> points) {
+  port::Rect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const port::Point& p : points) {
     box.xMin = std::min(box.xMin, p.x);
     box.yMin = std::min(box.yMin, p.y);
     box.xMax = std::max(box.xMax, p.x);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/port/geometry.hpp"
 
 namespace engine {
@@ -29,6 +31,9 @@ struct Affine {
 
   friend bool operator==(const Affine&, const Affine&) = default;
 };
+
+// The smallest axis-aligned box holding all of `points` (at least one).
+port::Rect boxAround(std::span<const port::Point> points);
 
 // Sine and cosine of a turn in degrees; quarter turns come out exact, so
 // that objects turned by them stay on whole pixels.

@@ -78,14 +78,7 @@ port::Rect DisplayObject::contentBounds() const {
                                  localToContent({box.xMax, box.yMin}),
                                  localToContent({box.xMin, box.yMax}),
                                  localToContent({box.xMax, box.yMax})};
-  port::Rect bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const port::Point& p : corners) {
-    bounds.xMin = std::min(bounds.xMin, p.x);
-    bounds.yMin = std::min(bounds.yMin, p.y);
-    bounds.xMax = std::max(bounds.xMax, p.x);
-    bounds.yMax = std::max(bounds.yMax, p.y);
-  }
-  return bounds;
+  return boxAround(corners);
 }
 
 port::Point DisplayObject::localToContent(port::Point local) const {
