@@ -1,37 +1,12 @@
 #include "platform/engine/display_object.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
+#include "platform/engine/affine.hpp"
 #include "platform/engine/group.hpp"
 
 namespace engine {
 namespace {
-
-// Sine and cosine of an angle in degrees; quarter turns come out exact, so
-// that bounds of objects turned by them are exact too.
-void sinCos(double degrees, double& s, double& c) {
-  double turn = std::fmod(degrees, 360.0);
-  if (turn < 0) turn += 360.0;
-  if (turn == 0) {
-    s = 0;
-    c = 1;
-  } else if (turn == 90) {
-    s = 1;
-    c = 0;
-  } else if (turn == 180) {
-    s = 0;
-    c = -1;
-  } else if (turn == 270) {
-    s = -1;
-    c = 0;
-  } else {
-    const double radians = turn * std::numbers::pi / 180.0;
-    s = std::sin(radians);
-    c = std::cos(radians);
-  }
-}
 
 // From the object's own coordinates to its parent's: scale, then rotation
 // (clockwise on a screen whose y axis points down), then translation.
@@ -41,7 +16,7 @@ port::Point toParent(const DisplayObject& o, port::Point p) {
   if (o.rotation() != 0) {
     double s = 0;
     double c = 1;
-    sinCos(o.rotation(), s, c);
+    turnSinCos(o.rotation(), s, c);
     const double rx = x * c - y * s;
     const double ry = x * s + y * c;
     x = rx;
@@ -57,7 +32,7 @@ port::Point fromParent(const DisplayObject& o, port::Point p) {
   if (o.rotation() != 0) {
     double s = 0;
     double c = 1;
-    sinCos(o.rotation(), s, c);
+    turnSinCos(o.rotation(), s, c);
     const double rx = x * c + y * s;
     const double ry = -x * s + y * c;
     x = rx;
@@ -103,14 +78,7 @@ port::Rect DisplayObject::contentBounds() const {
                                  localToContent({box.xMax, box.yMin}),
                                  localToContent({box.xMin, box.yMax}),
                                  localToContent({box.xMax, box.yMax})};
-  port::Rect bounds{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const port::Point& p : corners) {
-    bounds.xMin = std::min(bounds.xMin, p.x);
-    bounds.yMin = std::min(bounds.yMin, p.y);
-    bounds.xMax = std::max(bounds.xMax, p.x);
-    bounds.yMax = std::max(bounds.yMax, p.y);
-  }
-  return bounds;
+  return boxAround(corners);
 }
 
 port::Point DisplayObject::localToContent(port::Point local) const {

@@ -11,9 +11,9 @@
 #include <QWheelEvent>
 
 #include "platform/engine/shapes.hpp"
+#include "platform/engine/stage_motion.hpp"
 #include "platform/qt/backdrop.hpp"
 #include "platform/qt/placed_control.hpp"
-#include "platform/qt/stage_motion.hpp"
 
 namespace desktop {
 namespace {
@@ -121,7 +121,7 @@ void DeviceWindow::setFramesRunning(bool running) { pacer_.setEnabled(running); 
 void DeviceWindow::pulse() {
   if (host_ != nullptr && !suspended_) host_->onFrame();
   update();
-  pacer_.framed(!suspended_ && stageMoves(host_, stage_));
+  pacer_.framed(!suspended_ && engine::stageMoves(host_, stage_));
 }
 
 void DeviceWindow::wake() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRectF>
 #include <QTransform>
 
 #include "platform/qt/font_book.hpp"
@@ -14,11 +13,11 @@ class DisplayObject;
 
 namespace desktop {
 
-// Paints a display tree with QPainter: rectangles, pictures and sheet
-// frames, texts, clipping containers and masks, with alpha multiplied down
-// the tree and each object placed exactly where the engine's localToContent
-// says. Native nodes are left out: the device shows real widgets for them.
-// A picture that cannot be read shows as a tinted box with a cross.
+// Paints a display tree with QPainter through the engine's render walk
+// (platform/engine/render_walk.hpp) and the desktop's painter (QtPainter).
+// A first walk paints nothing: the pictures the frame shows that are not
+// decoded yet are decoded together (a new screen's sheets), then the frame
+// is painted.
 class Renderer {
  public:
   Renderer(const FontBook& fonts, ImageCache& images) : fonts_(fonts), images_(images) {}
@@ -34,28 +33,9 @@ class Renderer {
   int objectsDrawn() const { return drawn_; }
 
  private:
-  void drawObject(QPainter& painter, const engine::DisplayObject& object, double parentAlpha,
-                  const QTransform& toTarget, bool applyMask);
-  void drawOwnPixels(QPainter& painter, const engine::DisplayObject& object);
-  // The walk before the painting: the pictures the object would draw.
-  void wantOwnPixels(const engine::DisplayObject& object);
-  void drawMasked(QPainter& painter, const engine::DisplayObject& object, double parentAlpha,
-                  const QTransform& toTarget);
-
   const FontBook& fonts_;
   ImageCache& images_;
-  double pixelsPerUnit_ = 1;
-  QTransform contentToTarget_;
-  QRectF visible_;  // in the target's pixels: what the clips let show
   int drawn_ = 0;
-  bool collecting_ = false;  // walking to find the pictures, painting nothing
 };
-
-// The map from an object's own coordinates to content units, taken from the
-// engine's localToContent (which is affine).
-QTransform localTransform(const engine::DisplayObject& object);
-// The map from an object's own coordinates to its parent's, as the engine
-// places it (one step of localTransform).
-QTransform parentTransform(const engine::DisplayObject& object);
 
 }  // namespace desktop

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the web build (the `web` preset) needs, only
+# those that are missing. Safe to run again; quick when everything is there.
+# Emscripten's own ports (SDL and the like) are never used: they would be
+# downloaded at build time.
+set -euo pipefail
+
+packages=(
+  emscripten              # em++ (clang 14) and its libc++ for WebAssembly
+  nodejs                  # runs emscripten's optimizer
+  node-acorn              # the parser that optimizer needs (NODE_PATH=/usr/share/nodejs)
+)
+
+source "$(dirname "$0")/lib/apt-install-missing.sh"
+apt_install_missing "${packages[@]}"
