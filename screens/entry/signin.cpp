@@ -1,5 +1,7 @@
 #include "screens/entry/signin.hpp"
 
+#include <utility>
+
 #include "core/record_fields.hpp"
 #include "qxlibs/login_settings.hpp"
 #include "screens/entry/entry_chrome.hpp"
@@ -31,8 +33,27 @@ void Signin::create(const engine::SceneEvent& /*event*/) {
                          {.placeholder = "Email Address", .keyboard = port::KeyboardType::Email});
   password_ =
       newEntryField(app_, view(), kit.ScreenCenterX, box->y() + 3 * line, {.placeholder = "Password", .secure = true});
-  dropKeyboardOnEnd(app_, *email_);
-  dropKeyboardOnEnd(app_, *password_);
+  // The return key goes on as a person expects: from the e-mail to the
+  // password, and from the password it signs in as DONE does.
+  email_->control().setReturnKey("next");
+  password_->control().setReturnKey("go");
+  email_->control().setListener(viewLifetime().guard([this](const port::TextEditEvent& event) {
+    if (event.phase == port::TextEditEvent::Phase::Submitted) {
+      // The e-mail's editing ends as the password's begins: the keyboard
+      // stays for it.
+      toPassword_ = true;
+      password_->control().setFocus(true);
+    } else if (event.phase == port::TextEditEvent::Phase::Ended) {
+      if (!std::exchange(toPassword_, false)) app_.device().nativeUi().dropKeyboard();
+    }
+  }));
+  password_->control().setListener(viewLifetime().guard([this](const port::TextEditEvent& event) {
+    if (event.phase == port::TextEditEvent::Phase::Submitted) {
+      signIn();
+    } else if (event.phase == port::TextEditEvent::Phase::Ended) {
+      app_.device().nativeUi().dropKeyboard();
+    }
+  }));
 
   const double underBox = box->y() + box->height();
   errorPicture_ = view().insert(kit.qxImageRect(1, kit.ScreenCenterX, underBox + 6, "error@2x", 0.5, 0));

@@ -34,6 +34,7 @@ class Signin final : public engine::Scene {
   FieldPtr password_;
   engine::ImagePtr errorPicture_;
   engine::TextPtr errorText_;
+  bool toPassword_ = false;  // the return key moved the focus to the password
 };
 
 }  // namespace screens

@@ -193,6 +193,26 @@ TEST_F(SigninTest, FailureShowsTheBackendsTextAndGivesTheFieldsBack) {
   EXPECT_EQ(entry.run.scene(), "showevents");
 }
 
+TEST_F(SigninTest, TheReturnKeyGoesToThePasswordThenSignsIn) {
+  sim::SimTextField* email = entry.field("Email Address");
+  sim::SimTextField* password = entry.field("Password");
+  ASSERT_NE(email, nullptr);
+  ASSERT_NE(password, nullptr);
+  EXPECT_EQ(email->returnKey(), "next");
+  EXPECT_EQ(password->returnKey(), "go");
+  ASSERT_TRUE(entry.run.h.driver().submit(*email));
+  entry.run.step();
+  EXPECT_TRUE(password->hasFocus());
+  EXPECT_EQ(entry.run.fake().count("signIn"), 0);
+  ASSERT_TRUE(entry.run.h.driver().submit(*password));
+  entry.run.step();
+  EXPECT_EQ(entry.run.fake().count("signIn"), 1);
+  EXPECT_EQ(entry.waitText(), "Logging In...");
+  ASSERT_TRUE(entry.run.fake().answer("signIn", kClient));
+  entry.run.h.settle();
+  EXPECT_EQ(entry.run.scene(), "showevents");
+}
+
 TEST_F(SigninTest, WaitOverlaySwallowsEveryTouchWhileSigningIn) {
   const engine::DisplayPtr buttons[] = {entry.run.h.findId("cancel"), entry.run.h.findId("done"),
                                         entry.run.h.findId("forgot")};
