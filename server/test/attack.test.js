@@ -248,7 +248,11 @@ describe('mails', () => {
     const event = await offeredEvent(client);
     assert.equal((await accept(guard, event.objectId)).body.result, 'Accepted');
     const evil = '\r\nBcc: victim@example.test\r\nSubject: pwned';
-    const since = Date.now();
+    // The mails of this test are the files that were not there before it
+    // (not those of a recent modification time: the file system's clock
+    // is not the one this process reads).
+    const outboxFiles = () => (fs.existsSync(paths.outboxDir) ? fs.readdirSync(paths.outboxDir) : []).filter((f) => f.endsWith('.txt'));
+    const earlier = new Set(outboxFiles());
     const order = { confirm: event.objectId, email: client.email };
     for (const name of ['eventdate', 'address', 'numguards', 'rate', 'hours', 'cpr', 'armed', 'language', 'attire', 'info', 'totalcost', 'guardtype']) {
       await client.callRaw('ordercreated', { ...order, [name]: `x${evil}` });
@@ -266,8 +270,7 @@ describe('mails', () => {
     ];
     for (const call of refusals) await refusedClearly(call, 'an address with a header in it');
     await h.api.raw('POST', '/requestPasswordReset', { body: { email: `${client.email}${evil}` } });
-    const written = fs.readdirSync(paths.outboxDir).filter((f) => f.endsWith('.txt'))
-      .filter((f) => fs.statSync(`${paths.outboxDir}/${f}`).mtimeMs >= since - 1000);
+    const written = outboxFiles().filter((f) => !earlier.has(f));
     assert.ok(written.length >= 2);
     for (const file of written) {
       const headers = fs.readFileSync(`${paths.outboxDir}/${file}`, 'utf8').split('\n\n')[0];
