@@ -248,7 +248,11 @@ describe('mails', () => {
     const event = await offeredEvent(client);
     assert.equal((await accept(guard, event.objectId)).body.result, 'Accepted');
     const evil = '\r\nBcc: victim@example.test\r\nSubject: pwned';
-    const since = Date.now();
+    // The mails of this test are the files that were not there before it
+    // (not those of a recent modification time: the file system's clock
+    // is not the one this process reads).
+    const outboxFiles = () => (fs.existsSync(paths.outboxDir) ? fs.readdirSync(paths.outboxDir) : []).filter((f) => f.endsWith('.txt'));
+    const earlier = new Set(outboxFiles());
     const order = { confirm: event.objectId, email: client.email };
     for (const name of ['eventdate', 'address', 'numguards', 'rate', 'hours', 'cpr', 'armed', 'language', 'attire', 'info', 'totalcost', 'guardtype']) {
       await client.callRaw('ordercreated', { ...order, [name]: `x${evil}` });
@@ -266,8 +270,7 @@ describe('mails', () => {
     ];
     for (const call of refusals) await refusedClearly(call, 'an address with a header in it');
     await h.api.raw('POST', '/requestPasswordReset', { body: { email: `${client.email}${evil}` } });
-    const written = fs.readdirSync(paths.outboxDir).filter((f) => f.endsWith('.txt'))
-      .filter((f) => fs.statSync(`${paths.outboxDir}/${f}`).mtimeMs >= since - 1000);
+    const written = outboxFiles().filter((f) => !earlier.has(f));
     assert.ok(written.length >= 2);
     for (const file of written) {
       const headers = fs.readFileSync(`${paths.outboxDir}/${file}`, 'utf8').split('\n\n')[0];
@@ -308,14 +311,12 @@ describe('jobs', () => {
   it('one job a day: a second job that day or overlapping hours is refused as "Full"', async () => {
     const client = await h.makeClient('day');
     const guard = await h.makeGuard({ at: NEAR });
-    // In Los Angeles (UTC-7 or -8; 7 hours off keeps every start on its day):
-    // 10:00 and 18:00 on one day, 22:00 the next day for 8 hours, 03:00 after it.
-    const day = new Date(h.startIn(72));
-    const la = (hour, dayOffset = 0) => Date.UTC(day.getUTCFullYear(), day.getUTCMonth(), day.getUTCDate() + dayOffset, hour + 7);
-    const morning = await offeredEvent(client, { start: la(10) });
-    const evening = await offeredEvent(client, { start: la(18) });
-    const lateNight = await offeredEvent(client, { start: la(22, 1), eventLength: 8 });
-    const smallHours = await offeredEvent(client, { start: la(3, 2) });
+    // In Los Angeles: 10:00 and 18:00 on one day, 22:00 the next day for
+    // 8 hours, 03:00 after it.
+    const morning = await offeredEvent(client, { start: h.losAngelesAt(3, 10) });
+    const evening = await offeredEvent(client, { start: h.losAngelesAt(3, 18) });
+    const lateNight = await offeredEvent(client, { start: h.losAngelesAt(4, 22), eventLength: 8 });
+    const smallHours = await offeredEvent(client, { start: h.losAngelesAt(5, 3) });
     assert.equal((await accept(guard, morning.objectId)).body.result, 'Accepted');
     assert.equal((await accept(guard, lateNight.objectId)).body.result, 'Accepted');
     for (const [label, event] of [['same day', evening], ['overlapping hours, next day', smallHours]]) {
@@ -328,8 +329,10 @@ describe('jobs', () => {
   it('10 concurrent accepts by one guard of two jobs on one day take one job', async () => {
     const client = await h.makeClient('day-race');
     const guard = await h.makeGuard({ at: NEAR });
-    const first = await offeredEvent(client, { start: h.startIn(30) });
-    const second = await offeredEvent(client, { start: h.startIn(33) });
+    // 10:00 and 18:00 in Los Angeles, two days on: the same local day
+    // with hours apart, at whatever hour this runs.
+    const first = await offeredEvent(client, { start: h.losAngelesAt(2, 10) });
+    const second = await offeredEvent(client, { start: h.losAngelesAt(2, 18) });
     const answers = await Promise.all(Array.from({ length: 10 }, (_, i) => accept(guard, (i % 2 ? first : second).objectId, i >> 1)));
     const accepted = await h.findMaster('JobOffer', { guard: guard.pointer, answer: 'Accepted' });
     assert.equal(accepted.length, 1, JSON.stringify(answers.map((a) => a.body)));

@@ -120,8 +120,17 @@ describe('card rules', () => {
     }
   });
 
-  it('takes this month as not yet expired', () => {
-    const now = new Date();
-    assert.doesNotThrow(() => checkCard({ number: '4242424242424242', expMonth: now.getUTCMonth() + 1, expYear: now.getUTCFullYear(), cvc: '123' }));
+  it('takes this month as not yet expired, to its last moment, and the month before as expired', () => {
+    const card = (expMonth, expYear) => ({ number: '4242424242424242', expMonth, expYear, cvc: '123' });
+    for (const [at, month, year, before, beforeYear] of [
+      ['2027-01-05T20:30:00Z', 1, 2027, 12, 2026],
+      ['2027-02-28T23:59:59.999Z', 2, 2027, 1, 2027],
+      ['2027-12-31T23:59:59.999Z', 12, 2027, 11, 2027],
+      ['2028-01-01T00:00:00Z', 1, 2028, 12, 2027],
+    ]) {
+      const now = new Date(at);
+      assert.doesNotThrow(() => checkCard(card(month, year), now), at);
+      assert.throws(() => checkCard(card(before, beforeYear), now), { code: 'expired_card' }, at);
+    }
   });
 });

@@ -9,12 +9,14 @@ after(h.cleanup);
 
 const SAN_DIEGO = { latitude: 32.7157, longitude: -117.1611 };
 
-// The next time the given UTC month and day at 19:00 UTC is at least 7 hours away.
-function nextDate(month, day) {
+// 19:00 UTC on the 15th of the first of `months` (1 to 12) that is at
+// least two days away: well inside the year ahead that can be booked, on
+// any day (one fixed date a year ahead would pass that limit on some).
+function nextFifteenth(months) {
   const now = new Date();
-  for (let year = now.getUTCFullYear(); ; year++) {
-    const t = Date.UTC(year, month - 1, day, 19, 0, 0);
-    if (t > Date.now() + 7 * h.HOUR) return t;
+  for (let ahead = 0; ; ahead++) {
+    const t = Date.UTC(now.getUTCFullYear(), now.getUTCMonth() + ahead, 15, 19);
+    if (months.includes(new Date(t).getUTCMonth() + 1) && t > now.getTime() + 48 * h.HOUR) return t;
   }
 }
 
@@ -66,8 +68,8 @@ describe('createEvent', () => {
 
   it('takes the offset at the event\'s own instant', async () => {
     for (const [label, start, offset] of [
-      ['summer', nextDate(7, 15), -25200],
-      ['winter', nextDate(1, 15), -28800],
+      ['summer', nextFifteenth([6, 7, 8]), -25200],
+      ['winter', nextFifteenth([12, 1, 2]), -28800],
     ]) {
       const event = await h.createEvent(client, { start });
       assert.equal((await h.getMaster('ClientEvent', event.objectId)).timeZone, offset, label);

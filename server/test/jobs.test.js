@@ -172,8 +172,8 @@ describe('the last places', () => {
     const client = await h.makeClient();
     const crowd = await Promise.all(Array.from({ length: 12 }, () => h.makeGuard({ at: NEAR, jobType: 1, Language: ['English', 'Tagalog'] })));
     for (const round of [1, 2, 3]) {
-      // (A day apart: a guard takes one job a day.)
-      const event = await offerEvent(client, { guardType: 1, numGuards: 3, language: ['Tagalog'], start: h.startIn(24 * round) });
+      // (Noon on days apart in Los Angeles: a guard takes one job a day.)
+      const event = await offerEvent(client, { guardType: 1, numGuards: 3, language: ['Tagalog'], start: h.losAngelesAt(round + 1, 12) });
       assert.ok(event.result.offered >= crowd.length);
       const answers = await Promise.all(crowd.map((g) => answer(g, event.objectId, 'Accepted', 3)));
       const results = answers.map((a) => a.body.result);
@@ -219,16 +219,7 @@ describe('one job a day', () => {
   // Wall-clock times in Los Angeles: 23:30 and 05:00 the next day fall on
   // one UTC day but two local ones (and a 4-hour job from 23:30 is over
   // by then: overlapping hours are refused too).
-  function losAngelesAt(daysAhead, hour, minute) {
-    const day = new Date(Date.now() + daysAhead * 24 * 3600 * 1000);
-    const ymd = new Intl.DateTimeFormat('en-CA', { timeZone: 'America/Los_Angeles', year: 'numeric', month: '2-digit', day: '2-digit' }).format(day);
-    const [y, m, d] = ymd.split('-').map(Number);
-    // Los Angeles is 7 or 8 hours behind UTC; take the offset of that day.
-    const probe = new Date(Date.UTC(y, m - 1, d, 12));
-    const wall = new Date(probe.toLocaleString('en-US', { timeZone: 'America/Los_Angeles' }));
-    const offsetMs = probe.getTime() - Date.UTC(wall.getFullYear(), wall.getMonth(), wall.getDate(), wall.getHours(), wall.getMinutes());
-    return Date.UTC(y, m - 1, d, hour, minute) + offsetMs;
-  }
+  const { losAngelesAt } = h;
 
   it('refuses a second job on the same day at the place and at home, and frees the day on withdrawal', async () => {
     const client = await h.makeClient();

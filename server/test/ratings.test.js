@@ -14,7 +14,8 @@ describe('completion', () => {
     const cancelled = await h.storeEvent(client, { start: Date.now() - 9 * h.HOUR, status: 'Cancelled' });
     const future = await h.storeEvent(client, { start: h.startIn(24) });
     const ids = await h.api.call('adminCompleteEvents', { ids: [ended, running, cancelled, future] }, h.master);
-    assert.deepEqual(ids, [ended]);
+    // The periodic sweep may have come first and completed the ended one.
+    assert.ok(ids.length <= 1 && ids.every((id) => id === ended), JSON.stringify(ids));
     const statuses = await Promise.all([ended, running, cancelled, future].map(async (id) => (await h.getMaster('ClientEvent', id)).status));
     assert.deepEqual(statuses, ['Completed', 'Pending', 'Cancelled', 'Pending']);
   });
@@ -45,7 +46,8 @@ describe('getGuards and sendratings', () => {
   before(async () => {
     client = await h.makeClient();
     guards = [await h.makeGuard({ approved: false }), await h.makeGuard({ approved: false })];
-    eventId = await h.storeEvent(client, { start: Date.now() - 6 * h.HOUR, eventLength: 3 });
+    // Under way (the periodic sweep leaves it alone) until it is ended below.
+    eventId = await h.storeEvent(client, { start: Date.now() - 2 * h.HOUR, eventLength: 3 });
     await h.storeAcceptedOffers(eventId, guards);
   });
 
@@ -62,7 +64,7 @@ describe('getGuards and sendratings', () => {
 
   it('refuses ratings before the event is completed', async () => {
     await h.refused(rate(client, guards[0], 5));
-    await h.api.call('adminCompleteEvents', { ids: [eventId] }, h.master);
+    await h.api.call('adminCompleteEvents', { ids: [eventId], force: true }, h.master);
     assert.equal((await h.getMaster('ClientEvent', eventId)).status, 'Completed');
   });
 

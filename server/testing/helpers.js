@@ -18,6 +18,7 @@ const processApis = processPorts(settings).length > 1
 const master = { master: true };
 const HOUR = 3600 * 1000;
 const DOWNTOWN_LA = { latitude: 34.0522, longitude: -118.2437 };
+const LOS_ANGELES = 'America/Los_Angeles';
 const TEST_DOMAIN = 'test.guardbooking.localhost';
 const PRICES = { 1: 35, 2: 55, 3: 65 };
 
@@ -101,9 +102,35 @@ async function makeDevice(user, deviceType = 'android') {
   return deviceToken;
 }
 
-// The next whole minute at least `hoursAhead` from now.
+// The next whole minute at least `hoursAhead` from now (for a start whose
+// local day and hour do not matter; else losAngelesAt).
 function startIn(hoursAhead) {
   return Math.ceil((Date.now() + hoursAhead * HOUR) / 60000) * 60000;
+}
+
+// The wall clock of an instant in a zone: { year, month, day, hour, minute }.
+function wallClockIn(zone, ms) {
+  const parts = new Intl.DateTimeFormat('en-US', {
+    timeZone: zone, hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric',
+  }).formatToParts(new Date(ms));
+  const get = (type) => Number(parts.find((p) => p.type === type).value);
+  return { year: get('year'), month: get('month'), day: get('day'), hour: get('hour'), minute: get('minute') };
+}
+
+// The instant of hour:minute in Los Angeles (the events' place) on the
+// calendar day `daysAhead` days after today there, at that day's own
+// offset: a start that is on the same local day, or not, at whatever hour
+// the tests run (a wall time that a change of the clocks skips, 02:xx on
+// the spring day, is not to be asked for).
+function losAngelesAt(daysAhead, hour, minute = 0) {
+  const today = wallClockIn(LOS_ANGELES, Date.now());
+  const wall = Date.UTC(today.year, today.month - 1, today.day + daysAhead, hour, minute);
+  let instant = wall;
+  for (let i = 0; i < 2; i++) {
+    const read = wallClockIn(LOS_ANGELES, instant);
+    instant += wall - Date.UTC(read.year, read.month - 1, read.day, read.hour, read.minute);
+  }
+  return instant;
 }
 
 function eventParams(client, overrides = {}) {
@@ -268,7 +295,7 @@ async function retireStaleTestGuards() {
 
 module.exports = {
   api, processApis, settings, TEST_CARD, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
-  uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, eventParams, createEvent, storeEvent,
+  uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, losAngelesAt, eventParams, createEvent, storeEvent,
   NEAR, offerParams,
   storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };

@@ -12,12 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/booking_time.hpp"
-#include "core/event_dates.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "platform/relay/device_token.hpp"
@@ -35,6 +35,14 @@ using nlohmann::json;
 std::string figure(double value) {
   const auto whole = static_cast<long long>(value);
   return static_cast<double>(whole) == value ? std::to_string(whole) : json(value).dump();
+}
+
+// A list's countdown to `start` as it reads at `now`: "1 Day 23 Hrs 59 Mins".
+std::string countdownTo(std::int64_t start, double now) {
+  const long long left = start - static_cast<long long>(now);
+  char text[64];
+  std::snprintf(text, sizeof text, "%lld Day %lld Hrs %lld Mins", left / 86400, left % 86400 / 3600, left % 3600 / 60);
+  return text;
 }
 
 class BookingAgainstBackend : public integration::LiveAppTest {
@@ -106,11 +114,11 @@ class BookingAgainstBackend : public integration::LiveAppTest {
     for (std::size_t i = 2; i < answers.size(); ++i) names.push_back(answers[i].get<std::string>());
     return names;
   }
-  // The new-event form filled as its overlays fill it: a start two days
-  // ahead on the device's clock, 4 hours, two agents, an address in
-  // downtown Los Angeles.
+  // The new-event form filled as its overlays fill it: 6:30 PM on the
+  // picker's third day on the device's clock, 4 hours, two agents, an
+  // address in downtown Los Angeles.
   void fillForm() {
-    run->setEventStart(2 * 24 * 3600);
+    start = run->setEventStart(2, 18, 30);
     json& setup = app->session().setup_Event;
     setup["numhours"] = 4;
     setup["numagents"] = 2;
@@ -131,6 +139,7 @@ class BookingAgainstBackend : public integration::LiveAppTest {
     return list;
   }
 
+  std::int64_t start = 0;  // the instant fillForm chose
   std::unique_ptr<net::CurlHttpClient> guardHttp;
   std::unique_ptr<relay::RelayClient> guardPhone;
   std::vector<std::string> pushes;  // the guard's phone's, by `custom`
@@ -242,13 +251,13 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   EXPECT_EQ(event["clientNotes"], "Side door, ask for Sam");
   EXPECT_EQ(event["street"], "N Spring St");
   EXPECT_FALSE(event.contains("name")) << "the place's name stays on the device";
-  EXPECT_EQ(event["eventSeconds"].get<double>(),
-            static_cast<double>(core::startInstant(
-                h->device().calendar(), h->device().loop().wallClock(),
-                {app->session().setup_Event["time"]["weekday"], app->session().setup_Event["time"]["month"],
-                 app->session().setup_Event["time"]["day"], app->session().setup_Event["time"]["hour"],
-                 app->session().setup_Event["time"]["minutes"]})));
-  EXPECT_NE(h->dump().find("\"1 Day 23 Hrs "), std::string::npos) << "the event's countdown\n" << h->dump();
+  EXPECT_EQ(event["eventSeconds"].get<double>(), static_cast<double>(start));
+  // The countdown as it reads now, or a minute ago when it was drawn.
+  const double now = h->device().loop().wallClock();
+  const std::string dump = h->dump();
+  EXPECT_TRUE(dump.find('"' + countdownTo(start, now) + '"') != std::string::npos ||
+              dump.find('"' + countdownTo(start, now - 60) + '"') != std::string::npos)
+      << "the event's countdown " << countdownTo(start, now) << "\n" << dump;
 
   // The guard near the address is offered the job.
   ASSERT_TRUE(run->waitFor([&] { return !pushes.empty(); })) << "no newjob through the relay";

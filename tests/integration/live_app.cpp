@@ -3,6 +3,7 @@
 #include <fstream>
 #include <utility>
 
+#include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
 #include "screens/screen_registry.hpp"
 #include "tests/integration/live_backend.hpp"
@@ -119,13 +120,15 @@ bool LiveApp::choose(int row, const std::string& screen) {
   return harness_->tapId(std::to_string(row)) && settledOn(screen);
 }
 
-void LiveApp::setEventStart(std::int64_t ahead) {
-  const auto start = static_cast<std::int64_t>(device().loop().wallClock()) + ahead;
-  const core::StartFields fields = core::startOnDevice(device().calendar(), start);
+std::int64_t LiveApp::setEventStart(std::size_t day, int hour, int minutes) {
+  const double now = device().loop().wallClock();
+  const core::OfferedDay offered = core::offeredDays(device().calendar(), now).at(day);
+  const core::StartFields fields{offered.weekday, offered.month, offered.day, hour, minutes};
   json& setup = app_->session().setup_Event;
   setup["time"] = {{"weekday", fields.weekday}, {"month", fields.month}, {"day", fields.day},
                    {"hour", fields.hour},       {"minutes", fields.minutes}};
   setup["setuptime"] = 1;
+  return core::startInstant(device().calendar(), now, fields);
 }
 
 void LiveAppTest::make(sim::SimConfig config, LiveAppOptions options) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,9 +80,11 @@ class LiveApp {
   bool signIn(const std::string& email, const std::string& password, const std::string& home);
   // The drawer's row `row`; true once on `screen`.
   bool choose(int row, const std::string& screen);
-  // The new-event form's start as its date overlay sets it: `ahead`
-  // seconds from now on the device's clock.
-  void setEventStart(std::int64_t ahead);
+  // The new-event form's start as its date overlay sets it: the picker's
+  // offered day `day` (0 the first) at hour:minutes on the device's clock,
+  // a wall time chosen as a person does, so that no hour of the run (a
+  // day of a change of the clocks included) moves it. Answers its instant.
+  std::int64_t setEventStart(std::size_t day, int hour, int minutes);
 
   // Everything the app printed to its diagnostics.
   const std::vector<std::string>& printed() { return harness_->device().printer().printed(); }

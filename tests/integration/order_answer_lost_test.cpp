@@ -89,10 +89,10 @@ TEST_F(OrderAnswerLost, RetryAfterALostAnswerFindsTheStoredEventAndMakesNoSecond
   ASSERT_TRUE(run->signIn(client.email, client.password, "showevents")) << h->dump();
   run->pause(700);
 
-  // A GUARD for one agent, two days ahead, downtown.
+  // A GUARD for one agent, at 6:30 PM on the picker's third day, downtown.
   ASSERT_TRUE(tap("newEvent"));
   ASSERT_TRUE(run->on("addevent"));
-  run->setEventStart(2 * 24 * 3600);
+  run->setEventStart(2, 18, 30);
   json& setup = app->session().setup_Event;
   setup["numhours"] = 3;
   setup["numagents"] = 1;
