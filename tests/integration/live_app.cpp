@@ -121,7 +121,7 @@ bool LiveApp::choose(int row, const std::string& screen) {
 
 void LiveApp::setEventStart(std::int64_t ahead) {
   const auto start = static_cast<std::int64_t>(device().loop().wallClock()) + ahead;
-  const core::StartFields fields = core::startOnDevice(device().calendar(), start);
+  const core::StartFields fields = core::startOn(device().calendar(), start);
   json& setup = app_->session().setup_Event;
   setup["time"] = {{"weekday", fields.weekday}, {"month", fields.month}, {"day", fields.day},
                    {"hour", fields.hour},       {"minutes", fields.minutes}};
