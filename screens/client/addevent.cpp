@@ -323,15 +323,22 @@ void AddEvent::askZoneForOptions() {
       setOptions();
       return;
     }
-    core::Session& s = app_.session();
-    ++s.loadretry;
-    if (s.loadretry < 2) {
-      askZoneForOptions();  // one silent retry
-      return;
-    }
-    app_.connectionError(viewLifetime().guard([this] { askZoneForOptions(); }),
-                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    askAgain(&AddEvent::askZoneForOptions);
   });
+}
+
+void AddEvent::askAgain(void (AddEvent::*ask)()) {
+  core::Session& s = app_.session();
+  ++s.loadretry;
+  if (s.loadretry < 2) {
+    (this->*ask)();  // one silent retry
+    return;
+  }
+  // RETRY asks again (the counter stays, so each later failure shows the
+  // alert again). Should a suspend take the alert away, the overlay goes and
+  // the form is usable again.
+  app_.connectionError(viewLifetime().guard([this, ask] { (this->*ask)(); }),
+                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
 }
 
 void AddEvent::alert(const char* title, const char* text) { app_.showAlert({title, text, {"OK"}}); }
@@ -398,17 +405,7 @@ void AddEvent::onRuntest(const backend::Result& result) {
     showOutside();
     return;
   }
-  core::Session& s = app_.session();
-  ++s.loadretry;
-  if (s.loadretry < 2) {
-    testgeo();  // one silent retry
-    return;
-  }
-  // RETRY asks again (the counter stays, so each later failure shows the
-  // alert again). Should a suspend take the alert away, the overlay goes and
-  // the form is usable again.
-  app_.connectionError(viewLifetime().guard([this] { testgeo(); }),
-                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
+  askAgain(&AddEvent::testgeo);
 }
 
 void AddEvent::showOutside() { openOverlay("outside"); }
