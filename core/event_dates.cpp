@@ -1,7 +1,6 @@
 #include "core/event_dates.hpp"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "core/constants.hpp"
@@ -18,6 +17,8 @@ std::string format(const char* pattern, auto... values) {
   return length < 0 ? std::string{} : std::string(buffer, std::min<std::size_t>(length, sizeof buffer - 1));
 }
 
+std::string zoneAfterTime(const std::string& zone) { return zone.empty() ? zone : " " + zone; }
+
 }  // namespace
 
 TwelveHour twelveHour(int hour24) {
@@ -28,41 +29,22 @@ TwelveHour twelveHour(int hour24) {
   return {hour - 12, "PM"};
 }
 
-StartFields startOnDevice(const port::Calendar& calendar, std::int64_t epochSeconds) {
+StartFields startOn(const port::Calendar& calendar, std::int64_t epochSeconds) {
   const port::DateFields fields = calendar.localFields(epochSeconds);
   return {fields.weekday, fields.month, fields.day, fields.hour, fields.minute};
 }
 
-StartFields startAtPlace(std::int64_t eventSeconds, std::int64_t timeZoneOffset) {
-  using namespace std::chrono;
-  const sys_seconds wall{seconds{eventSeconds + timeZoneOffset}};
-  const sys_days day = floor<days>(wall);
-  const year_month_day date{day};
-  const hh_mm_ss clock{wall - day};
-  return {static_cast<int>(weekday{day}.c_encoding()) + 1, static_cast<int>(unsigned{date.month()}),
-          static_cast<int>(unsigned{date.day()}), static_cast<int>(clock.hours().count()),
-          static_cast<int>(clock.minutes().count())};
-}
-
-std::string listDateLine(const StartFields& start, int hours) {
+std::string listDateLine(const StartFields& start, int hours, const std::string& zone) {
   const TwelveHour clock = twelveHour(start.hour);
-  return format("%s %d %d:%02d %s ( %d Hours )", std::string(monthName(start.month)).c_str(), start.day,
-                clock.hour, start.minutes, clock.half, hours);
+  return format("%s %d %d:%02d %s%s ( %d Hours )", std::string(monthName(start.month)).c_str(), start.day,
+                clock.hour, start.minutes, clock.half, zoneAfterTime(zone).c_str(), hours);
 }
 
-std::string listDateLineAtPlace(std::int64_t eventSeconds, std::int64_t timeZoneOffset, int hours) {
-  return listDateLine(startAtPlace(eventSeconds, timeZoneOffset), hours);
-}
-
-std::string listDateLineOnDevice(const port::Calendar& calendar, std::int64_t eventSeconds, int hours) {
-  return listDateLine(startOnDevice(calendar, eventSeconds), hours);
-}
-
-std::string longDateLine(const StartFields& start, std::optional<int> hours) {
+std::string longDateLine(const StartFields& start, std::optional<int> hours, const std::string& zone) {
   const TwelveHour clock = twelveHour(start.hour);
-  std::string line = format("%s %s %d  %d:%02d %s", std::string(weekdayName(start.weekday)).c_str(),
+  std::string line = format("%s %s %d  %d:%02d %s%s", std::string(weekdayName(start.weekday)).c_str(),
                             std::string(monthName(start.month)).c_str(), start.day, clock.hour, start.minutes,
-                            clock.half);
+                            clock.half, zoneAfterTime(zone).c_str());
   if (hours) line += format(" ( %d Hours )", *hours);
   return line;
 }

@@ -27,22 +27,19 @@ struct StartFields {
   int hour = 0;     // 0..23
   int minutes = 0;
 };
-// The start of an instant on the device's own clock.
-StartFields startOnDevice(const port::Calendar& calendar, std::int64_t epochSeconds);
-// The wall clock at an event's place: the instant shifted by the place's
-// offset east of UTC and read as UTC, whatever the device's zone.
-StartFields startAtPlace(std::int64_t eventSeconds, std::int64_t timeZoneOffset);
+// The start of an instant on a calendar (the device's, or an event place's:
+// core/place_clock.hpp).
+StartFields startOn(const port::Calendar& calendar, std::int64_t epochSeconds);
 
-// The list date line: "June 27 5:00 PM ( 4 Hours )".
-std::string listDateLine(const StartFields& start, int hours);
-// The list date line in the event place's zone (the event and job lists).
-std::string listDateLineAtPlace(std::int64_t eventSeconds, std::int64_t timeZoneOffset, int hours);
-// The list date line on the device's clock (the rating and accepted-jobs lists).
-std::string listDateLineOnDevice(const port::Calendar& calendar, std::int64_t eventSeconds, int hours);
+// The list date line: "June 27 5:00 PM ( 4 Hours )", with a zone named after
+// the time where one is given: "June 27 5:00 PM PDT ( 4 Hours )".
+std::string listDateLine(const StartFields& start, int hours, const std::string& zone = {});
 
 // The long date line: "Tue Jan 5  6:30 PM ( 4 Hours )", or without hours
-// "Tue Jan 5  6:30 PM" (two blanks after the day in both).
-std::string longDateLine(const StartFields& start, std::optional<int> hours = std::nullopt);
+// "Tue Jan 5  6:30 PM" (two blanks after the day in both); a zone given is
+// named after the time: "Tue Jan 5  6:30 PM PST".
+std::string longDateLine(const StartFields& start, std::optional<int> hours = std::nullopt,
+                         const std::string& zone = {});
 
 // The countdown text of a remaining time in seconds: "2 Day 5 Hrs 30 Mins"
 // (the words never change with the number). Meant for a time still ahead.

@@ -5,6 +5,7 @@
 
 #include "core/constants.hpp"
 #include "core/event_record.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 
 namespace core {
@@ -135,12 +136,10 @@ bool openJob(Session& session, int index, const port::Calendar& calendar) {
   event["lang"] = fieldOr(job, "language", Record::array());
   event["jobType"] = fieldOr(job, "jobType", 0);
 
-  const port::DateFields start = calendar.localFields(startOf(job));
-  event["time"] = {{"weekday", start.weekday},
-                   {"month", start.month},
-                   {"day", start.day},
-                   {"hour", start.hour},
-                   {"minutes", start.minute}};
+  // Its start as the wall clock at its place, which its zone goes with.
+  event["timeZoneName"] = fieldOr(job, "timeZoneName", nullptr);
+  event["timeZone"] = fieldOr(job, "timeZone", nullptr);
+  event["time"] = timeRecord(PlaceClock(calendar, job).start(startOf(job)));
   // Notes only from a job that has them: an earlier job's never stay.
   const auto notes = job.find("clientNotes");
   if (notes != job.end() && notes->is_string()) {

@@ -52,8 +52,8 @@ bool acceptedJobOnSameDay(const Session& session, int index);
 
 // Opens a job as both job lists do: updateMode 1, updateEvent the index and
 // the job copied into setup_Event (address, hours, agents, kind, rate,
-// attire, CPR, languages, assignment, the start on the device's clock, the
-// notes or none). False when there is no such job.
+// attire, CPR, languages, assignment, the start as the wall clock at the
+// job's place with the place's zone, the notes or none). False when there is no such job.
 bool openJob(Session& session, int index, const port::Calendar& calendar);
 
 }  // namespace core

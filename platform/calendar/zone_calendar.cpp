@@ -43,6 +43,16 @@ bool ZoneCalendar::setZone(const std::string& zoneName) {
 
 std::string ZoneCalendar::zoneName() const { return std::string(zone_->name()); }
 
+std::string ZoneCalendar::zoneAbbreviation(std::int64_t epochSeconds) const {
+  const date::sys_seconds instant{std::chrono::seconds{epochSeconds}};
+  return zone_->get_info(instant).abbrev;
+}
+
+std::unique_ptr<port::Calendar> ZoneCalendar::otherZone(const std::string& zoneName) const {
+  if (!zoneExists(zoneName)) return nullptr;
+  return std::make_unique<ZoneCalendar>(zoneName);
+}
+
 int ZoneCalendar::utcOffsetSeconds(std::int64_t epochSeconds) const {
   const date::sys_seconds instant{std::chrono::seconds{epochSeconds}};
   return static_cast<int>(zone_->get_info(instant).offset.count());

@@ -27,6 +27,8 @@ class ZoneCalendar final : public port::Calendar {
   std::int64_t fromLocalFields(const port::DateFields& fields) const override;
   int utcOffsetSeconds(std::int64_t epochSeconds) const override;
   std::string zoneName() const override;
+  std::string zoneAbbreviation(std::int64_t epochSeconds) const override;
+  std::unique_ptr<port::Calendar> otherZone(const std::string& zoneName) const override;
 
  private:
   const date::time_zone* zone_ = nullptr;

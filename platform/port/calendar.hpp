@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace port {
@@ -40,6 +41,14 @@ class Calendar {
 
   // Name of the zone, such as "America/Los_Angeles".
   virtual std::string zoneName() const = 0;
+
+  // The zone's abbreviation at the given instant, as a clock names it:
+  // "PST", "PDT", "JST" ("+04" for a zone that has none).
+  virtual std::string zoneAbbreviation(std::int64_t epochSeconds) const = 0;
+
+  // The calendar of another zone by its name (the zone of an event's place,
+  // say), from the same zone data; null for a zone the data does not know.
+  virtual std::unique_ptr<Calendar> otherZone(const std::string& zoneName) const = 0;
 };
 
 }  // namespace port

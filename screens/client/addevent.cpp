@@ -7,6 +7,7 @@
 #include "backend/encoding.hpp"
 #include "core/booking_sliders.hpp"
 #include "core/booking_time.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
@@ -60,6 +61,17 @@ bool kindAvailable(const core::Record& switches, int kind) {
   // A switch the backend does not send leaves the kind bookable.
   const auto found = switches.find(kindOf(kind).featureSwitch);
   return found == switches.end() || !found->is_boolean() || found->get<bool>();
+}
+
+double degreesOf(const core::Record& address, const char* field) {
+  const auto found = address.find(field);
+  return found != address.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+// The zone's name in a "placeZone" answer: {result: {timeZoneName}}.
+std::string zoneOfAnswer(const core::Record& response) {
+  const auto result = response.find("result");
+  return result != response.end() ? core::textOf(*result, "timeZoneName") : std::string{};
 }
 
 int intOf(const core::Record& record, const char* field, int fallback) {
@@ -187,12 +199,7 @@ void AddEvent::show(const engine::SceneEvent& event) {
   rate_->setText("$" + rateText(rateOf(s.app_config, 1)));
   showOrderGroup(1);
   if (intOf(setup, "setupaddress", 0) == 1) addressBox_->setLabel(addressBoxText(setup["address"]));
-  if (intOf(setup, "setuptime", 0) == 1) {
-    const core::Record& time = setup["time"];
-    const core::StartFields start{intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1),
-                                  intOf(time, "hour", 0), intOf(time, "minutes", 0)};
-    dateBox_->setLabel(core::longDateLine(start, intOf(setup, "numhours", 0)));
-  }
+  showDateLine();
   // GUARD first, without animation, then the kind chosen before (back from
   // the options screen), leaving the attire as it was chosen.
   selected_ = 1;
@@ -271,9 +278,67 @@ void AddEvent::showdate(const std::string& dateText, const std::string& hoursTex
   app_.session().setup_Event["numhours"] = hours;
 }
 
+void AddEvent::showDateLine() {
+  const core::Record& setup = app_.session().setup_Event;
+  if (intOf(setup, "setuptime", 0) != 1) return;
+  dateBox_->setLabel(core::setupDateLine(app_.device().calendar(), setup, app_.device().loop().wallClock(),
+                                         intOf(setup, "numhours", 0)));
+}
+
 void AddEvent::gotAddress() {
   outOfArea_ = false;
-  addressBox_->setLabel(addressBoxText(app_.session().setup_Event["address"]));
+  core::Record& setup = app_.session().setup_Event;
+  addressBox_->setLabel(addressBoxText(setup["address"]));
+  // A new address, a new zone: asked at once, so that the picker works in
+  // it. Should this fail, set-options asks again.
+  setup["timeZoneName"] = nullptr;
+  setup["timeZone"] = nullptr;
+  showDateLine();
+  askZone([this](bool known) {
+    if (known) showDateLine();
+  });
+}
+
+void AddEvent::askZone(std::function<void(bool known)> done) {
+  const core::Record address = app_.session().setup_Event.value("address", core::Record::object());
+  const core::Record position = backend::geoPoint(degreesOf(address, "latitude"), degreesOf(address, "longitude"));
+  app_.backend().callFunction(
+      "placeZone", {{"location", position}},
+      viewLifetime().guard([this, position, done = std::move(done)](const backend::Result& result) {
+        core::Record& setup = app_.session().setup_Event;
+        const core::Record now = setup.value("address", core::Record::object());
+        if (backend::geoPoint(degreesOf(now, "latitude"), degreesOf(now, "longitude")) != position) return;
+        const std::string zone = result.ok() ? zoneOfAnswer(result.response) : std::string{};
+        if (!zone.empty() && app_.device().calendar().otherZone(zone) != nullptr) {
+          setup["timeZoneName"] = zone;
+          setup["timeZone"] = nullptr;
+        }
+        done(core::PlaceClock(app_.device().calendar(), setup).known());
+      }));
+}
+
+void AddEvent::askZoneForOptions() {
+  askZone([this](bool known) {
+    if (known) {
+      setOptions();
+      return;
+    }
+    askAgain(&AddEvent::askZoneForOptions);
+  });
+}
+
+void AddEvent::askAgain(void (AddEvent::*ask)()) {
+  core::Session& s = app_.session();
+  ++s.loadretry;
+  if (s.loadretry < 2) {
+    (this->*ask)();  // one silent retry
+    return;
+  }
+  // RETRY asks again (the counter stays, so each later failure shows the
+  // alert again). Should a suspend take the alert away, the overlay goes and
+  // the form is usable again.
+  app_.connectionError(viewLifetime().guard([this, ask] { (this->*ask)(); }),
+                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
 }
 
 void AddEvent::alert(const char* title, const char* text) { app_.showAlert({title, text, {"OK"}}); }
@@ -285,12 +350,13 @@ void AddEvent::setOptions() {
     alert("Setup Event", "You need to set up a time and date for your event");
     return;
   }
-  const core::Record& time = setup.contains("time") ? setup["time"] : core::Record::object();
-  const core::StartFields start{intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1),
-                                intOf(time, "hour", 0), intOf(time, "minutes", 0)};
-  const port::Device& device = app_.device();
+  // On the clock of the address once its zone is known (else the device's:
+  // the rule is checked again when it is).
+  const core::PlaceClock place(app_.device().calendar(), setup);
+  const core::StartFields start = core::startFieldsOf(setup.value("time", core::Record::object()));
   const double now = app_.device().loop().wallClock();
-  if (!core::startsFarEnoughAhead(core::startInstant(device.calendar(), now, start), now)) {
+  if (!core::startsFarEnoughAhead(place.instantOf(now, start), now)) {
+    app_.qx().waitOff();
     alert("Set Time and Date", "Events can only be setup at least 6 hours in advance");
     return;
   }
@@ -300,6 +366,12 @@ void AddEvent::setOptions() {
   }
   if (intOf(setup, "numagents", 0) == 0) {
     alert("Setup Event", "You need to set up the number of guards for your event");
+    return;
+  }
+  if (!place.known()) {
+    app_.qx().waitOn("   Checking Address...");
+    s.loadretry = 0;
+    askZoneForOptions();
     return;
   }
   if (outOfArea_) {
@@ -315,12 +387,8 @@ void AddEvent::setOptions() {
 
 void AddEvent::testgeo() {
   const core::Record address = app_.session().setup_Event.value("address", core::Record::object());
-  const auto degrees = [&address](const char* field) {
-    const auto found = address.find(field);
-    return found != address.end() && found->is_number() ? found->get<double>() : 0.0;
-  };
   app_.backend().callFunction(
-      "testgeo", {{"eventLocation", backend::geoPoint(degrees("latitude"), degrees("longitude"))}},
+      "testgeo", {{"eventLocation", backend::geoPoint(degreesOf(address, "latitude"), degreesOf(address, "longitude"))}},
       viewLifetime().guard([this](const backend::Result& result) { onRuntest(result); }));
 }
 
@@ -337,17 +405,7 @@ void AddEvent::onRuntest(const backend::Result& result) {
     showOutside();
     return;
   }
-  core::Session& s = app_.session();
-  ++s.loadretry;
-  if (s.loadretry < 2) {
-    testgeo();  // one silent retry
-    return;
-  }
-  // RETRY asks again (the counter stays, so each later failure shows the
-  // alert again). Should a suspend take the alert away, the overlay goes and
-  // the form is usable again.
-  app_.connectionError(viewLifetime().guard([this] { testgeo(); }),
-                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
+  askAgain(&AddEvent::testgeo);
 }
 
 void AddEvent::showOutside() { openOverlay("outside"); }

@@ -40,6 +40,16 @@ class AddEvent final : public engine::Scene, public DateParent, public AddressPa
  private:
   void testgeo();
   void onRuntest(const backend::Result& result);
+  // Asks the backend for the zone of the address's position and keeps it
+  // in setup_Event; `done` learns whether it is known now. An answer for
+  // an address since replaced is dropped.
+  void askZone(std::function<void(bool known)> done);
+  // The zone asked for on set-options, behind the wait overlay.
+  void askZoneForOptions();
+  // After a failed question to the backend: one silent retry, then the
+  // connection alert with RETRY.
+  void askAgain(void (AddEvent::*ask)());
+  void showDateLine();
   void showOutside();
   void alert(const char* title, const char* text);
   void setAgents(int agents);

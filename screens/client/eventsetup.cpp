@@ -5,6 +5,7 @@
 #include "backend/encoding.hpp"
 #include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 #include "screens/client/order_key.hpp"
 #include "core/plain_decimal.hpp"
@@ -109,12 +110,6 @@ core::Record languageQuestion(const core::Record& questions) {
   return ordered.size() >= kLanguageQuestion ? ordered[kLanguageQuestion - 1] : core::Record::object();
 }
 
-std::string startLine(const core::Record& setup, std::optional<int> hours) {
-  const core::Record time = setup.value("time", core::Record::object());
-  return core::longDateLine({intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1),
-                             intOf(time, "hour", 0), intOf(time, "minutes", 0)},
-                            hours);
-}
 
 }  // namespace
 
@@ -164,7 +159,9 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
                       core::textOf(address, "postalCode"),
                   line, &content)
       ->setPosition(cx, row::kCity);
-  display.newText(startLine(setup, intOf(setup, "numhours", 0)), line, &content)->setPosition(cx, row::kDate);
+  display.newText(core::setupDateLine(app_.device().calendar(), setup, app_.device().loop().wallClock(),
+                                      intOf(setup, "numhours", 0)),
+                  line, &content)->setPosition(cx, row::kDate);
 
   buildOptions(content);
 
@@ -503,10 +500,8 @@ core::Record EventSetup::orderRecord() const {
   const core::Record address = setup.value("address", core::Record::object());
   const core::Record time = setup.value("time", core::Record::object());
   const double now = app_.device().loop().wallClock();
-  const std::int64_t start = core::startInstant(
-      app_.device().calendar(), now,
-      {intOf(time, "weekday", 1), intOf(time, "month", 1), intOf(time, "day", 1), intOf(time, "hour", 0),
-       intOf(time, "minutes", 0)});
+  const std::int64_t start =
+      core::PlaceClock(app_.device().calendar(), setup).instantOf(now, core::startFieldsOf(time));
   core::Record record = {
       {"client", backend::pointer("_User", core::textOf(s.myData, "objectId"))},
       {"eventSeconds", start},
@@ -600,7 +595,7 @@ void EventSetup::orderCreated() {
   app_.backend().callFunction(
       "ordercreated",
       {{"confirm", createdId_},
-       {"eventdate", startLine(setup, std::nullopt)},
+       {"eventdate", core::setupDateLine(app_.device().calendar(), setup, app_.device().loop().wallClock())},
        {"address", core::textOf(address, "streetDetail") + " " + core::textOf(address, "street") + "<br>" +
                        core::textOf(address, "city") + ", " + core::textOf(address, "region") + " " +
                        core::textOf(address, "postalCode")},

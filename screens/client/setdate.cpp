@@ -13,6 +13,7 @@ constexpr port::Millis kSlide = 500;
 constexpr port::Millis kReadPeriod = 1000;
 constexpr const char* kMinuteLabels[] = {"00", "15", "30", "45"};
 constexpr int kOpeningHour = 6;  // 6:00 PM on the first day
+constexpr const char* kLocalTimesNote = "Times are local to the event's address";
 
 std::vector<std::string> numbers(int from, int to) {
   std::vector<std::string> labels;
@@ -61,7 +62,8 @@ void SetDate::create(const engine::SceneEvent& /*event*/) {
   // The day list from 6 hours ahead, then the four wheels at the first
   // day, 6:00 PM.
   selection_ = {};
-  days_ = core::offeredDays(app_.device().calendar(), app_.device().loop().wallClock());
+  place_.emplace(app_.device().calendar(), app_.session().setup_Event);
+  days_ = core::offeredDays(place_->calendar(), app_.device().loop().wallClock());
   std::vector<std::string> dayLabels;
   for (const core::OfferedDay& day : days_) dayLabels.push_back(day.label);
   picker_ = engine::PickerWheel::create(
@@ -88,6 +90,13 @@ void SetDate::create(const engine::SceneEvent& /*event*/) {
                             .label = {.text = dateText(), .font = "Roboto-Thin", .fontSize = 14}};
   dateBox_ = engine::Button::create(app_.runtime(), std::move(box));
   view().insert(dateBox_);
+  if (!place_->known()) {
+    engine::TextStyle note = small;
+    note.fontSize = 12;
+    auto line = display.newText(kLocalTimesNote, note, &view());
+    line->setId("localTimes");
+    line->setPosition(kit.ScreenCenterX, top + 60 + 111 + 124);
+  }
 
   readWheels();
   readTimer_ = app_.runtime().timers().every(kReadPeriod, [this] { readWheels(); }, 0, &viewLifetime());
@@ -101,6 +110,7 @@ void SetDate::destroy(const engine::SceneEvent& /*event*/) {
   app_.runtime().timers().cancel(readTimer_);
   readTimer_ = {};
   parent_ = nullptr;
+  place_.reset();
   picker_.reset();
   slider_.reset();
   hoursText_.reset();
@@ -124,23 +134,24 @@ core::StartFields SetDate::chosenStart() const {
   return {day.weekday, day.month, day.day, core::hourOfDay(selection_.hourLabel, selection_.pm), selection_.minutes};
 }
 
-std::string SetDate::dateText() const { return core::longDateLine(chosenStart()); }
+std::string SetDate::dateText() const {
+  const core::StartFields start = chosenStart();
+  if (!place_) return core::longDateLine(start);
+  return core::longDateLine(start, std::nullopt,
+                            place_->zoneShown(place_->instantOf(app_.device().loop().wallClock(), start)));
+}
 
 void SetDate::press_done() {
   const core::StartFields start = chosenStart();
   const double now = app_.device().loop().wallClock();
-  if (!core::startsFarEnoughAhead(core::startInstant(app_.device().calendar(), now, start), now)) {
+  if (!core::startsFarEnoughAhead(place_->instantOf(now, start), now)) {
     // The overlay stays and keeps reading the wheels.
     app_.showAlert({"Set Tima and Date", "Events can only be setup at least 6 hours in advance", {"OK"}});
     return;
   }
   app_.runtime().timers().cancel(readTimer_);
   core::Record& setup = app_.session().setup_Event;
-  setup["time"] = {{"weekday", start.weekday},
-                   {"month", start.month},
-                   {"day", start.day},
-                   {"hour", start.hour},
-                   {"minutes", start.minutes}};
+  setup["time"] = core::timeRecord(start);
   setup["setuptime"] = 1;
   if (auto* parent = dynamic_cast<DateParent*>(parent_)) parent->showdate(dateText(), std::to_string(hours_));
   close();

@@ -2,6 +2,7 @@
 
 #include "core/constants.hpp"
 #include "core/event_dates.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 
 namespace screens {
@@ -65,11 +66,8 @@ std::string cardStatusText(const core::Record& entry, CardStatus status) {
   return core::countdownStatus(core::wholeOf(entry, "diff"), static_cast<int>(core::wholeOf(entry, "eventLength")));
 }
 
-std::string cardDateLine(core::App& app, const core::Record& entry, CardDateClock clock) {
-  const std::int64_t start = core::wholeOf(entry, "eventSeconds");
-  const int hours = static_cast<int>(core::wholeOf(entry, "eventLength"));
-  if (clock == CardDateClock::Device) return core::listDateLineOnDevice(app.device().calendar(), start, hours);
-  return core::listDateLineAtPlace(start, core::wholeOf(entry, "timeZone"), hours);
+std::string cardDateLine(core::App& app, const core::Record& entry) {
+  return core::placeListDateLine(app.device().calendar(), entry);
 }
 
 EventCard newEventCard(core::App& app, engine::Group& parent, const core::Record& entry, double x, double y,
@@ -105,7 +103,7 @@ EventCard newEventCard(core::App& app, engine::Group& parent, const core::Record
 
   addText(app, group, addressLine1(entry), 13, engine::TextAlign::Right, kTextRight, 14);
   addText(app, group, addressLine2(entry), 13, engine::TextAlign::Right, kTextRight, 31);
-  addText(app, group, cardDateLine(app, entry, options.dateClock), 12, engine::TextAlign::Right, kTextRight, 50,
+  addText(app, group, cardDateLine(app, entry), 12, engine::TextAlign::Right, kTextRight, 50,
           qx::kAccent);
   if (options.status != CardStatus::None) {
     card.statusLine =

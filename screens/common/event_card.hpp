@@ -20,12 +20,6 @@ namespace screens {
 inline constexpr double kCardSpacing = 90;
 inline constexpr double kCardHeight = 84;
 
-// Whose clock the date line reads.
-enum class CardDateClock {
-  EventPlace,  // the event place's zone, from the entry's timeZone (events and available jobs)
-  Device,      // the device's own clock (ratings, accepted jobs)
-};
-
 // What sits in the card's top left corner.
 enum class CardCorner {
   Assignment,  // the icon of the kind of assignment, by jobType
@@ -41,7 +35,6 @@ enum class CardStatus {
 };
 
 struct EventCardOptions {
-  CardDateClock dateClock = CardDateClock::EventPlace;
   CardCorner corner = CardCorner::Assignment;
   CardStatus status = CardStatus::CountdownOrCancelled;
   bool stampWhenCancelled = true;  // the "cancelled@2x" stamp, shown while `status` is "Cancelled"
@@ -66,8 +59,8 @@ EventCard newEventCard(core::App& app, engine::Group& parent, const core::Record
 // The text of the status line of `entry` under `status`: "CANCELLED", the
 // countdown, "IN PROGRESS" or "COMPLETED".
 std::string cardStatusText(const core::Record& entry, CardStatus status);
-// The date line of `entry` on the clock the options name.
-std::string cardDateLine(core::App& app, const core::Record& entry, CardDateClock clock);
+// The date line of `entry`, at the event's place on every list.
+std::string cardDateLine(core::App& app, const core::Record& entry);
 
 // Whether the entry's state is "Cancelled".
 bool isCancelled(const core::Record& entry);

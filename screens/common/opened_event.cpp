@@ -1,6 +1,6 @@
 #include "screens/common/opened_event.hpp"
 
-#include "core/event_dates.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 
 namespace screens {
@@ -21,6 +21,8 @@ void resetBookingForm(core::Session& s) {
   core::Record& setup = s.setup_Event;
   setup["setupaddress"] = 0;
   setup["setuptime"] = 0;
+  setup["timeZoneName"] = nullptr;  // the zone of the address, once it is known
+  setup["timeZone"] = nullptr;
   setup["comments"] = "";
   setup["guardType"] = 1;
   setup["cost"] = fieldOr(s.app_config, "guardPrice", 0);
@@ -56,12 +58,11 @@ bool copyOpenedEvent(core::App& app, std::size_t index) {
   const auto gender = entry.find("gender");
   setup["gender"] = gender != entry.end() && gender->is_string() ? *gender : core::Record("either");
 
-  const core::StartFields start = core::startOnDevice(app.device().calendar(), core::wholeOf(entry, "eventSeconds"));
-  setup["time"] = {{"weekday", start.weekday},
-                   {"month", start.month},
-                   {"day", start.day},
-                   {"hour", start.hour},
-                   {"minutes", start.minutes}};
+  // Its start as the wall clock at its place, which its zone goes with.
+  setup["timeZoneName"] = fieldOr(entry, "timeZoneName");
+  setup["timeZone"] = fieldOr(entry, "timeZone");
+  const core::PlaceClock place(app.device().calendar(), entry);
+  setup["time"] = core::timeRecord(place.start(core::wholeOf(entry, "eventSeconds")));
   const auto notes = entry.find("clientNotes");
   if (notes != entry.end() && notes->is_string()) setup["comments"] = *notes;
   return true;

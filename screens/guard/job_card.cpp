@@ -6,11 +6,9 @@ EventCardOptions jobCardOptions(JobCardKind kind) {
   EventCardOptions options;
   options.id = "jobCard";
   if (kind == JobCardKind::Available) {
-    options.dateClock = CardDateClock::EventPlace;
     options.corner = CardCorner::Assignment;
     options.status = CardStatus::Countdown;
   } else {
-    options.dateClock = CardDateClock::Device;
     options.corner = CardCorner::Hired;
     options.status = CardStatus::CountdownOrCancelled;
   }

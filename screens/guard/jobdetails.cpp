@@ -7,7 +7,7 @@
 
 #include "backend/encoding.hpp"
 #include "core/constants.hpp"
-#include "core/event_dates.hpp"
+#include "core/place_clock.hpp"
 #include "core/job_list.hpp"
 #include "core/job_pay.hpp"
 #include "core/record_fields.hpp"
@@ -75,7 +75,6 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   const core::Session& s = app_.session();
   const core::Record& event = s.setup_Event;
   const core::Record address = event.value("address", core::Record::object());
-  const core::Record time = event.value("time", core::Record::object());
 
   const double top = addScreenChrome(app_, view(), "J |2| O |2| B |10| D |2| E |2| T |2| A |2| I |2| L |2| S");
   engine::ButtonPtr backButton = kit.buttonWidget(
@@ -112,9 +111,8 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
               core::textOf(address, "postalCode"),
           14, kTextLeft, kAddressY + 18, 0, "address2");
   addText(app_, *box,
-          core::longDateLine({numberIn(time, "weekday", 1), numberIn(time, "month", 1), numberIn(time, "day", 1),
-                              numberIn(time, "hour", 0), numberIn(time, "minutes", 0)},
-                             numberIn(event, "numhours", 0)),
+          core::setupDateLine(app_.device().calendar(), event, app_.device().loop().wallClock(),
+                              numberIn(event, "numhours", 0)),
           14, kTextLeft, kDateY, 0, "date");
 
   for (int i = 0; i < 4; ++i) {

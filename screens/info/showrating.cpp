@@ -134,14 +134,13 @@ void ShowRating::fill_scroll() {
       &viewLifetime());
 }
 
-// The card of the rating list: the date on the device's clock, the rating
+// The card of the rating list: the date at the event's place, the rating
 // sign at its lower right, and no countdown, corner icon or stamp.
 void ShowRating::addCard(std::size_t index, double y) {
   const EventCard card = newEventCard(
       app_, scroll_->content(), app_.session().myEventData[index - 1], app_.qx().dCW / 2, y,
       [this, index](const engine::TouchEvent& touch) { return tapevent(index, touch); },
-      {.dateClock = CardDateClock::Device,
-       .corner = CardCorner::None,
+      {.corner = CardCorner::None,
        .status = CardStatus::None,
        .stampWhenCancelled = false,
        .lowerRightFrame = "rate_icon@2x",

@@ -45,6 +45,36 @@ describe('testgeo', () => {
   });
 });
 
+describe('placeZone', () => {
+  let client;
+  before(async () => {
+    client = await h.makeClient();
+  });
+
+  it('answers the zone of a position, the one createEvent stores there', async () => {
+    const cases = [
+      ['downtown LA', h.DOWNTOWN_LA, 'America/Los_Angeles'],
+      ['New York', { latitude: 40.71, longitude: -74.0 }, 'America/New_York'],
+      ['Tokyo', { latitude: 35.68, longitude: 139.77 }, 'Asia/Tokyo'],
+    ];
+    for (const [label, at, zone] of cases) {
+      const answer = await client.call('placeZone', { location: h.geoPoint(at.latitude, at.longitude) });
+      assert.deepEqual(answer, { timeZoneName: zone }, label);
+    }
+    const event = await h.createEvent(client);
+    const stored = await h.getMaster('ClientEvent', event.objectId);
+    const here = await client.call('placeZone', { location: stored.location });
+    assert.equal(here.timeZoneName, stored.timeZoneName);
+  });
+
+  it('needs a signed-in user and a GeoPoint', async () => {
+    await h.refused(h.api.callRaw('placeZone', { location: h.geoPoint(34, -118.2) }));
+    for (const location of [{ latitude: 34, longitude: -118.2 }, h.geoPoint(91, 0), '34,-118', undefined]) {
+      await h.refused(client.callRaw('placeZone', { location }));
+    }
+  });
+});
+
 describe('createEvent', () => {
   let client;
   let guard;

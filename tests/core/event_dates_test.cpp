@@ -1,7 +1,7 @@
 // The date lines and the countdown text that every list and booking screen
-// shows: the 12-hour clock, the list line in the event place's zone or on
-// the device's clock, the long line with and without hours, the countdown
-// and the state that follows it.
+// shows: the 12-hour clock, the list line on a zone's clock and with its
+// zone named, the long line with and without hours, the countdown and the
+// state that follows it.
 
 #include "core/event_dates.hpp"
 
@@ -13,7 +13,6 @@ namespace {
 
 // 2027-06-28 00:00:00 UTC, that is 27 June 17:00 in Los Angeles (UTC-7).
 constexpr std::int64_t kJune28Utc = 1'814'140'800;
-constexpr std::int64_t kPdt = -25200;
 
 TEST(TwelveHourClock, HoursOfTheDay) {
   const struct {
@@ -28,38 +27,38 @@ TEST(TwelveHourClock, HoursOfTheDay) {
   }
 }
 
-TEST(ListDateLine, ShowsTheWallClockAtTheEventsPlace) {
+TEST(ListDateLine, ShowsTheWallClockOfTheZone) {
   const struct {
     const char* what;
+    const char* zone;
     std::int64_t eventSeconds;
-    std::int64_t timeZone;
     int hours;
     const char* line;
   } rows[] = {
-      {"evening in Los Angeles, the next day in UTC", kJune28Utc, kPdt, 4, "June 27 5:00 PM ( 4 Hours )"},
-      {"the same instant in New York", kJune28Utc, -14400, 4, "June 27 8:00 PM ( 4 Hours )"},
-      {"the same instant at UTC", kJune28Utc, 0, 4, "June 28 12:00 AM ( 4 Hours )"},
-      {"noon", kJune28Utc + 19 * 3600, kPdt, 3, "June 28 12:00 PM ( 3 Hours )"},
-      {"five past midnight", kJune28Utc + 7 * 3600 + 300, kPdt, 8, "June 28 12:05 AM ( 8 Hours )"},
-      {"half past six in the evening", kJune28Utc + 3600 * 25 + 1800, kPdt, 5, "June 28 6:30 PM ( 5 Hours )"},
-      {"east of UTC", kJune28Utc, 9 * 3600 + 1800, 6, "June 28 9:30 AM ( 6 Hours )"},
+      {"evening in Los Angeles, the next day in UTC", "America/Los_Angeles", kJune28Utc, 4,
+       "June 27 5:00 PM ( 4 Hours )"},
+      {"the same instant in New York", "America/New_York", kJune28Utc, 4, "June 27 8:00 PM ( 4 Hours )"},
+      {"the same instant at UTC", "UTC", kJune28Utc, 4, "June 28 12:00 AM ( 4 Hours )"},
+      {"noon", "America/Los_Angeles", kJune28Utc + 19 * 3600, 3, "June 28 12:00 PM ( 3 Hours )"},
+      {"five past midnight", "America/Los_Angeles", kJune28Utc + 7 * 3600 + 300, 8, "June 28 12:05 AM ( 8 Hours )"},
+      {"half past six in the evening", "America/Los_Angeles", kJune28Utc + 3600 * 25 + 1800, 5,
+       "June 28 6:30 PM ( 5 Hours )"},
+      {"east of UTC, half an hour off", "Australia/Darwin", kJune28Utc, 6, "June 28 9:30 AM ( 6 Hours )"},
       // 2028-02-29 20:15 at UTC-8.
-      {"a leap day", 1'835'496'900, -28800, 3, "Feb 29 8:15 PM ( 3 Hours )"},
-      {"September's long name", 1'820'332'800, 0, 4, "Sept 7 4:00 PM ( 4 Hours )"},
-      {"July's long name", 1'815'091'200, 0, 4, "July 9 12:00 AM ( 4 Hours )"},
+      {"a leap day", "America/Los_Angeles", 1'835'496'900, 3, "Feb 29 8:15 PM ( 3 Hours )"},
+      {"September's long name", "UTC", 1'820'332'800, 4, "Sept 7 4:00 PM ( 4 Hours )"},
+      {"July's long name", "UTC", 1'815'091'200, 4, "July 9 12:00 AM ( 4 Hours )"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(core::listDateLineAtPlace(row.eventSeconds, row.timeZone, row.hours), row.line) << row.what;
+    const zones::ZoneCalendar calendar(row.zone);
+    EXPECT_EQ(core::listDateLine(core::startOn(calendar, row.eventSeconds), row.hours), row.line) << row.what;
   }
 }
 
-TEST(ListDateLine, OnTheDevicesClockFollowsTheDevicesZone) {
-  zones::ZoneCalendar calendar("America/Los_Angeles");
-  EXPECT_EQ(core::listDateLineOnDevice(calendar, kJune28Utc, 4), "June 27 5:00 PM ( 4 Hours )");
-  ASSERT_TRUE(calendar.setZone("America/New_York"));
-  EXPECT_EQ(core::listDateLineOnDevice(calendar, kJune28Utc, 4), "June 27 8:00 PM ( 4 Hours )");
-  ASSERT_TRUE(calendar.setZone("Asia/Tokyo"));
-  EXPECT_EQ(core::listDateLineOnDevice(calendar, kJune28Utc, 4), "June 28 9:00 AM ( 4 Hours )");
+TEST(ListDateLine, NamesAZoneAfterTheTime) {
+  EXPECT_EQ(core::listDateLine({1, 6, 27, 17, 0}, 4, "PDT"), "June 27 5:00 PM PDT ( 4 Hours )");
+  EXPECT_EQ(core::longDateLine({3, 1, 5, 18, 30}, 4, "PST"), "Tue Jan 5  6:30 PM PST ( 4 Hours )");
+  EXPECT_EQ(core::longDateLine({3, 1, 5, 18, 30}, std::nullopt, "JST"), "Tue Jan 5  6:30 PM JST");
 }
 
 TEST(LongDateLine, WithAndWithoutHours) {
@@ -80,10 +79,10 @@ TEST(LongDateLine, WithAndWithoutHours) {
 TEST(LongDateLine, StartOnTheDevicesClock) {
   zones::ZoneCalendar calendar("America/Los_Angeles");
   // 2027-01-06 02:30 UTC: Tuesday 5 January, 18:30 in Los Angeles.
-  const core::StartFields start = core::startOnDevice(calendar, 1'799'202'600);
+  const core::StartFields start = core::startOn(calendar, 1'799'202'600);
   EXPECT_EQ(core::longDateLine(start, 4), "Tue Jan 5  6:30 PM ( 4 Hours )");
   ASSERT_TRUE(calendar.setZone("Europe/London"));
-  EXPECT_EQ(core::longDateLine(core::startOnDevice(calendar, 1'799'202'600)), "Wed Jan 6  2:30 AM");
+  EXPECT_EQ(core::longDateLine(core::startOn(calendar, 1'799'202'600)), "Wed Jan 6  2:30 AM");
 }
 
 TEST(CountdownText, DaysHoursAndMinutesLeft) {

@@ -19,14 +19,15 @@ using nlohmann::json;
 
 const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "June", "July", "Aug", "Sept", "Oct", "Nov", "Dec"};
 
-// The list date line of an instant in Los Angeles, the events' place.
+// The list date line of an instant in Los Angeles, the events' place, as a
+// device elsewhere shows it: the place's zone named after the time.
 std::string losAngelesLine(std::int64_t instant, int hours) {
   const zones::ZoneCalendar place("America/Los_Angeles");
   const port::DateFields at = place.localFields(instant);
   const int hour12 = at.hour % 12 == 0 ? 12 : at.hour % 12;
   char line[64];
-  std::snprintf(line, sizeof line, "%s %d %d:%02d %s ( %d Hours )", kMonths[at.month - 1], at.day, hour12, at.minute,
-                at.hour < 12 ? "AM" : "PM", hours);
+  std::snprintf(line, sizeof line, "%s %d %d:%02d %s %s ( %d Hours )", kMonths[at.month - 1], at.day, hour12,
+                at.minute, at.hour < 12 ? "AM" : "PM", at.isDst ? "PDT" : "PST", hours);
   return line;
 }
 

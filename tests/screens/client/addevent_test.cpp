@@ -1,7 +1,8 @@
 // The new-event form and the date picker: the kinds with their rates,
 // attire and feature switches, the agents slider, the set-options checks in
-// their order, the 6-hour rule in both places, the service-area test with
-// its silent retry, the out-of-area flag, and the date handed back.
+// their order, the 6-hour rule in both places, the address's zone asked of
+// the backend, the service-area test with its silent retry, the out-of-area
+// flag, and the date handed back.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ struct AddEventTest : ::testing::Test {
   }
   screens::AddEvent& form() { return dynamic_cast<screens::AddEvent&>(*client.run.h.scenes().current()); }
   json& setup() { return client.run.session().setup_Event; }
-  // A complete form: a start `hoursAhead` from now (5 January, 12:00), an address.
+  // A complete form: a start `hoursAhead` from now (5 January, 12:00), an
+  // address with its zone.
   void complete(int minutesAhead = 24 * 60) {
     const int minutes = 12 * 60 + minutesAhead;
     setup()["time"] = {{"weekday", 3}, {"month", 1}, {"day", 5 + minutes / (24 * 60)},
@@ -35,6 +37,7 @@ struct AddEventTest : ::testing::Test {
     setup()["setuptime"] = 1;
     setup()["address"] = kAddress;
     setup()["setupaddress"] = 1;
+    setup()["timeZoneName"] = "America/Los_Angeles";
   }
   void press() { client.tapId("setOptions", 10); }
   std::string label(const char* id) {
@@ -149,8 +152,75 @@ TEST_F(AddEventTest, OutsideIsAskedOnceUntilANewAddress) {
                         {"latitude", 34.01}, {"longitude", -118.49}};
   form().gotAddress();
   EXPECT_EQ(label("addressBox"), "Main St, Santa Monica, CA 90401") << "without a house number";
+  ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "America/Los_Angeles"}}));
+  client.run.step(10);
   press();
   EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 3);
+}
+
+TEST_F(AddEventTest, AChosenAddressBringsItsZone) {
+  complete();
+  setup()["numagents"] = 1;
+  setup()["numhours"] = 4;
+  form().gotAddress();
+  EXPECT_TRUE(setup()["timeZoneName"].is_null()) << "the last address's zone is gone";
+  const json location = {{"__type", "GeoPoint"}, {"latitude", 34.0537}, {"longitude", -118.2428}};
+  const auto* ask = client.run.fake().last("callFunction:placeZone");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->params, (json{{"location", location}}));
+  EXPECT_EQ(client.waitText(), "") << "asked in the background";
+  ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "America/New_York"}}));
+  client.run.step(10);
+  EXPECT_EQ(setup()["timeZoneName"], "America/New_York");
+  // 12:00 on the 6th in New York, named on a device in Los Angeles.
+  EXPECT_EQ(label("dateBox"), "Tue Jan 6  12:00 PM EST ( 4 Hours )");
+
+  // An answer for an address since replaced is dropped; a failed one, or one
+  // that names no zone the device knows, leaves the zone unknown, and no alert.
+  form().gotAddress();
+  setup()["address"]["latitude"] = 40.7;
+  ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "America/Chicago"}}));
+  form().gotAddress();
+  ASSERT_TRUE(client.run.fake().fail("callFunction:placeZone", "offline"));
+  form().gotAddress();
+  ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "Mars/Olympus"}}));
+  client.run.step(10);
+  EXPECT_TRUE(setup()["timeZoneName"].is_null());
+  EXPECT_EQ(client.alert(), nullptr);
+  EXPECT_EQ(label("dateBox"), "Tue Jan 6  12:00 PM ( 4 Hours )");
+}
+
+TEST_F(AddEventTest, SetOptionsAsksForAnUnknownZoneWithRetry) {
+  complete(8 * 60);
+  setup()["numagents"] = 1;
+  setup()["timeZoneName"] = nullptr;
+  press();
+  EXPECT_EQ(client.waitText(), "   Checking Address...");
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 0) << "the zone first";
+  ASSERT_TRUE(client.run.fake().fail("callFunction:placeZone", "offline"));
+  client.run.step(10);
+  EXPECT_EQ(client.alert(), nullptr) << "one silent retry";
+  ASSERT_TRUE(client.run.fake().fail("callFunction:placeZone", "offline"));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().count("callFunction:placeZone"), 3);
+  // Tokyo: 8:00 PM on the 5th there was 11:00 UTC, before now.
+  ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "Asia/Tokyo"}}));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Set Time and Date"));
+  EXPECT_EQ(client.waitText(), "");
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 0);
+
+  // In Los Angeles the same wheels are 8 hours ahead: on to the service area.
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
+  setup()["timeZoneName"] = nullptr;
+  press();
+  ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "America/Los_Angeles"}}));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 1);
+  EXPECT_EQ(client.waitText(), "   Checking Address...");
 }
 
 TEST_F(AddEventTest, KindsSetRateAttireAndAvailability) {

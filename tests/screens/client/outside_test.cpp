@@ -91,6 +91,8 @@ struct OutsideTest : ::testing::Test {
     setup["address"] = {{"street", "Main St"}, {"latitude", 36.1}, {"longitude", -115.1}};
     setup["setupaddress"] = 1;
     dynamic_cast<screens::AddEvent&>(*client.run.h.scenes().current()).gotAddress();
+    ASSERT_TRUE(client.run.fake().answerFunction("placeZone", {{"timeZoneName", "America/Los_Angeles"}}));
+    client.run.step(10);
     client.tapId("setOptions", 10);
     ASSERT_TRUE(client.run.fake().answerFunction("testgeo", "outside"));
     client.run.step(700);

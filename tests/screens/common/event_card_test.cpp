@@ -13,7 +13,6 @@ namespace {
 using app_testing::AppRun;
 using nlohmann::json;
 using screens::CardCorner;
-using screens::CardDateClock;
 using screens::CardStatus;
 
 // Starts 27 June 2027 at 17:00 in Los Angeles (00:00 UTC on the 28th).
@@ -21,7 +20,8 @@ json event(json changes = json::object()) {
   json entry = {{"objectId", "e1"},        {"guardType", 2},          {"numGuards", 7},
                 {"streetDetail", "200"},   {"street", "N Spring St"}, {"city", "Los Angeles"},
                 {"region", "CA"},          {"postalCode", "90012"},   {"eventSeconds", 1'814'140'800},
-                {"timeZone", -25200},      {"eventLength", 4},        {"jobType", 3},
+                {"timeZone", -25200},      {"timeZoneName", "America/Los_Angeles"},
+                {"eventLength", 4},        {"jobType", 3},
                 {"status", "Pending"},     {"diff", 2 * 86400 + 5 * 3600 + 30 * 60}};
   entry.update(changes);
   return entry;
@@ -118,19 +118,21 @@ TEST_F(Card, StatusLineAndStampByState) {
 }
 
 TEST_F(Card, DateLineFollowsThePlaceNotTheDevicesZone) {
+  // Every list reads the place's clock; a device elsewhere also sees the
+  // place's zone named.
   const struct {
     const char* zone;
-    const char* onDevice;
+    const char* line;
   } rows[] = {{"America/Los_Angeles", "June 27 5:00 PM ( 4 Hours )"},
-              {"America/New_York", "June 27 8:00 PM ( 4 Hours )"},
-              {"Asia/Tokyo", "June 28 9:00 AM ( 4 Hours )"}};
+              {"America/New_York", "June 27 5:00 PM PDT ( 4 Hours )"},
+              {"Asia/Tokyo", "June 27 5:00 PM PDT ( 4 Hours )"}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.zone);
     ASSERT_TRUE(run.h.device().setTimeZone(row.zone));
     draw(event());
-    EXPECT_TRUE(run.h.shows("June 27 5:00 PM ( 4 Hours )")) << "at the event's place";
-    draw(event(), {.dateClock = CardDateClock::Device});
-    EXPECT_TRUE(run.h.shows(row.onDevice)) << "on the device's clock";
+    EXPECT_TRUE(run.h.shows(row.line));
+    draw(event(), {.corner = CardCorner::None, .status = CardStatus::None});
+    EXPECT_TRUE(run.h.shows(row.line)) << "the rating list's card";
   }
 }
 

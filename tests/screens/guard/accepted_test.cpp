@@ -100,13 +100,13 @@ TEST(Accepted, WithoutAClockFromTheJobsOnOfferTheCountdownsStayAsBuilt) {
   EXPECT_EQ(g.countdowns(), std::vector<std::string>{"0 Day 0 Hrs 2 Mins"});
 }
 
-TEST(Accepted, TheDateLineShowsTheStartOnTheDevicesClock) {
+TEST(Accepted, TheDateLineShowsTheStartAtThePlace) {
   GuardRun g;
   // 20:00 UTC on the 6th: 3:00 PM at the place in New York, noon on the device.
-  g.onJobs(jobList({job("a", kNow + kDay, {{"timeZone", -18000}})}, {"a"}));
+  g.onJobs(jobList({job("a", kNow + kDay, {{"timeZone", -18000}, {"timeZoneName", "America/New_York"}})}, {"a"}));
   openAccepted(g);
-  EXPECT_TRUE(g.run.h.shows("Jan 6 12:00 PM ( 4 Hours )"));
-  EXPECT_FALSE(g.run.h.shows("Jan 6 3:00 PM ( 4 Hours )"));
+  EXPECT_TRUE(g.run.h.shows("Jan 6 3:00 PM EST ( 4 Hours )"));
+  EXPECT_FALSE(g.run.h.shows("Jan 6 12:00 PM ( 4 Hours )"));
 }
 
 TEST(Accepted, AFailedReloadKeepsTheListAndRetries) {

@@ -48,12 +48,13 @@ TEST(JobDetails, ShowsTheJobWithItsPay) {
     // 20:00 UTC on the 6th: noon on the device, 3:00 PM at the place.
     g.onJobs(jobList({job("a", kNow + kDay,
                           {{"baseCost", c.rate}, {"eventLength", c.hours}, {"attire", 2}, {"jobType", 4},
-                           {"timeZone", -18000}, {"clientNotes", "Ring twice"}})}));
+                           {"timeZone", -18000}, {"timeZoneName", "America/New_York"},
+                           {"clientNotes", "Ring twice"}})}));
     openCard(g);
     EXPECT_EQ(shownText(g, "pay"), c.pay);
     EXPECT_EQ(shownText(g, "address1"), "12 Main St");
     EXPECT_EQ(shownText(g, "address2"), "Burbank, CA 91502");
-    EXPECT_EQ(shownText(g, "date"), "Wed Jan 6  12:00 PM ( " + std::to_string(c.hours) + " Hours )");
+    EXPECT_EQ(shownText(g, "date"), "Wed Jan 6  3:00 PM EST ( " + std::to_string(c.hours) + " Hours )");
     EXPECT_EQ(shownText(g, "notes"), "Ring twice");
     // Only the chosen attire, selected, and only the chosen assignment.
     for (int i = 1; i <= 4; ++i) {

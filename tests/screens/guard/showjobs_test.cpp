@@ -74,8 +74,10 @@ TEST(ShowJobs, ListsOnlyTheJobsStillOnOffer) {
 TEST(ShowJobs, TheDateLineShowsTheStartAtTheEventsPlace) {
   GuardRun g;
   // 20:00 UTC: noon in Los Angeles (the device), 3:00 PM at a place in New York.
-  g.onJobs(jobList({job("a", kNow + kDay, {{"timeZone", -18000}}), job("b", kNow + kDay, {{"timeZone", -28800}})}));
-  EXPECT_TRUE(g.run.h.shows("Jan 6 3:00 PM ( 4 Hours )"));
+  // The place's zone is named, the device's own is not.
+  g.onJobs(jobList({job("a", kNow + kDay, {{"timeZone", -18000}, {"timeZoneName", "America/New_York"}}),
+                    job("b", kNow + kDay, {{"timeZone", -28800}})}));
+  EXPECT_TRUE(g.run.h.shows("Jan 6 3:00 PM EST ( 4 Hours )"));
   EXPECT_TRUE(g.run.h.shows("Jan 6 12:00 PM ( 4 Hours )"));
 }
 

@@ -22,12 +22,13 @@ json everyState() {
   json events = json::array();
   for (int i = 0; i < 5; ++i) {
     events.push_back(event("e" + std::to_string(i + 1), kNow - kDay * (3 * i + 3),
-                           {{"status", states[i]}, {"timeZone", -18000}, {"guardType", i == 4 ? 3 : 1}}));
+                           {{"status", states[i]}, {"timeZone", -18000}, {"timeZoneName", "America/New_York"},
+                            {"guardType", i == 4 ? 3 : 1}}));
   }
   return eventList(events);
 }
 
-TEST(ShowRating, ListsTheCompletedEventsOnlyOnTheDevicesClockFromMemory) {
+TEST(ShowRating, ListsTheCompletedEventsOnlyAtTheirPlaceFromMemory) {
   RatingsRun app;
   app.signIn(everyState());
   app.run.session().setup_Event["numagents"] = 7;
@@ -38,9 +39,9 @@ TEST(ShowRating, ListsTheCompletedEventsOnlyOnTheDevicesClockFromMemory) {
   EXPECT_TRUE(app.run.h.driver().findId("rate2"));
   EXPECT_TRUE(app.run.h.driver().findId("rate5"));
   for (const char* id : {"rate1", "rate3", "rate4"}) EXPECT_FALSE(app.run.h.driver().findId(id)) << id;
-  // 12:00 in Los Angeles 6 and 15 days before 5 January 2027; 3:00 PM at the place.
-  EXPECT_TRUE(app.run.h.shows("Dec 30 12:00 PM ( 4 Hours )")) << app.run.h.dump();
-  EXPECT_TRUE(app.run.h.shows("Dec 21 12:00 PM ( 4 Hours )"));
+  // 12:00 in Los Angeles 6 and 15 days before 5 January 2027: 3:00 PM at the place.
+  EXPECT_TRUE(app.run.h.shows("Dec 30 3:00 PM EST ( 4 Hours )")) << app.run.h.dump();
+  EXPECT_TRUE(app.run.h.shows("Dec 21 3:00 PM EST ( 4 Hours )"));
   EXPECT_TRUE(app.showsImage("event_armed_box@2x"));
   EXPECT_EQ(app.run.h.driver().findAll([](const engine::DisplayObject& o) { return o.describe() == "rate_icon@2x"; })
                 .size(),

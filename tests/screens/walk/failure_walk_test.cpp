@@ -109,6 +109,7 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/getJobs", 200,
                    {{"result", json::array({serverTime, json::array(), json::array()})}});
   http.respondJson("POST", "/parse/functions/testgeo", 200, {{"result", "inside"}});
+  http.respondJson("POST", "/parse/functions/placeZone", 200, {{"result", {{"timeZoneName", "America/Los_Angeles"}}}});
   http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
   http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
   http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
@@ -488,6 +489,25 @@ void onAddCard(Walk& w) {
   for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(w.run().h.driver().replaceText(*fields[i], kCardTyped[i]));
 }
 
+// On the new-event form: 5 January 2027 at noon, the event a day later, its
+// address set, with its zone known or not yet.
+void completeForm(Walk& w, bool zoneKnown) {
+  clientHome(w);
+  tap(w, "newEvent");
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "addevent");
+  w.run().h.device().setWallClock(1'799'179'200);
+  json& setup = w.run().session().setup_Event;
+  setup["time"] = {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 12}, {"minutes", 0}};
+  setup["setuptime"] = 1;
+  setup["address"] = {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
+                      {"region", "CA"},        {"postalCode", "90012"},   {"latitude", 34.0537},
+                      {"longitude", -118.2428}};
+  setup["setupaddress"] = 1;
+  setup["timeZoneName"] = zoneKnown ? json("America/Los_Angeles") : json();
+  setup["numagents"] = 1;
+}
+
 // The Client's screens.
 const std::vector<Step>& clientSteps() {
   static const std::vector<Step> kSteps = {
@@ -498,26 +518,19 @@ const std::vector<Step>& clientSteps() {
        .outcome = Outcome::Retry,
        .then = "showevents",
        .signedIn = true},
+      {.where = "addevent: the address's zone",
+       .method = "POST",
+       .path = "/parse/functions/placeZone",
+       .reach = [](Walk& w) { completeForm(w, false); },
+       .outcome = Outcome::Retry,
+       .then = "eventsetup",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "setOptions"); },
+       .failures = 2},
       {.where = "addevent: the service area",
        .method = "POST",
        .path = "/parse/functions/testgeo",
-       .reach =
-           [](Walk& w) {
-             clientHome(w);
-             tap(w, "newEvent");
-             w.settle();
-             ASSERT_EQ(w.run().scene(), "addevent");
-             // 5 January 2027 at noon; the event a day later, its address set.
-             w.run().h.device().setWallClock(1'799'179'200);
-             json& setup = w.run().session().setup_Event;
-             setup["time"] = {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 12}, {"minutes", 0}};
-             setup["setuptime"] = 1;
-             setup["address"] = {{"streetDetail", "200"}, {"street", "N Spring St"}, {"city", "Los Angeles"},
-                                 {"region", "CA"},        {"postalCode", "90012"},   {"latitude", 34.0537},
-                                 {"longitude", -118.2428}};
-             setup["setupaddress"] = 1;
-             setup["numagents"] = 1;
-           },
+       .reach = [](Walk& w) { completeForm(w, true); },
        .outcome = Outcome::Retry,
        .then = "eventsetup",
        .signedIn = true,
