@@ -265,14 +265,13 @@ TEST_F(AppWindow, APersonSignsInWithTheKeyboardAlone) {
     QTest::keyClicks(QApplication::focusWidget(), text);
     processUntil([] { return false; }, 60);
   };
-  // Tab to the e-mail, Tab to the password, Return (the phone's return key
-  // drops the keyboard), then Tab on to the header's buttons: CANCEL, DONE.
+  // Tab to the e-mail, Return (the phone's return key) on to the password,
+  // then Tab on to the header's buttons: CANCEL, DONE.
   key(Qt::Key_Tab);
   type("Ann@Example.com");
-  key(Qt::Key_Tab);
-  type("secret-words");
   key(Qt::Key_Return);
-  EXPECT_EQ(backend_->count("signIn"), 0) << "the return key does not sign in by itself";
+  EXPECT_EQ(backend_->count("signIn"), 0) << "the e-mail's return key goes on to the password";
+  type("secret-words");
   key(Qt::Key_Tab);
   key(Qt::Key_Tab);
   shot("app_window_signin_done_focused.png");
