@@ -329,6 +329,7 @@ void EventSetup::buildLanguagePopup() {
                                kit.ScreenBottom - kit.ScreenTop, popup_.get());
   shade->setFillColor({0, 0, 0, 0.5});
   shade->setTouchListener([](const engine::TouchEvent&) { return true; });
+  shade->setModal(true);
   display.newImageRect("gfx/notification_box.png", 254, 256 + 25.0 * std::max<double>(0, offered_.size() - 6.0),
                        popup_.get())
       ->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
@@ -454,7 +455,6 @@ void EventSetup::leave(const char* scene) { app_.qx().FadeOut(kFade, scene); }
 void EventSetup::openLanguages() {
   popup_->toFront();
   popup_->setVisible(true);
-  setCommentsAlpha(0.5);
 }
 
 void EventSetup::closeLanguages() {
@@ -467,7 +467,6 @@ void EventSetup::closeLanguages() {
     return;
   }
   popup_->setVisible(false);
-  setCommentsAlpha(1);
   app_.session().setup_Event["lang"] = ticked;
   languages_->setText(joined(ticked));
 }

@@ -66,6 +66,7 @@ RegistrationForm::RegistrationForm(core::App& app, engine::Scene& scene, double 
   backdrop->setFillColor(kBlack);
   backdrop->setAlpha(0.5);
   backdrop->setTouchListener([](const engine::TouchEvent&) { return true; });
+  backdrop->setModal(true);
   auto box = display.newImageRect("gfx/notification_box.png", 254, 256, consent_.get());
   box->setPosition(cx, kit.ScreenCenterY);
   const double boxTop = kit.ScreenCenterY - 128;
