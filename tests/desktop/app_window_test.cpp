@@ -18,6 +18,7 @@
 
 #include "core/app.hpp"
 #include "desktop_fixture.hpp"
+#include "legibility.hpp"
 #include "platform/qt/qt_environment.hpp"
 #include "qxlibs/content_area.hpp"
 #include "tests/support/scripted_backend.hpp"
@@ -127,6 +128,11 @@ class AppWindow : public ::testing::Test {
     EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     return image;
   }
+  // Every text of what the window shows can be read.
+  void expectLegible(const std::string& name) {
+    const std::vector<IllegibleText> found = illegibleTexts(device_->window(), runtime_->stage());
+    EXPECT_TRUE(found.empty()) << name << ":\n" << describe(found);
+  }
 
   std::filesystem::path temp_;
   std::unique_ptr<DesktopDevice> device_;
@@ -174,6 +180,7 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   }
   QTest::qWait(1500);  // the curtain's fade
   const QImage menu = shot("app_window_menu.png");
+  if (!standIn) expectLegible("menu");
   ASSERT_FALSE(menu.isNull());
   EXPECT_GT(colours(menu), 1) << "the menu's screenshot is of one colour";
 }
@@ -200,6 +207,7 @@ TEST_F(AppWindow, ATallerWindowShowsTheScreensBackgroundInsteadOfBlackBands) {
         [&] { return app_->scenes().currentName() == scene && !runtime_->wantsFrames(); }, 20000));
     processUntil([] { return false; }, 100);
     const QImage screen = shot(std::string("app_window_tall_") + scene + ".png");
+    expectLegible(scene);
     EXPECT_TRUE(rowDrawn(screen, 0)) << "a black band at the top";
     EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
   }
@@ -231,6 +239,7 @@ TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
   EXPECT_EQ(email->geometry(), before);
   EXPECT_EQ(email->text(), QStringLiteral("ann@example.com"));
   const QImage screen = shot("app_window_registration.png");
+  expectLegible("registerclient");
   EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
 }
 

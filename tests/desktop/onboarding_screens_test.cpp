@@ -1,7 +1,7 @@
 // The guard's onboarding screens drawn by the desktop device with the art
 // tool's resources, a scripted backend answering: each screen shows more
-// than a blank window, and its picture is kept beside the other desktop
-// screenshots.
+// than a blank window, every text on it is legible against what is drawn
+// behind it, and its picture is kept beside the other desktop screenshots.
 
 #include <memory>
 #include <set>
@@ -15,6 +15,7 @@
 
 #include "core/app.hpp"
 #include "desktop_fixture.hpp"
+#include "legibility.hpp"
 #include "qxlibs/content_area.hpp"
 #include "screens/screen_registry.hpp"
 #include "tests/support/scripted_backend.hpp"
@@ -92,6 +93,8 @@ TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
       // The directions over the screen, then the screen itself.
       const QImage directions = device->window().grab().toImage();
       EXPECT_TRUE(directions.save(QString::fromStdString((kShots / "onboarding_photos.png").string())));
+      const std::vector<IllegibleText> found = illegibleTexts(device->window(), runtime->stage());
+      EXPECT_TRUE(found.empty()) << "the photo directions:\n" << describe(found);
       device->loop().postAt(device->loop().uptimeMs(), [&app] { app->scenes().hideOverlay(); });
       QTest::qWait(800);
     }
@@ -103,6 +106,8 @@ TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
       for (int x = 0; x < image.width(); x += 16) seen.insert(image.pixel(x, y) | 0xff000000u);
     }
     EXPECT_GT(seen.size(), 4u) << "the screenshot is nearly of one colour";
+    const std::vector<IllegibleText> found = illegibleTexts(device->window(), runtime->stage());
+    EXPECT_TRUE(found.empty()) << describe(found);
   }
 
   app.reset();
