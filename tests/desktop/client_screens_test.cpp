@@ -12,11 +12,13 @@
 
 #include <QImage>
 #include <QTest>
+#include <QWidget>
 
 #include "core/app.hpp"
 #include "desktop_fixture.hpp"
 #include "legibility.hpp"
 #include "platform/engine/native_node.hpp"
+#include "platform/engine/widgets/scroll_view.hpp"
 #include "qxlibs/content_area.hpp"
 #include "screens/screen_registry.hpp"
 #include "tests/support/scripted_backend.hpp"
@@ -178,9 +180,22 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   s.updateMode = 0;
   moveTo("eventsetup");
   expectLegible("eventsetup");
+  // The comments box in view with the languages' row, as a person scrolls;
+  // its widget goes while the pop-up is up and comes back after.
+  auto* details = dynamic_cast<engine::ScrollView*>(find(runtime_->stage(), "eventDetails"));
+  ASSERT_NE(details, nullptr);
+  device_->loop().post([details] { details->scrollToPosition(-150, 0); });
+  settle();
+  auto* comments = dynamic_cast<engine::TextFieldNode*>(find(runtime_->stage(), "comments"));
+  ASSERT_NE(comments, nullptr);
+  QWidget* box = widgetOf(comments->control());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
   click("addLanguage");
+  EXPECT_FALSE(box->isVisible()) << "the comments box above the language pop-up";
   expectLegible("eventsetup_languages");
   click("languagesOk");
+  EXPECT_TRUE(box->isVisible());
 
   moveTo("showrating");
   expectLegible("showrating");
