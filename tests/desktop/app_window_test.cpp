@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
@@ -17,12 +16,11 @@
 #include <QTest>
 
 #include "core/app.hpp"
+#include "app_on_desktop.hpp"
 #include "desktop_fixture.hpp"
 #include "legibility.hpp"
 #include "platform/qt/qt_environment.hpp"
-#include "qxlibs/content_area.hpp"
 #include "tests/support/scripted_backend.hpp"
-#include "screens/screen_registry.hpp"
 
 namespace desktop::testing {
 namespace {
@@ -65,7 +63,7 @@ class MenuStandIn final : public engine::Scene {
   engine::RectPtr panel_;
 };
 
-class AppWindow : public ::testing::Test {
+class AppWindow : public ::testing::Test, protected AppOnDesktop {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kArt / "Lumo_intro_2.mp4")) {
@@ -75,19 +73,11 @@ class AppWindow : public ::testing::Test {
 
   // The app in a window of `width` by `height`; `simulator` skips the intro.
   void launch(bool simulator, int width = 375, int height = 667) {
-    temp_ = std::filesystem::temp_directory_path() / ("desktop-app-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(temp_);
     Settings settings;
     settings.resources = kArt;
-    settings.documents = temp_ / "documents";
     settings.isSimulator = simulator;
     settings.windowWidth = width;
     settings.windowHeight = height;
-    device_ = std::make_unique<DesktopDevice>(settings);
-    runtime_ = std::make_unique<engine::Runtime>(*device_, qx::contentAreaFor(device_->screen()));
-    device_->setHost(runtime_.get());
-    device_->setStage(&runtime_->stage());
-
     core::AppOptions options;
     options.backendFactory = [this](port::Device& device, backend::BackendConfig) {
       auto fake = std::make_unique<testing_support::ScriptedBackend>(device.loop());
@@ -101,19 +91,10 @@ class AppWindow : public ::testing::Test {
       backend_ = fake.get();
       return fake;
     };
-    app_ = std::make_unique<core::App>(*runtime_, std::move(options));
-    screens::registerScreens(*app_);
+    assemble("desktop-app", settings, std::move(options));
   }
 
-  void TearDown() override {
-    app_.reset();
-    if (device_) device_->setStage(nullptr);
-    runtime_.reset();
-    device_.reset();
-    QCoreApplication::processEvents();
-    std::error_code ec;
-    if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
-  }
+  void TearDown() override { takeDown(); }
 
   // Moves to `scene` from a task of the app's loop, as every move of the
   // app comes (a result, a timer, a tap): the window's frame pulse, asleep
@@ -134,10 +115,6 @@ class AppWindow : public ::testing::Test {
     EXPECT_TRUE(found.empty()) << name << ":\n" << describe(found);
   }
 
-  std::filesystem::path temp_;
-  std::unique_ptr<DesktopDevice> device_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  std::unique_ptr<core::App> app_;
   testing_support::ScriptedBackend* backend_ = nullptr;  // owned by the app
 };
 

@@ -8,19 +8,17 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
 
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 
 #include "core/app.hpp"
+#include "app_on_desktop.hpp"
 #include "desktop_fixture.hpp"
 #include "legibility.hpp"
 #include "platform/engine/native_node.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
-#include "qxlibs/content_area.hpp"
-#include "screens/screen_registry.hpp"
 #include "tests/support/scripted_backend.hpp"
 
 namespace desktop::testing {
@@ -56,21 +54,13 @@ json event(const std::string& id, const std::string& status, double seconds) {
   return entry;
 }
 
-class ClientScreens : public ::testing::Test {
+class ClientScreens : public ::testing::Test, protected AppOnDesktop {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kArt / "gfx")) GTEST_SKIP() << "the art tool's output is missing in " << kArt;
-    temp_ = std::filesystem::temp_directory_path() / ("desktop-client-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(temp_);
     Settings settings;
     settings.resources = kArt;
-    settings.documents = temp_ / "documents";
     settings.isSimulator = true;
-    device_ = std::make_unique<DesktopDevice>(settings);
-    runtime_ = std::make_unique<engine::Runtime>(*device_, qx::contentAreaFor(device_->screen()));
-    device_->setHost(runtime_.get());
-    device_->setStage(&runtime_->stage());
-
     const json client = {{"objectId", "c1"},   {"UserType", "Client"}, {"firstName", "Ann"},
                          {"lastName", "Lee"},   {"email", "ann@example.test"}, {"stripecard", "card_1"},
                          {"sessionToken", "r:ann"}};
@@ -96,27 +86,11 @@ class ClientScreens : public ::testing::Test {
                                                 {{"objectId", "g2"}, {"firstName", "Cy"}, {"guardRating", 3}}})}});
       return fake;
     };
-    app_ = std::make_unique<core::App>(*runtime_, std::move(options));
-    screens::registerScreens(*app_);
-    app_->start();
-    device_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&device_->window()));
-    ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "menu"; }, 20000));
-    app_->gLoginUser("ann@example.test", "pw 1", [&](const backend::Result& result) {
-      if (app_->completeSignIn(result, std::nullopt).ok) app_->gotoScene(app_->routeHome(app_->session().myData));
-    });
-    ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == "showevents"; }, 5000));
+    assemble("desktop-client", settings, std::move(options));
+    ASSERT_TRUE(startAndSignIn("ann@example.test", "showevents"));
   }
 
-  void TearDown() override {
-    app_.reset();
-    if (device_) device_->setStage(nullptr);
-    runtime_.reset();
-    device_.reset();
-    QCoreApplication::processEvents();
-    std::error_code ec;
-    if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
-  }
+  void TearDown() override { takeDown(); }
 
   // As the app's own moves, from a task of the app's loop (whose end wakes
   // the window's frames); then the fade.
@@ -154,10 +128,6 @@ class ClientScreens : public ::testing::Test {
     EXPECT_TRUE(found.empty()) << name << ":\n" << describe(found);
   }
 
-  std::filesystem::path temp_;
-  std::unique_ptr<DesktopDevice> device_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  std::unique_ptr<core::App> app_;
 };
 
 TEST_F(ClientScreens, EveryTextIsLegible) {

@@ -39,6 +39,14 @@ struct RatingTest : ::testing::Test {
                           event("e1", kNow - 86400 * 2, {{"status", "Completed"}, {"numGuards", agents}})}));
     app.openForRating(2);
   }
+  // Two guards rated `first` and `second`, and submit pressed.
+  void rateTwoAndSubmit(int first, int second) {
+    open(2);
+    app.answerGuards({guard("g1"), guard("g2")});
+    app.rate(1, first);
+    app.rate(2, second);
+    app.tapId("submit");
+  }
   RatingsRun app;
 };
 
@@ -139,11 +147,7 @@ TEST_F(RatingTest, AnEventNobodyWorkedHasNoRowsSaysSoAndLeavesTheList) {
 }
 
 TEST_F(RatingTest, ARefusedRatingIsNamedToTheClientAndTheOthersGoOn) {
-  open(2);
-  app.answerGuards({guard("g1"), guard("g2")});
-  app.rate(1, 4);
-  app.rate(2, 5);
-  app.tapId("submit");
+  rateTwoAndSubmit(4, 5);
   ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "This guard did not work at this event.", 119));
   app.run.step();
   ASSERT_TRUE(app.alertOpen("Rating Not Sent",
@@ -185,11 +189,7 @@ TEST_F(RatingTest, TheStarsFollowTheFingerAlongTheRow) {
 }
 
 TEST_F(RatingTest, TwoGuardsAreSentInTurnUnderTheirNumbersAndTheEventLeavesTheList) {
-  open(2);
-  app.answerGuards({guard("g1"), guard("g2")});
-  app.rate(1, 4);
-  app.rate(2, 5);
-  app.tapId("submit");
+  rateTwoAndSubmit(4, 5);
 
   EXPECT_EQ(app.waitText(), " Sending Ratings...1");
   ASSERT_EQ(app.run.fake().count("callFunction:sendratings"), 1) << "one at a time";
@@ -237,11 +237,7 @@ TEST_F(RatingTest, AFailedSendRetriesThatGuardOnly) {
 }
 
 TEST_F(RatingTest, ARatingTheBackendAlreadyHoldsCountsAsSent) {
-  open(2);
-  app.answerGuards({guard("g1"), guard("g2")});
-  app.rate(1, 5);
-  app.rate(2, 5);
-  app.tapId("submit");
+  rateTwoAndSubmit(5, 5);
   ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "This guard has already been rated for this event.", 137));
   app.run.step();
   EXPECT_EQ(app.alert() == nullptr || !app.alert()->isOpen(), true) << "no RETRY that could never succeed";
@@ -273,11 +269,7 @@ TEST_F(RatingTest, AFailedGuardListOffersRetryAndASuspendLeavesTheWayBack) {
 // A send whose alert a suspend took away: submit goes on from the rating
 // not yet sent, never sending one twice.
 TEST_F(RatingTest, ASubmitAfterAnInterruptedSendSendsOnlyWhatIsLeft) {
-  open(2);
-  app.answerGuards({guard("g1"), guard("g2")});
-  app.rate(1, 3);
-  app.rate(2, 4);
-  app.tapId("submit");
+  rateTwoAndSubmit(3, 4);
   ASSERT_TRUE(app.run.fake().answerFunction("sendratings", json::object()));
   app.run.step();
   ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "offline"));
