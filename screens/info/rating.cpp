@@ -261,9 +261,6 @@ void Rating::sendRating(std::size_t guard) {
 }
 
 void Rating::onRatingSent(std::size_t guard, const backend::Result& result) {
-  // A rating the backend holds already (its answer to an earlier send was
-  // lost, or an earlier visit sent it) counts as sent: sending it again
-  // could never succeed.
   if (guard < 1 || guard > rows_.size()) return;
   if (!result.ok() && refusedForGood(result)) {
     // Sending it again could never succeed: the Client is told which
@@ -274,6 +271,9 @@ void Rating::onRatingSent(std::size_t guard, const backend::Result& result) {
                    viewLifetime().guard([this](port::AlertResult) { sendNext(); }));
     return;
   }
+  // A rating the backend holds already (its answer to an earlier send was
+  // lost, or an earlier visit sent it) counts as sent: sending it again
+  // could never succeed.
   if (!result.ok() && result.code != kAlreadyRated) {
     // RETRY sends this guard's rating again, never the ones already sent.
     // Should a suspend take the alert away, the overlay goes and the rows
