@@ -27,8 +27,8 @@ inline constexpr port::Color kAccent{206.0 / 255, 168.0 / 255, 121.0 / 255, 1};
 // segment) and the cream boxes.
 inline constexpr port::Color kOnAccent{14.0 / 255, 16.0 / 255, 24.0 / 255, 1};
 // The gold darkened for titles on the cream boxes, where the gold itself
-// cannot be read (6:1 on the cream).
-inline constexpr port::Color kAccentOnCream{112.0 / 255, 82.0 / 255, 44.0 / 255, 1};
+// cannot be read (9:1 on the cream, dark enough for the thin face).
+inline constexpr port::Color kAccentOnCream{90.0 / 255, 64.0 / 255, 32.0 / 255, 1};
 
 // Optional parts of a button made by buttonWidget / buttonWidget2.
 struct ButtonExtras {
