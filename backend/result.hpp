@@ -12,9 +12,12 @@ namespace backend {
 // The service's codes that the app tells apart (Parse's own numbers).
 enum class ServiceCode : int {
   ConnectionFailed = 100,
+  ObjectNotFound = 101,
+  OperationForbidden = 119,
   Timeout = 124,
   InvalidEmailAddress = 125,
   DuplicateValue = 137,
+  ValidationError = 142,
   UsernameMissing = 200,
   UsernameTaken = 202,
   InvalidSessionToken = 209,

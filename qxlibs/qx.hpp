@@ -23,6 +23,12 @@ namespace qx {
 
 // The app's gold: titles, input text and the side menu.
 inline constexpr port::Color kAccent{206.0 / 255, 168.0 / 255, 121.0 / 255, 1};
+// The near-black ink of texts laid on the light grounds: the gold (a chosen
+// segment) and the cream boxes.
+inline constexpr port::Color kOnAccent{14.0 / 255, 16.0 / 255, 24.0 / 255, 1};
+// The gold darkened for titles on the cream boxes, where the gold itself
+// cannot be read (9:1 on the cream, dark enough for the thin face).
+inline constexpr port::Color kAccentOnCream{90.0 / 255, 64.0 / 255, 32.0 / 255, 1};
 
 // Optional parts of a button made by buttonWidget / buttonWidget2.
 struct ButtonExtras {

@@ -26,6 +26,7 @@ WaitOverlay::WaitOverlay(const engine::Display& display, const engine::SheetPtr&
   shade_->setFillColor({0, 0, 0, 1});
   shade_->setAlpha(kShadeAlpha);
   shade_->setTouchListener([](const engine::TouchEvent&) { return true; });
+  shade_->setModal(true);
 
   box_ = display.newFrame(sheet1, frameOf(sheet1, "info_box@2x", 19), group_.get());
   box_->setPosition(cx, cy);

@@ -66,6 +66,12 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isHitTestable() const { return hitTestable_; }
   void setHitTestable(bool hitTestable) { hitTestable_ = hitTestable; }
 
+  // A modal layer (a pop-up's shade, the wait overlay): while it is shown
+  // and drawn, the native controls beneath it in the stacking order are
+  // hidden, since the device draws native controls above the whole tree.
+  bool isModal() const { return modal_; }
+  void setModal(bool modal) { modal_ = modal; }
+
   const std::string& id() const { return id_; }
   void setId(std::string id) { id_ = std::move(id); }
 
@@ -138,6 +144,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double alpha_ = 1;
   bool visible_ = true;
   bool hitTestable_ = false;
+  bool modal_ = false;
   std::string id_;
   Group* parent_ = nullptr;
   Stage* stage_ = nullptr;

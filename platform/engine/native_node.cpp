@@ -9,7 +9,7 @@ NativeNodeBase::~NativeNodeBase() {
 }
 
 port::NativePlacement NativeNodeBase::placement() const {
-  return {contentBounds(), effectiveAlpha(), isShown()};
+  return {contentBounds(), effectiveAlpha(), isShown() && !underModal_};
 }
 
 void NativeNodeBase::syncPlacement() {

@@ -19,8 +19,12 @@ class NativeNodeBase : public DisplayObject {
   port::Size size() const override { return {width_, height_}; }
   void setSize(double width, double height) { width_ = width; height_ = height; }
 
-  // Where the control should stand now (hidden when not on a stage).
+  // Where the control should stand now (hidden when not on a stage, or
+  // while a modal layer covers it).
   port::NativePlacement placement() const;
+  // Set by the stage at each frame: a shown modal layer lies above it.
+  void setUnderModal(bool under) { underModal_ = under; }
+  bool isUnderModal() const { return underModal_; }
   // Pushes the placement to the device when it changed since the last push.
   void syncPlacement();
 
@@ -34,6 +38,7 @@ class NativeNodeBase : public DisplayObject {
   double width_;
   double height_;
   bool placed_ = false;
+  bool underModal_ = false;
   port::NativePlacement last_;
   Stage* attachedTo_ = nullptr;  // the stage that keeps its placement
 };

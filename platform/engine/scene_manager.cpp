@@ -167,6 +167,8 @@ void SceneManager::runShowOverlay(const std::string& name, const SceneOptions& o
 
   Scene* parent = current();
   createView(*overlay_, overlayParams_, parent);
+  // A modal overlay covers the native controls of the screen beneath it.
+  if (options.isModal && overlay_->hasView()) overlay_->view().setModal(true);
   const bool slides = options.effect == SceneEffect::FromBottom && options.time > 0;
   if (slides) overlay_->view().setY(contentSize_.height);
   overlay_->show(makeEvent(Phase::Will, parent, overlayParams_));

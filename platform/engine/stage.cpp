@@ -66,6 +66,29 @@ bool endsTouch(TouchPhase phase) {
   return phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
 }
 
+bool overlaps(const port::Rect& a, const port::Rect& b) {
+  return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+}
+
+// Walks what is drawn, bottom to top, marking each native control that a
+// shown modal layer drawn after it overlaps.
+void markUnderModal(DisplayObject& object, double alpha, std::vector<NativeNodeBase*>& below) {
+  if (!object.isVisible()) return;
+  const double shownAlpha = alpha * object.alpha();
+  if (shownAlpha <= 0) return;
+  if (object.isModal()) {
+    const port::Rect layer = object.contentBounds();
+    for (NativeNodeBase* node : below) {
+      if (overlaps(node->contentBounds(), layer)) node->setUnderModal(true);
+    }
+  }
+  if (const auto* group = dynamic_cast<const Group*>(&object)) {
+    for (const DisplayPtr& child : group->children()) markUnderModal(*child, shownAlpha, below);
+  } else if (auto* native = dynamic_cast<NativeNodeBase*>(&object)) {
+    below.push_back(native);
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<Stage> Stage::create(ContentMapping mapping) {
@@ -165,6 +188,11 @@ void Stage::onFrame(port::Millis now) {
     }
   }
   const std::vector<NativeNodeBase*> natives = natives_;
+  if (!natives.empty()) {
+    for (NativeNodeBase* node : natives) node->setUnderModal(false);
+    std::vector<NativeNodeBase*> below;
+    markUnderModal(*this, 1, below);
+  }
   for (NativeNodeBase* node : natives) {
     if (std::find(natives_.begin(), natives_.end(), node) != natives_.end()) node->syncPlacement();
   }

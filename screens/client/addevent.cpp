@@ -153,7 +153,7 @@ void AddEvent::create(const engine::SceneEvent& /*event*/) {
     engine::TextStyle style;
     style.fontSize = 12;
     style.align = engine::TextAlign::Center;
-    style.color = i == 0 ? kWhite : qx::kAccent;
+    style.color = i == 0 ? qx::kOnAccent : qx::kAccent;
     segmentLabels_[static_cast<std::size_t>(i)] = display.newText(kKinds[i].label, style, &view());
     segmentLabels_[static_cast<std::size_t>(i)]->setPosition(kit.ScreenCenterX + (i - 1) * 103.0, segmentY);
   }
@@ -228,7 +228,7 @@ void AddEvent::selectKind(int kind, port::Millis animation, bool byUser) {
   const auto chosen = static_cast<std::size_t>(kind - 1);
   if (segments_[chosen] && !segments_[chosen]->isOn()) segments_[chosen]->setState(true);
   for (std::size_t i = 0; i < 3; ++i) {
-    if (segmentLabels_[i]) segmentLabels_[i]->setColor(i == chosen ? kWhite : qx::kAccent);
+    if (segmentLabels_[i]) segmentLabels_[i]->setColor(i == chosen ? qx::kOnAccent : qx::kAccent);
   }
   if (kind == selected_) return;
 

@@ -23,6 +23,13 @@ constexpr port::Millis kLift = 200;
 constexpr double kLiftBy = 200;
 constexpr double kCancelWindow = 21600;  // an event may be cancelled more than 6 hours ahead
 constexpr std::size_t kLanguageQuestion = 12;
+// The language pop-up: its narrowest box, the margin inside it, the space
+// between a name and its tick, and the tick's width.
+constexpr double kPopupWidth = 254;
+constexpr double kPopupInset = 30;
+constexpr double kNameToTick = 24;
+constexpr double kTickWidth = 26;
+constexpr double kRuleShare = 38.0 / 256;  // where the box picture draws its rule
 
 // The rows of the details, top to bottom, as centres on the scrolled
 // content. The background picture draws its separators between the
@@ -326,19 +333,36 @@ void EventSetup::buildLanguagePopup() {
                                kit.ScreenBottom - kit.ScreenTop, popup_.get());
   shade->setFillColor({0, 0, 0, 0.5});
   shade->setTouchListener([](const engine::TouchEvent&) { return true; });
-  display.newImageRect("gfx/notification_box.png", 254, 256 + 25.0 * std::max<double>(0, offered_.size() - 6.0),
-                       popup_.get())
-      ->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
-  engine::TextStyle title{.fontSize = 15, .align = engine::TextAlign::Center, .color = qx::kAccent};
-  const double firstRow = kit.ScreenCenterY - 12.5 * static_cast<double>(offered_.size());
-  display.newText("Choose Languages of Guards", title, popup_.get())->setPosition(kit.ScreenCenterX, firstRow - 36);
-  engine::TextStyle name{.fontSize = 14, .align = engine::TextAlign::Left};
+  shade->setModal(true);
+  // Dark texts on the cream box; the box is as wide as its longest name
+  // needs, each name from the box's left, its tick at the right.
+  // The title stands above the box's gold rule and the rows below it; the
+  // rule is drawn at a fixed share of the box's height.
+  const double height = 276 + 25.0 * std::max<double>(0, offered_.size() - 6.0);
+  const double rule = kit.ScreenCenterY - height / 2 + height * kRuleShare;
+  engine::TextStyle title{.fontSize = 15, .align = engine::TextAlign::Center, .color = qx::kAccentOnCream};
+  const double firstRow = rule + 24;
+  display.newText("Choose Languages of Guards", title, popup_.get())->setPosition(kit.ScreenCenterX, rule - 16);
+  engine::TextStyle name{.fontSize = 14, .align = engine::TextAlign::Left, .color = qx::kOnAccent};
+  std::vector<engine::TextPtr> names;
+  double widest = 0;
+  for (const std::string& offered : offered_) {
+    names.push_back(display.newText(offered, name, popup_.get()));
+    widest = std::max(widest, names.back()->width());
+  }
+  const double width = std::max(kPopupWidth, 2 * kPopupInset + widest + kNameToTick + kTickWidth);
+  auto box = display.newImageRect("gfx/notification_box.png", width, height, popup_.get());
+  box->setPosition(kit.ScreenCenterX, kit.ScreenCenterY);
+  popup_->insertAt(1, box);  // over the shade, under the texts
+  const double left = kit.ScreenCenterX - width / 2 + kPopupInset + shift;
+  const double tickX = kit.ScreenCenterX + width / 2 - kPopupInset - kTickWidth / 2 + shift;
   ticks_.clear();
   for (std::size_t i = 0; i < offered_.size(); ++i) {
     const double rowY = firstRow + 25.0 * static_cast<double>(i);
-    display.newText(offered_[i], name, popup_.get())->setPosition(kit.ScreenCenterX - 80 + shift, rowY);
+    names[i]->setAnchor(0, 0.5);
+    names[i]->setPosition(left, rowY);
     ticks_.push_back(engine::Switch::create(app_.runtime(), {.id = "language" + offered_[i],
-                                                             .x = kit.ScreenCenterX + 70 + shift,
+                                                             .x = tickX,
                                                              .y = rowY,
                                                              .style = engine::SwitchStyle::Checkbox,
                                                              .sheet = kit.mySheets[7],
@@ -451,7 +475,6 @@ void EventSetup::leave(const char* scene) { app_.qx().FadeOut(kFade, scene); }
 void EventSetup::openLanguages() {
   popup_->toFront();
   popup_->setVisible(true);
-  setCommentsAlpha(0.5);
 }
 
 void EventSetup::closeLanguages() {
@@ -464,7 +487,6 @@ void EventSetup::closeLanguages() {
     return;
   }
   popup_->setVisible(false);
-  setCommentsAlpha(1);
   app_.session().setup_Event["lang"] = ticked;
   languages_->setText(joined(ticked));
 }

@@ -78,7 +78,8 @@ void SetDate::create(const engine::SceneEvent& /*event*/) {
                        .sheet = kit.mySheets[4],
                        .backgroundFrame = "wheel_bg@2x",
                        .overlayFrame = "wheel_top@2x",
-                       .fontSize = 18});
+                       .fontSize = 18,
+                       .color = qx::kAccent});
   view().insert(picker_);
 
   // The date box shows the choice and does nothing when pressed.

@@ -66,10 +66,11 @@ RegistrationForm::RegistrationForm(core::App& app, engine::Scene& scene, double 
   backdrop->setFillColor(kBlack);
   backdrop->setAlpha(0.5);
   backdrop->setTouchListener([](const engine::TouchEvent&) { return true; });
+  backdrop->setModal(true);
   auto box = display.newImageRect("gfx/notification_box.png", 254, 256, consent_.get());
   box->setPosition(cx, kit.ScreenCenterY);
   const double boxTop = kit.ScreenCenterY - 128;
-  addEntryText(app_, *consent_, "Account Signup", 16, cx, boxTop + 30, qx::kAccent);
+  addEntryText(app_, *consent_, "Account Signup", 16, cx, boxTop + 30, qx::kAccentOnCream);
   addEntryText(app_, *consent_, "By signing up for an account I agree to the Terms & Conditions", 14, cx, boxTop + 85,
                kBlack, 240);
   kit.buttonWidget(7, consent_.get(), cx, boxTop + 150, "okay_up@2x", "okay_down@2x",

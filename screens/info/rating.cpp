@@ -23,7 +23,14 @@ constexpr double kTailSpace = 60;
 constexpr double kAvatarSize = 56;
 constexpr double kAvatarMaskScale = 0.3;
 constexpr double kDragToScroll = 10;
-constexpr auto kMostAgents = static_cast<std::int64_t>(core::kMostGuards);
+constexpr double kNameAbove = 24;  // the name's line above the stars' centre
+constexpr double kNameGap = 10;    // between the avatar and the name
+// The backend refuses the rating for good: the event or the guard is not
+// one that can be rated (not found, forbidden, invalid).
+bool refusedForGood(const backend::Result& result) {
+  return result.is(backend::ServiceCode::ObjectNotFound) || result.is(backend::ServiceCode::OperationForbidden) ||
+         result.is(backend::ServiceCode::ValidationError);
+}
 
 }  // namespace
 
@@ -87,11 +94,15 @@ void Rating::onGuards(const backend::Result& result) {
 
 void Rating::fill_scroll() {
   if (!scroll_) return;
-  // An event books 1 to 20 agents; a record saying otherwise draws no more.
-  const std::int64_t agents = std::clamp<std::int64_t>(core::wholeOf(app_.session().setup_Event, "numagents"), 0,
-                                                       kMostAgents);
+  // One row per guard who worked the event (never more than an event
+  // books); an answer with none leaves nobody to rate.
+  const std::size_t guards = std::min(guards_.size(), core::kMostGuards);
+  if (guards == 0) {
+    nobodyToRate();
+    return;
+  }
   double y = kFirstRow;
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(agents); ++i) {
+  for (std::size_t i = 1; i <= guards; ++i) {
     rows_.push_back(newRow(i, y));
     y += kRowSpacing;
   }
@@ -124,7 +135,9 @@ Rating::Row Rating::newRow(std::size_t number, double y) {
   row.box->setId("row" + std::to_string(number));
   row.box->setTouchListener([this, number](const engine::TouchEvent& event) { return touchRow(number, event); });
 
-  addAvatar(row, number, middle - row.box->width() / 2 + kAvatarSize / 2 + 4, y);
+  const double avatarX = middle - row.box->width() / 2 + kAvatarSize / 2 + 4;
+  addAvatar(row, number, avatarX, y);
+  addName(row, number, avatarX + kAvatarSize / 2 + kNameGap, y - kNameAbove);
 
   for (int star = 0; star < kStarCount; ++star) {
     const double x = middle - kStarPitch + star * kStarPitch;
@@ -144,9 +157,9 @@ void Rating::addAvatar(Row& row, std::size_t number, double x, double y) {
   avatar->setMask({.file = display.resource("gfx/avatar_mask_small.png").string(),
                    .scaleX = kAvatarMaskScale,
                    .scaleY = kAvatarMaskScale});
-  // The default picture: for an agent booked that no guard worked for, a
-  // guard without a photo, and under a photo until it has arrived (or for
-  // good when its download fails), so that no avatar is ever empty.
+  // The default picture: for a guard without a photo, and under a photo
+  // until it has arrived (or for good when its download fails), so that no
+  // avatar is ever empty.
   display.newImageRect("gfx/avatar_default_small.png", kAvatarSize, kAvatarSize, avatar.get());
   if (number > guards_.size()) return;
   const core::Record& guard = guards_[number - 1];
@@ -158,6 +171,33 @@ void Rating::addAvatar(Row& row, std::size_t number, double x, double y) {
   avatar->insert(picture);
   kit.LoadRemoteImage(picture, "pic" + std::to_string(number) + ".jpg", (*photo)["url"].get<std::string>(),
                       qx::Dir::Documents);
+}
+
+void Rating::addName(Row& row, std::size_t number, double x, double y) {
+  engine::TextStyle style{.fontSize = 15, .align = engine::TextAlign::Left, .color = qx::kAccent};
+  auto name = app_.display().newText(nameOf(number), style, row.group.get());
+  name->setAnchor(0, 0.5);
+  name->setPosition(x, y);
+  name->setId("name" + std::to_string(number));
+}
+
+std::string Rating::nameOf(std::size_t guard) const {
+  const std::string name = guard >= 1 && guard <= guards_.size() ? core::textOf(guards_[guard - 1], "firstName") : "";
+  return name.empty() ? "This guard" : name;
+}
+
+void Rating::nobodyToRate() {
+  app_.qx().waitOff();
+  app_.showAlert({"Rating", "No guard worked at this event, so there is no one to rate.", {"OK"}},
+                 viewLifetime().guard([this](port::AlertResult) {
+                   core::Session& s = app_.session();
+                   const auto index = static_cast<std::size_t>(s.updateEvent);
+                   if (s.myEventData.is_array() && index >= 1 && index <= s.myEventData.size() &&
+                       s.myEventData[index - 1].is_object()) {
+                     s.myEventData[index - 1]["guardsWorked"] = 0;
+                   }
+                   app_.qx().FadeOut(kFade, "showrating");
+                 }));
 }
 
 bool Rating::touchRow(std::size_t number, const engine::TouchEvent& event) {
@@ -188,22 +228,25 @@ int Rating::ratingOf(std::size_t row) const {
   return row >= 1 && row <= rows_.size() ? rows_[row - 1].rating : 0;
 }
 
-std::size_t Rating::guardsToRate() const {
-  return std::min(guards_.size(), rows_.size());
-}
-
 void Rating::submit() {
+  if (rows_.empty()) return;
   for (std::size_t i = 1; i <= rows_.size(); ++i) {
     if (ratingOf(i) == 0) {
       app_.showAlert({"Rating", "Please rate All Guards", {"OK"}});
       return;
     }
   }
-  if (guardsToRate() == 0) {
-    app_.qx().FadeOut(kFade, "showrating");
-    return;
+  sendNext();
+}
+
+void Rating::sendNext() {
+  for (std::size_t i = 1; i <= rows_.size(); ++i) {
+    if (!rows_[i - 1].sent) {
+      sendRating(i);
+      return;
+    }
   }
-  sendRating(1);
+  ratingsDone();
 }
 
 void Rating::sendRating(std::size_t guard) {
@@ -219,22 +262,29 @@ void Rating::sendRating(std::size_t guard) {
 }
 
 void Rating::onRatingSent(std::size_t guard, const backend::Result& result) {
+  if (guard < 1 || guard > rows_.size()) return;
+  if (!result.ok() && refusedForGood(result)) {
+    // Sending it again could never succeed: the Client is told which
+    // rating was not kept, and the others go on.
+    rows_[guard - 1].sent = true;
+    app_.qx().waitOff();
+    app_.showAlert({"Rating Not Sent", nameOf(guard) + "'s rating could not be recorded: " + result.errorText(), {"OK"}},
+                   viewLifetime().guard([this](port::AlertResult) { sendNext(); }));
+    return;
+  }
   // A rating the backend holds already (its answer to an earlier send was
   // lost, or an earlier visit sent it) counts as sent: sending it again
   // could never succeed.
   if (!result.ok() && !result.is(backend::ServiceCode::DuplicateValue)) {
     // RETRY sends this guard's rating again, never the ones already sent.
     // Should a suspend take the alert away, the overlay goes and the rows
-    // and the back button are usable again.
+    // and the back button are usable again; submit goes on from this one.
     app_.connectionError(viewLifetime().guard([this, guard] { sendRating(guard); }),
                          viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
-  if (guard < guardsToRate()) {
-    sendRating(guard + 1);
-    return;
-  }
-  ratingsDone();
+  rows_[guard - 1].sent = true;
+  sendNext();
 }
 
 void Rating::ratingsDone() {

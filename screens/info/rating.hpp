@@ -14,10 +14,12 @@
 
 namespace screens {
 
-// The guards of the opened event (setup_Event), one row of five stars per
-// agent booked. Sliding a finger along a row sets its stars; submit sends
-// each guard's stars to the backend, one guard after the other, and then
-// takes the event off the rating list.
+// The guards who worked the opened event (setup_Event), one row of five
+// stars per guard with the guard's photo and name. Sliding a finger along a
+// row sets its stars; submit sends each guard's stars to the backend, one
+// guard after the other, and then takes the event off the rating list. A
+// rating the backend refuses is named to the Client; a rating sent is never
+// sent again; an event nobody worked has no one to rate and says so.
 class Rating final : public engine::Scene {
  public:
   static constexpr const char* kSendingText = " Sending Ratings...";
@@ -30,7 +32,7 @@ class Rating final : public engine::Scene {
 
   // Fetches the event's guards under "Loading Guards", then builds the rows.
   void LoadGuards();
-  // One row per agent booked, every rating at 0; then the rows fade in.
+  // One row per guard returned, every rating at 0; then the rows fade in.
   void fill_scroll();
   void emptyScroll();
   // The submit button.
@@ -45,20 +47,25 @@ class Rating final : public engine::Scene {
     engine::ImagePtr box;
     std::vector<engine::ImagePtr> fullStars;
     int rating = 0;
+    bool sent = false;  // the backend holds it (or refused it for good)
   };
 
   void callGetGuards();
   void onGuards(const backend::Result& result);
   Row newRow(std::size_t row, double y);
   void addAvatar(Row& row, std::size_t number, double x, double y);
+  void addName(Row& row, std::size_t number, double x, double y);
+  // Told that nobody worked the event: the event leaves the list.
+  void nobodyToRate();
   bool touchRow(std::size_t row, const engine::TouchEvent& event);
   void setStars(Row& row, int stars);
-  // Sends the rating of guard `guard` (1-based); the next follows on success.
+  // Sends the rating of the first guard not sent yet; the others follow.
+  void sendNext();
   void sendRating(std::size_t guard);
   void onRatingSent(std::size_t guard, const backend::Result& result);
   void ratingsDone();
-  // The guards whose rating is sent: those returned that have a row.
-  std::size_t guardsToRate() const;
+  // The guard's first name, or "This guard" without one.
+  std::string nameOf(std::size_t guard) const;
 
   core::App& app_;
   engine::ScrollViewPtr scroll_;

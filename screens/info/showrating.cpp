@@ -20,8 +20,12 @@ constexpr port::Millis kFillDelay = 500;
 constexpr double kListTop = 8;     // first card below the list's top edge
 constexpr double kTailSpace = 60;  // under the last card
 
+// A completed event with a guard to rate: the backend counts the guards who
+// worked each event (`guardsWorked`); one that nobody worked is not offered.
 bool awaitsRating(const core::Record& entry) {
-  return entry.is_object() && core::textOf(entry, "status") == "Completed";
+  if (!entry.is_object() || core::textOf(entry, "status") != "Completed") return false;
+  const auto worked = entry.find("guardsWorked");
+  return worked == entry.end() || !worked->is_number() || worked->get<double>() > 0;
 }
 
 }  // namespace

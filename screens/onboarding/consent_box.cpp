@@ -26,8 +26,9 @@ engine::GroupPtr addConsentBox(core::App& app, engine::Group& group, ConsentActi
   auto shade = display.newRect(cx, cy, kit.ScreenRight - kit.ScreenLeft, kit.ScreenBottom - kit.ScreenTop, box.get());
   shade->setFillColor({0, 0, 0, 0.5});
   shade->setTouchListener(onBgTouch);
+  shade->setModal(true);
   display.newImageRect("gfx/notification_box.png", kBoxWidth, kBoxHeight, box.get())->setPosition(cx, cy);
-  addEntryText(app, *box, kConsentTitle, 16, cx, cy - kTitleAbove, qx::kAccent);
+  addEntryText(app, *box, kConsentTitle, 16, cx, cy - kTitleAbove, qx::kAccentOnCream);
   addEntryText(app, *box, kConsentText, 12, cx, cy - kTextAbove, {0, 0, 0, 1}, 240);
 
   const auto button = [&](int sheet, const char* up, const char* down, double below, const char* id,

@@ -39,6 +39,23 @@ describe('completion', () => {
   });
 });
 
+describe('getEvents on the rating list', () => {
+  it('counts the guards who worked each completed event, none for one nobody worked', async () => {
+    const client = await h.makeClient();
+    const guards = [await h.makeGuard({ approved: false }), await h.makeGuard({ approved: false })];
+    const worked = await h.storeEvent(client, { start: Date.now() - 30 * h.HOUR, eventLength: 3, status: 'Completed' });
+    await h.storeAcceptedOffers(worked, guards);
+    const nobody = await h.storeEvent(client, { start: Date.now() - 20 * h.HOUR, eventLength: 3, status: 'Completed' });
+    const coming = await h.storeEvent(client, { start: h.startIn(24) });
+    await h.storeAcceptedOffers(coming, [guards[0]]);
+    const list = await client.call('getEvents', { ownerId: client.pointer });
+    const byId = new Map(list.slice(0, -1).map((event) => [event.objectId, event]));
+    assert.equal(byId.get(worked).guardsWorked, 2);
+    assert.equal(byId.get(nobody).guardsWorked, 0);
+    assert.equal(byId.get(coming).guardsWorked, undefined, 'only a completed event is counted');
+  });
+});
+
 describe('getGuards and sendratings', () => {
   let client;
   let guards;

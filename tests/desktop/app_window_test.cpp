@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
@@ -17,11 +16,11 @@
 #include <QTest>
 
 #include "core/app.hpp"
+#include "app_on_desktop.hpp"
 #include "desktop_fixture.hpp"
+#include "legibility.hpp"
 #include "platform/qt/qt_environment.hpp"
-#include "qxlibs/content_area.hpp"
 #include "tests/support/scripted_backend.hpp"
-#include "screens/screen_registry.hpp"
 
 namespace desktop::testing {
 namespace {
@@ -64,7 +63,7 @@ class MenuStandIn final : public engine::Scene {
   engine::RectPtr panel_;
 };
 
-class AppWindow : public ::testing::Test {
+class AppWindow : public ::testing::Test, protected AppOnDesktop {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kArt / "Lumo_intro_2.mp4")) {
@@ -74,19 +73,11 @@ class AppWindow : public ::testing::Test {
 
   // The app in a window of `width` by `height`; `simulator` skips the intro.
   void launch(bool simulator, int width = 375, int height = 667) {
-    temp_ = std::filesystem::temp_directory_path() / ("desktop-app-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(temp_);
     Settings settings;
     settings.resources = kArt;
-    settings.documents = temp_ / "documents";
     settings.isSimulator = simulator;
     settings.windowWidth = width;
     settings.windowHeight = height;
-    device_ = std::make_unique<DesktopDevice>(settings);
-    runtime_ = std::make_unique<engine::Runtime>(*device_, qx::contentAreaFor(device_->screen()));
-    device_->setHost(runtime_.get());
-    device_->setStage(&runtime_->stage());
-
     core::AppOptions options;
     options.backendFactory = [this](port::Device& device, backend::BackendConfig) {
       auto fake = std::make_unique<testing_support::ScriptedBackend>(device.loop());
@@ -100,19 +91,10 @@ class AppWindow : public ::testing::Test {
       backend_ = fake.get();
       return fake;
     };
-    app_ = std::make_unique<core::App>(*runtime_, std::move(options));
-    screens::registerScreens(*app_);
+    assemble("desktop-app", settings, std::move(options));
   }
 
-  void TearDown() override {
-    app_.reset();
-    if (device_) device_->setStage(nullptr);
-    runtime_.reset();
-    device_.reset();
-    QCoreApplication::processEvents();
-    std::error_code ec;
-    if (!temp_.empty()) std::filesystem::remove_all(temp_, ec);
-  }
+  void TearDown() override { takeDown(); }
 
   // Moves to `scene` from a task of the app's loop, as every move of the
   // app comes (a result, a timer, a tap): the window's frame pulse, asleep
@@ -127,11 +109,12 @@ class AppWindow : public ::testing::Test {
     EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     return image;
   }
+  // Every text of what the window shows can be read.
+  void expectLegible(const std::string& name) {
+    const std::vector<IllegibleText> found = illegibleTexts(device_->window(), runtime_->stage());
+    EXPECT_TRUE(found.empty()) << name << ":\n" << describe(found);
+  }
 
-  std::filesystem::path temp_;
-  std::unique_ptr<DesktopDevice> device_;
-  std::unique_ptr<engine::Runtime> runtime_;
-  std::unique_ptr<core::App> app_;
   testing_support::ScriptedBackend* backend_ = nullptr;  // owned by the app
 };
 
@@ -174,6 +157,7 @@ TEST_F(AppWindow, SplashPlaysTheIntroAndHandsOverToTheMenu) {
   }
   QTest::qWait(1500);  // the curtain's fade
   const QImage menu = shot("app_window_menu.png");
+  if (!standIn) expectLegible("menu");
   ASSERT_FALSE(menu.isNull());
   EXPECT_GT(colours(menu), 1) << "the menu's screenshot is of one colour";
 }
@@ -200,6 +184,7 @@ TEST_F(AppWindow, ATallerWindowShowsTheScreensBackgroundInsteadOfBlackBands) {
         [&] { return app_->scenes().currentName() == scene && !runtime_->wantsFrames(); }, 20000));
     processUntil([] { return false; }, 100);
     const QImage screen = shot(std::string("app_window_tall_") + scene + ".png");
+    expectLegible(scene);
     EXPECT_TRUE(rowDrawn(screen, 0)) << "a black band at the top";
     EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
   }
@@ -231,6 +216,7 @@ TEST_F(AppWindow, RegistrationKeepsItsViewInPlaceWithoutAScreenKeyboard) {
   EXPECT_EQ(email->geometry(), before);
   EXPECT_EQ(email->text(), QStringLiteral("ann@example.com"));
   const QImage screen = shot("app_window_registration.png");
+  expectLegible("registerclient");
   EXPECT_TRUE(bottomRowDrawn(screen)) << "a black band at the bottom";
 }
 

@@ -1,22 +1,20 @@
 // The guard's onboarding screens drawn by the desktop device with the art
 // tool's resources, a scripted backend answering: each screen shows more
-// than a blank window, and its picture is kept beside the other desktop
-// screenshots.
+// than a blank window, every text on it is legible against what is drawn
+// behind it, and its picture is kept beside the other desktop screenshots.
 
 #include <memory>
 #include <set>
 #include <string>
-
-#include <unistd.h>
 
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
 
 #include "core/app.hpp"
+#include "app_on_desktop.hpp"
 #include "desktop_fixture.hpp"
-#include "qxlibs/content_area.hpp"
-#include "screens/screen_registry.hpp"
+#include "legibility.hpp"
 #include "tests/support/scripted_backend.hpp"
 
 namespace desktop::testing {
@@ -36,19 +34,16 @@ json questions() {
   });
 }
 
-TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
+class OnboardingScreensOnTheDesktop : public ::testing::Test, protected AppOnDesktop {
+ protected:
+  void TearDown() override { takeDown(); }
+};
+
+TEST_F(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
   if (!std::filesystem::exists(kArt / "gfx")) GTEST_SKIP() << "the art tool's output is missing in " << kArt;
-  const std::filesystem::path temp =
-      std::filesystem::temp_directory_path() / ("desktop-onboarding-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(temp);
   Settings settings;
   settings.resources = kArt;
-  settings.documents = temp / "documents";
   settings.isSimulator = true;
-  auto device = std::make_unique<DesktopDevice>(settings);
-  auto runtime = std::make_unique<engine::Runtime>(*device, qx::contentAreaFor(device->screen()));
-  device->setHost(runtime.get());
-  device->setStage(&runtime->stage());
 
   const json guard = {{"objectId", "g7"},       {"UserType", "Guard"},        {"firstName", "Bo"},
                       {"lastName", "Kim"},      {"mobile", "5551234567"},     {"Approved", false},
@@ -67,35 +62,28 @@ TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
     fake->autoAnswer("fetchCurrentUser", guard);
     return fake;
   };
-  auto app = std::make_unique<core::App>(*runtime, std::move(options));
-  screens::registerScreens(*app);
-  app->start();
-  device->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&device->window()));
-  ASSERT_TRUE(processUntil([&] { return app->scenes().currentName() == "menu"; }, 20000));
-
-  app->gLoginUser("bo@example.test", "pw 1", [&](const backend::Result& result) {
-    if (app->completeSignIn(result, std::nullopt).ok) app->gotoScene(app->routeHome(app->session().myData));
-  });
-  ASSERT_TRUE(processUntil([&] { return app->scenes().currentName() == "thankyou"; }, 5000));
+  assemble("desktop-onboarding", settings, std::move(options));
+  ASSERT_TRUE(startAndSignIn("bo@example.test", "thankyou"));
 
   for (const char* screen : {"thankyou", "guardquestions", "documents", "guardprofile", "promotions"}) {
     SCOPED_TRACE(screen);
     if (std::string(screen) != "thankyou") {
       // As the app's own moves, from a task of the app's loop (whose end
       // wakes the window's frames).
-      device->loop().postAt(device->loop().uptimeMs(), [&app, screen] { app->qx().FadeOut(400, screen); });
-      ASSERT_TRUE(processUntil([&] { return app->scenes().currentName() == screen; }, 5000));
+      device_->loop().postAt(device_->loop().uptimeMs(), [this, screen] { app_->qx().FadeOut(400, screen); });
+      ASSERT_TRUE(processUntil([&] { return app_->scenes().currentName() == screen; }, 5000));
     }
     QTest::qWait(1500);  // the fade, and the photo directions' slide
     if (std::string(screen) == "documents") {
       // The directions over the screen, then the screen itself.
-      const QImage directions = device->window().grab().toImage();
+      const QImage directions = device_->window().grab().toImage();
       EXPECT_TRUE(directions.save(QString::fromStdString((kShots / "onboarding_photos.png").string())));
-      device->loop().postAt(device->loop().uptimeMs(), [&app] { app->scenes().hideOverlay(); });
+      const std::vector<IllegibleText> found = illegibleTexts(device_->window(), runtime_->stage());
+      EXPECT_TRUE(found.empty()) << "the photo directions:\n" << describe(found);
+      device_->loop().postAt(device_->loop().uptimeMs(), [this] { app_->scenes().hideOverlay(); });
       QTest::qWait(800);
     }
-    const QImage image = device->window().grab().toImage();
+    const QImage image = device_->window().grab().toImage();
     const std::filesystem::path file = kShots / ("onboarding_" + std::string(screen) + ".png");
     EXPECT_TRUE(image.save(QString::fromStdString(file.string()))) << file;
     std::set<QRgb> seen;
@@ -103,15 +91,9 @@ TEST(OnboardingScreensOnTheDesktop, EachScreenIsDrawn) {
       for (int x = 0; x < image.width(); x += 16) seen.insert(image.pixel(x, y) | 0xff000000u);
     }
     EXPECT_GT(seen.size(), 4u) << "the screenshot is nearly of one colour";
+    const std::vector<IllegibleText> found = illegibleTexts(device_->window(), runtime_->stage());
+    EXPECT_TRUE(found.empty()) << describe(found);
   }
-
-  app.reset();
-  device->setStage(nullptr);
-  runtime.reset();
-  device.reset();
-  QCoreApplication::processEvents();
-  std::error_code ec;
-  std::filesystem::remove_all(temp, ec);
 }
 
 }  // namespace

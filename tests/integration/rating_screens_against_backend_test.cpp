@@ -52,11 +52,12 @@ TEST_F(RatingScreensAgainstBackend, AClientRatesItsGuardsAndWritesToSupport) {
   choose(2, "showrating");  // RATE GUARDS
   ASSERT_TRUE(h->tapId("rate1")) << "the completed event is listed";
   ASSERT_TRUE(run->on("rating"));
-  ASSERT_TRUE(run->waitFor([&] { return h->driver().findId("row3") != nullptr; })) << "a row per agent booked";
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().findId("row2") != nullptr; })) << "a row per guard";
   run->pause(700);
+  EXPECT_EQ(h->driver().findId("row3"), nullptr) << "three booked, two worked";
+  EXPECT_TRUE(h->shows("Gus")) << "each row names its guard";
   rate("row1", 4);
   rate("row2", 5);
-  rate("row3", 1);
   ASSERT_TRUE(h->tapId("submit"));
   ASSERT_TRUE(run->on("showrating"));
   EXPECT_EQ(h->driver().findId("rate1"), nullptr) << "the event left the list";

@@ -188,12 +188,16 @@ void paintWheelShade(QPainter& p, const QSizeF& size) {
   QLinearGradient g(box.topLeft(), box.bottomLeft());
   const qreal top = (mid - band / 2) / size.height();
   const qreal bottom = (mid + band / 2) / size.height();
-  g.setColorAt(0, QColor(10, 12, 18, 250));
-  g.setColorAt(top * 0.9, QColor(10, 12, 18, 120));
+  // The rows beside the chosen one stay readable (gold text keeps 4.5:1
+  // under this shade); only the outermost edge goes dark.
+  g.setColorAt(0, QColor(10, 12, 18, 230));
+  g.setColorAt(0.04, QColor(10, 12, 18, 56));
+  g.setColorAt(top * 0.9, QColor(10, 12, 18, 32));
   g.setColorAt(top, QColor(10, 12, 18, 0));
   g.setColorAt(bottom, QColor(10, 12, 18, 0));
-  g.setColorAt(bottom + (1 - bottom) * 0.1, QColor(10, 12, 18, 120));
-  g.setColorAt(1, QColor(10, 12, 18, 250));
+  g.setColorAt(bottom + (1 - bottom) * 0.1, QColor(10, 12, 18, 32));
+  g.setColorAt(0.96, QColor(10, 12, 18, 56));
+  g.setColorAt(1, QColor(10, 12, 18, 230));
   p.fillRect(box, g);
   p.fillRect(QRectF(0, mid - band / 2, size.width(), 1), alpha(color::gold, 200));
   p.fillRect(QRectF(0, mid + band / 2 - 1, size.width(), 1), alpha(color::gold, 200));

@@ -68,8 +68,10 @@ void paintButton(QPainter& p, const QSizeF& size, ButtonStyle style, const QStri
     }
     case ButtonStyle::link: {
       const QRectF pill = box.adjusted(1, 1, -1, -1);
+      // Nearly opaque, so that its gold label keeps its contrast on the
+      // cream boxes as on the dark screens.
       QColor ground = color::ink;
-      ground.setAlpha(150);
+      ground.setAlpha(235);
       roundedBox(p, pill, pill.height() / 2, goldPen(1), pressed ? goldFill(pill, false) : QBrush(ground));
       centredLabel(p, pill.adjusted(pill.height() * 0.6, 0, -pill.height() * 0.6, 0), label,
                    Face::labelBold, std::min(h * 0.38, 11.0), pressed ? color::ink : color::gold, glyph);

@@ -10,6 +10,7 @@ const { offeredLanguages } = require('../lib/questionnaire');
 const booking = require('../lib/booking');
 const records = require('../lib/records');
 const plain = require('../lib/plainRecords');
+const sql = require('../lib/sql');
 const { notifyUsers } = require('../lib/notifications');
 const mails = require('../lib/mails');
 const { spend, limited, limitsOn, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../lib/limits');
@@ -29,8 +30,22 @@ Parse.Cloud.define('getEvents', async (request) => {
   // Parse objects without building them (the index on client and date
   // serves the query).
   const events = await plain.eventsOfClient(user.id);
+  await countGuardsWorked(events);
   return [...events, { servertime: Date.now() / 1000 }];
 });
+
+// A completed event carries `guardsWorked`, the number of guards who held a
+// place at it, so that the app offers for rating only an event someone
+// worked (one query for the whole list).
+async function countGuardsWorked(events) {
+  const completed = events.filter((event) => event.status === 'Completed');
+  if (!completed.length) return;
+  const rows = await sql.rows(
+    'SELECT "event", count(*)::int AS n FROM "JobOffer" WHERE "answer" = $1 AND "event" = ANY($2::text[]) GROUP BY "event"',
+    ['Accepted', completed.map((event) => event.objectId)]);
+  const counts = new Map(rows.map((row) => [row.event, row.n]));
+  for (const event of completed) event.guardsWorked = counts.get(event.objectId) || 0;
+}
 
 Parse.Cloud.define('createEvent', async (request) => {
   const client = requireClient(request);

@@ -163,6 +163,52 @@ TEST_F(RuntimeTest, NativeControlsHideWhenTheRuntimeGoes) {
   EXPECT_FALSE(control.placement().visible);
 }
 
+// A shown modal layer drawn above a native control hides it; one drawn
+// below it, elsewhere on the screen, hidden or transparent does not.
+TEST_F(RuntimeTest, NativeControlsHideWhileAModalLayerCoversThem) {
+  Group& layer = runtime->sceneLayer();
+  auto field = runtime->display().newTextField(160, 100, 200, 30, &layer);
+  auto& control = dynamic_cast<sim::SimTextField&>(field->control());
+  auto shade = runtime->display().newRect(160, 240, 320, 480, &layer);
+  const auto frame = [&] { runtime->onFrame(); };
+  frame();
+  EXPECT_TRUE(control.isShown()) << "an ordinary rect covers nothing";
+
+  shade->setModal(true);
+  frame();
+  EXPECT_FALSE(control.isShown()) << "under the shade";
+  shade->setAlpha(0);
+  frame();
+  EXPECT_TRUE(control.isShown()) << "a transparent layer is not drawn";
+  shade->setAlpha(0.5);
+  shade->setVisible(false);
+  frame();
+  EXPECT_TRUE(control.isShown()) << "a hidden layer is not drawn";
+  shade->setVisible(true);
+  shade->setPosition(160, 400);
+  shade->setSize(320, 100);
+  frame();
+  EXPECT_TRUE(control.isShown()) << "a layer beside the control";
+  shade->setPosition(160, 240);
+  shade->setSize(320, 480);
+  shade->toBack();
+  frame();
+  EXPECT_TRUE(control.isShown()) << "a layer below the control";
+
+  // A control of the pop-up itself stands above its own shade.
+  auto popup = runtime->display().newGroup(&layer);
+  popup->setModal(true);
+  runtime->display().newRect(160, 240, 320, 480, popup.get());
+  auto inPopup = runtime->display().newTextField(160, 200, 200, 30, popup.get());
+  auto& popupControl = dynamic_cast<sim::SimTextField&>(inPopup->control());
+  frame();
+  EXPECT_FALSE(control.isShown());
+  EXPECT_TRUE(popupControl.isShown());
+  popup->setVisible(false);
+  frame();
+  EXPECT_TRUE(control.isShown()) << "back once the pop-up goes";
+}
+
 TEST_F(RuntimeTest, TheDisplayMakesObjectsIntoTheirParent) {
   const Display& display = runtime->display();
   Group& layer = runtime->sceneLayer();

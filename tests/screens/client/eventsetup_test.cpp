@@ -139,6 +139,43 @@ TEST_F(EventSetupTest, TheLanguagePopupRefusesAnEmptyChoice) {
   EXPECT_TRUE(client.run.h.shows("Spanish, French"));
 }
 
+// The comments box is a native control, drawn above the whole screen: it
+// hides while the language pop-up or the wait overlay of a failed order is
+// up, and comes back after each.
+TEST_F(EventSetupTest, TheCommentsBoxHidesUnderThePopupAndTheWaitOverlay) {
+  withCard();
+  openNew(1, 35, 1, 3, {{"comments", "Gate B"}});
+  auto* node = dynamic_cast<engine::TextFieldNode*>(
+      client.run.h.driver().findId("comments", {.includeHidden = true}).get());
+  ASSERT_NE(node, nullptr);
+  auto& box = dynamic_cast<sim::SimTextField&>(node->control());
+  // The languages' row and the box both on the screen.
+  auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
+  ASSERT_NE(scroll, nullptr);
+  scroll->scrollToPosition(-150, 0);
+  client.run.step(10);
+  ASSERT_LT(node->contentBounds().yMax, client.run.app->qx().ScreenBottom);
+  EXPECT_TRUE(box.isShown());
+
+  client.tapId("addLanguage", 50);
+  ASSERT_TRUE(client.run.h.shows("Choose Languages of Guards"));
+  EXPECT_FALSE(box.isShown()) << "above the language pop-up";
+  client.tapId("languagesOk", 50);
+  ASSERT_FALSE(client.run.h.shows("Choose Languages of Guards"));
+  EXPECT_TRUE(box.isShown()) << "back after the pop-up";
+
+  toButtons();
+  client.tapId("placeOrder", 10);
+  ASSERT_TRUE(client.run.fake().failOffline("callFunction:createEvent"));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  EXPECT_FALSE(box.isShown()) << "above the dimmed wait overlay";
+  client.run.h.device().deliver(port::LifecycleEvent::Suspend);
+  client.run.step(500);
+  EXPECT_EQ(client.waitText(), "");
+  EXPECT_TRUE(box.isShown()) << "back after the overlay";
+}
+
 TEST_F(EventSetupTest, AnOpenedEventIsReadOnlyAndCancellableOnlyPendingAndMoreThanSixHoursAway) {
   struct Row {
     const char* status;

@@ -1,7 +1,8 @@
-// The rating screen: one row per agent booked whatever the guards
-// returned, the avatars, the stars following the finger, the check that
-// every row is rated, and the ratings sent one guard after the other with
-// a RETRY of the failed one only.
+// The rating screen: one row per guard who worked the event with its photo
+// and name, none for an event nobody worked, the stars following the
+// finger, the check that every row is rated, and the ratings sent one guard
+// after the other with a RETRY of the failed one only, a refused one named
+// to the Client.
 
 #include <gtest/gtest.h>
 
@@ -38,10 +39,18 @@ struct RatingTest : ::testing::Test {
                           event("e1", kNow - 86400 * 2, {{"status", "Completed"}, {"numGuards", agents}})}));
     app.openForRating(2);
   }
+  // Two guards rated `first` and `second`, and submit pressed.
+  void rateTwoAndSubmit(int first, int second) {
+    open(2);
+    app.answerGuards({guard("g1"), guard("g2")});
+    app.rate(1, first);
+    app.rate(2, second);
+    app.tapId("submit");
+  }
   RatingsRun app;
 };
 
-TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent) {
+TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveTwoNamedRowsAndBothRatingsAreSent) {
   app.run.h.http().respond("GET", "/g1.jpg", 200, "jpeg bytes");
   open();
   EXPECT_EQ(app.waitText(), "Loading Guards");
@@ -49,18 +58,22 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->params, (json{{"jobId", pointer("ClientEvent", "e1")}}));
 
-  app.answerGuards({guard("g1", "http://files.example.test/g1.jpg"), guard("g2")});
+  app.answerGuards({guard("g1", "http://files.example.test/g1.jpg"), {{"objectId", "g2"}}});
   EXPECT_EQ(app.waitText(), "");
-  for (std::size_t i = 1; i <= 3; ++i) {
+  for (std::size_t i = 1; i <= 2; ++i) {
     EXPECT_TRUE(app.row(i)) << i;
     EXPECT_EQ(app.fullStarsShown(i), 0) << i;
   }
-  EXPECT_FALSE(app.run.h.driver().findId("row4"));
+  EXPECT_FALSE(app.run.h.driver().findId("row3")) << "no row for an agent nobody worked as";
   EXPECT_EQ(app.row(2)->y() - app.row(1)->y(), 70);
+  // Each row names its guard, above the stars.
+  EXPECT_TRUE(app.run.h.shows("Gg1"));
+  EXPECT_TRUE(app.run.h.shows("This guard")) << "a guard without a first name";
+  EXPECT_LT(app.run.h.findId("name1")->contentBounds().yMax, app.rowCentre(1).y);
 
   // The avatars: guard 1's photo downloaded as pic1.jpg over the default
-  // picture, guard 2 without a photo and row 3 beyond the guards with the
-  // default picture; none is ever empty.
+  // picture, guard 2 without a photo with the default picture; none is
+  // ever empty.
   const auto blankPictures = [&] {
     return app.run.h.driver()
         .findAll([](const engine::DisplayObject& o) { return std::string(o.kind()) == "image" && o.describe().empty(); })
@@ -71,7 +84,7 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
         [](const engine::DisplayObject& o) { return o.describe() == "avatar_default_small.png"; });
   };
   EXPECT_EQ(blankPictures(), 0u) << "nothing empty while a photo is on its way";
-  EXPECT_EQ(defaults().size(), 3u) << "the default stands in for the photo still to come";
+  EXPECT_EQ(defaults().size(), 2u) << "the default stands in for the photo still to come";
   app.run.h.settle();
   EXPECT_EQ(blankPictures(), 0u);
   EXPECT_EQ(app.run.h.http().requests().back().request.url, "https://files.example.test/g1.jpg");
@@ -80,8 +93,8 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
   ASSERT_TRUE(photo && photo->parent());
   EXPECT_NEAR(photo->contentBounds().center().y, app.rowCentre(1).y, 0.01);
   const auto shownDefaults = defaults();
-  ASSERT_EQ(shownDefaults.size(), 3u);
-  for (std::size_t i = 0; i < 3; ++i) {
+  ASSERT_EQ(shownDefaults.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i + 1);
     ASSERT_TRUE(shownDefaults[i]->parent());
     ASSERT_TRUE(shownDefaults[i]->parent()->mask().has_value());
@@ -92,16 +105,15 @@ TEST_F(RatingTest, ThreeAgentsTwoGuardsGiveThreeRowsAndTheThirdIsRatedButNotSent
   EXPECT_GT(photo->parent()->indexOf(*photo), photo->parent()->indexOf(*shownDefaults[0]))
       << "the photo is drawn over the default";
 
-  // Every row must be rated, the third too.
+  // Every row must be rated.
   app.rate(1, 4);
-  app.rate(2, 5);
   app.tapId("submit");
   ASSERT_TRUE(app.alertOpen("Rating", "Please rate All Guards"));
   EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
   EXPECT_TRUE(app.ratingsSent().empty());
   ASSERT_TRUE(app.run.h.driver().pressAlertButton("OK"));
 
-  app.rate(3, 2);
+  app.rate(2, 5);
   app.tapId("submit");
   ASSERT_TRUE(app.run.fake().answerFunction("sendratings", json::object()));
   app.run.step();
@@ -122,21 +134,31 @@ TEST_F(RatingTest, APhotoThatCannotBeFetchedLeavesTheDefaultPicture) {
   EXPECT_NEAR(avatar->contentBounds().center().y, app.rowCentre(1).y, 0.01);
 }
 
-TEST_F(RatingTest, NoGuardReturnedSendsNothingAndTheEventStaysListed) {
+TEST_F(RatingTest, AnEventNobodyWorkedHasNoRowsSaysSoAndLeavesTheList) {
   open(2);
   app.answerGuards(json::array());
-  EXPECT_EQ(app.run.h.driver()
-                .findAll([](const engine::DisplayObject& o) { return o.describe() == "avatar_default_small.png"; })
-                .size(),
-            2u);
-  app.rate(1, 3);
-  app.rate(2, 1);
-  app.tapId("submit", 1000);
+  EXPECT_FALSE(app.run.h.driver().findId("row1"));
+  ASSERT_TRUE(app.alertOpen("Rating", "No guard worked at this event, so there is no one to rate."));
+  ASSERT_TRUE(app.run.h.driver().pressAlertButton("OK"));
+  app.run.step(2000);
   EXPECT_EQ(app.run.fake().count("callFunction:sendratings"), 0);
   EXPECT_EQ(app.run.scene(), "showrating");
-  EXPECT_EQ(app.run.session().myEventData[1]["status"], "Completed");
+  EXPECT_FALSE(app.run.h.driver().findId("rate2")) << "not offered again";
+}
+
+TEST_F(RatingTest, ARefusedRatingIsNamedToTheClientAndTheOthersGoOn) {
+  rateTwoAndSubmit(4, 5);
+  ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "This guard did not work at this event.", 119));
+  app.run.step();
+  ASSERT_TRUE(app.alertOpen("Rating Not Sent",
+                            "Gg1's rating could not be recorded: This guard did not work at this event."));
+  EXPECT_EQ(app.waitText(), "");
+  ASSERT_TRUE(app.run.h.driver().pressAlertButton("OK"));
+  app.run.step();
+  ASSERT_TRUE(app.run.fake().answerFunction("sendratings", json::object()));
   app.run.step(1000);
-  EXPECT_TRUE(app.run.h.driver().findId("rate2"));
+  EXPECT_EQ(app.ratingsSent(), (std::vector<std::pair<std::string, int>>{{"g1", 4}, {"g2", 5}}));
+  EXPECT_EQ(app.run.scene(), "showrating");
 }
 
 TEST_F(RatingTest, TheStarsFollowTheFingerAlongTheRow) {
@@ -167,11 +189,7 @@ TEST_F(RatingTest, TheStarsFollowTheFingerAlongTheRow) {
 }
 
 TEST_F(RatingTest, TwoGuardsAreSentInTurnUnderTheirNumbersAndTheEventLeavesTheList) {
-  open(2);
-  app.answerGuards({guard("g1"), guard("g2")});
-  app.rate(1, 4);
-  app.rate(2, 5);
-  app.tapId("submit");
+  rateTwoAndSubmit(4, 5);
 
   EXPECT_EQ(app.waitText(), " Sending Ratings...1");
   ASSERT_EQ(app.run.fake().count("callFunction:sendratings"), 1) << "one at a time";
@@ -219,11 +237,7 @@ TEST_F(RatingTest, AFailedSendRetriesThatGuardOnly) {
 }
 
 TEST_F(RatingTest, ARatingTheBackendAlreadyHoldsCountsAsSent) {
-  open(2);
-  app.answerGuards({guard("g1"), guard("g2")});
-  app.rate(1, 5);
-  app.rate(2, 5);
-  app.tapId("submit");
+  rateTwoAndSubmit(5, 5);
   ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "This guard has already been rated for this event.", 137));
   app.run.step();
   EXPECT_EQ(app.alert() == nullptr || !app.alert()->isOpen(), true) << "no RETRY that could never succeed";
@@ -250,6 +264,25 @@ TEST_F(RatingTest, AFailedGuardListOffersRetryAndASuspendLeavesTheWayBack) {
   EXPECT_EQ(app.waitText(), "");
   app.tapId("back", 1000);
   EXPECT_EQ(app.run.scene(), "showrating");
+}
+
+// A send whose alert a suspend took away: submit goes on from the rating
+// not yet sent, never sending one twice.
+TEST_F(RatingTest, ASubmitAfterAnInterruptedSendSendsOnlyWhatIsLeft) {
+  rateTwoAndSubmit(3, 4);
+  ASSERT_TRUE(app.run.fake().answerFunction("sendratings", json::object()));
+  app.run.step();
+  ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "offline"));
+  app.run.step();
+  ASSERT_TRUE(app.alertOpen("Connection Error", "Network error, please check you Internet connection and Retry"));
+  app.run.h.device().deliver(port::LifecycleEvent::Suspend);
+  app.run.step();
+  EXPECT_EQ(app.waitText(), "");
+  app.tapId("submit");
+  ASSERT_TRUE(app.run.fake().answerFunction("sendratings", json::object()));
+  app.run.step(1000);
+  EXPECT_EQ(app.ratingsSent(), (std::vector<std::pair<std::string, int>>{{"g1", 3}, {"g2", 4}, {"g2", 4}}));
+  EXPECT_EQ(app.run.session().myEventData[1]["status"], "CompletedWithRating");
 }
 
 }  // namespace

@@ -65,8 +65,11 @@ TEST(ShowRating, ListsTheCompletedEventsOnlyAtTheirPlaceFromMemory) {
 }
 
 TEST(ShowRating, WithoutCompletedEventsShowsOnlyItsNotice) {
-  for (const json& events : {eventList(json::array()),
-                             eventList({event("e1", kNow + kDay), event("e2", kNow - kDay, {{"status", "Cancelled"}})})}) {
+  for (const json& events :
+       {eventList(json::array()),
+        eventList({event("e1", kNow + kDay), event("e2", kNow - kDay, {{"status", "Cancelled"}})}),
+        // Completed, but no guard worked it: nobody to rate.
+        eventList({event("e3", kNow - kDay, {{"status", "Completed"}, {"guardsWorked", 0}})})}) {
     RatingsRun app;
     app.signIn(events);
     app.run.session().list_offset = 0;
