@@ -105,11 +105,12 @@ async function matchingGuards(event) {
     || nearestOnSpheroid(event, kind, languages, latitude, longitude);
 }
 
-// Writes a pending offer for each guard that has none for the event yet and
-// queues their "newjob" push; answers the ids of the guards newly offered.
-// Runs under the event's lock, so no other round writes offers of the event
-// meanwhile (the unique index on event and guard stands behind it).
-async function insertOffers(event, guards) {
+// Writes a pending offer for each guard that has none for the event yet
+// (`offered`: whether the event has offers already) and queues their
+// "newjob" push; answers the ids of the guards newly offered. Runs under
+// the event's lock, so no other round writes offers of the event meanwhile
+// (the unique index on event and guard stands behind it).
+async function insertOffers(event, guards, offered) {
   if (!guards.length) return [];
   const ids = objectIds(guards.length);
   const eventPoint = event.get('location');
@@ -126,7 +127,7 @@ async function insertOffers(event, guards) {
                               "eventEnd", "_rperm", "_wperm")
       SELECT offer.id, now(), now(), $1, offer.guard, 'Pending', offer.miles, $6, '{}', '{}'
       FROM unnest($2::text[], $3::text[], $4::float8[]) AS offer(id, guard, miles)
-      WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)
+      ${offered ? 'WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)' : ''}
       RETURNING "guard"),
     users AS (SELECT "guard" AS user_id FROM inserted),
     ${runtime.pushOutbox.queueStatement('users', '$5')}
@@ -158,8 +159,8 @@ Parse.Cloud.define('getClosestGuards', async (request) => {
     if (event.get('status') !== 'Pending') throw forbidden('Only a pending event is offered to guards.');
     if (p.eventJobType !== event.get('guardType')) throw invalid('eventJobType is not the event\'s kind of agent');
 
-    const guards = await matchingGuards(event);
-    const fresh = await insertOffers(event, guards);
-    return { offered: fresh.length, total: await offerCount(id) };
+    const [guards, before] = await Promise.all([matchingGuards(event), offerCount(id)]);
+    const fresh = await insertOffers(event, guards, before > 0);
+    return { offered: fresh.length, total: before + fresh.length };
   });
 });
