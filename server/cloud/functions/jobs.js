@@ -46,8 +46,8 @@ Parse.Cloud.define('getJobs', async (request) => {
   ];
 });
 
-// Any job that can clash with one starting at `start` ends after this
-// long before it (a calendar day is at most 25 hours).
+// A job that clashes with another ends at most this long before the
+// other's start (a calendar day is at most 25 hours long).
 const CLASH_REACH_MS = 2 * 24 * booking.HOUR_MS;
 
 // The guard's other accepted jobs, not cancelled, that end near the start
