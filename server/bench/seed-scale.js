@@ -130,7 +130,13 @@ async function main() {
         throw error;
       }
     }
-    await db.query('ANALYZE "_User"; ANALYZE "_Installation"; ANALYZE "ClientEvent"; ANALYZE "JobOffer"');
+    // A database that has settled as a running one's would (autovacuum):
+    // statistics, and after new rows their visibility and hint bits, so
+    // that the first requests do not pay for them.
+    const added = guards < GUARDS || events < EVENTS || offers < events * OFFERS_PER_EVENT;
+    for (const table of ['_User', '_Installation', 'ClientEvent', 'JobOffer']) {
+      await db.query(`${added ? 'VACUUM (ANALYZE)' : 'ANALYZE'} "${table}"`);
+    }
     const totals = await db.query(`SELECT
       (SELECT count(*) FROM "_User" WHERE "objectId" LIKE 'bg%') AS guards,
       (SELECT count(*) FROM "ClientEvent") AS events,
