@@ -227,6 +227,7 @@ void printRows(const std::string& list, int cards, const Figures& figures) {
   std::printf("%s\n", engine.dump().c_str());
   json renderer = bench::row(what + "frame while scrolling (renderer, offscreen)", figures.rendererFrames,
                              cards == 100 ? "p99 <= 8 ms" : "");
+  renderer["p99"] = bench::percentile(figures.rendererFrames, 0.99);
   renderer["note"] = "p99 " + std::to_string(bench::percentile(figures.rendererFrames, 0.99)).substr(0, 5) +
                      " ms; " + std::to_string(figures.drawn) + " objects painted";
   std::printf("%s\n", renderer.dump().c_str());

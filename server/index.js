@@ -148,7 +148,7 @@ async function main() {
     await applyIndexes(databaseURI(settings), log);
   });
   // Pushes queued before (also by a process that stopped) go out now.
-  await runtime.pushOutbox.start();
+  await runtime.pushDrain.start();
   ready = true;
   log('schema applied; ready');
 
@@ -178,6 +178,7 @@ async function main() {
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
     await runtime.cardStoreLocks.end().catch(() => {});
+    await runtime.pushDrain.stop().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});
     await runtime.sql.end().catch(() => {});

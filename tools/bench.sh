@@ -1,26 +1,45 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table: what, our median and p95, the
-# peer's figure from the same run where there is one, the ratio, the budget.
-# Figures are printed, never asserted.
-#
-#   tools/bench.sh           full run (several minutes: seeds 100 000 events)
-#   tools/bench.sh --quick   short run (what tools/test.sh runs once)
-#
-# Builds the release preset, starts the local backend when it is not up (and
-# stops it again), and runs the backend-at-scale benchmark on a backend of
-# its own (server/bench/bench-server.sh), never on the tests' database.
+# peer's figure from the same run where there is one, the ratio, the budget
+# and whether the row meets it (met / missed).
+usage() {
+  cat <<'USAGE'
+usage: tools/bench.sh [--quick] [--million] [--check] [--help]
+
+  (none)      full run (several minutes: seeds 100 000 events)
+  --quick     short run: few rounds, 1 000 events (what tools/test.sh runs once)
+  --million   the backend's rows at 1 000 000 events too (the seeding of a
+              fresh benchmarks' database takes some minutes more)
+  --check     end with status 1 when any row misses its budget (for a
+              person checking a change; the figures of a busy machine vary)
+  --help      this text, without running anything
+
+Builds the release preset, starts the local backend when it is not up (and
+stops it again), and runs the backend-at-scale benchmark on a backend of its
+own (server/bench/bench-server.sh), never on the tests' database.
+USAGE
+}
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-quick=false
-[ "${1:-}" = "--quick" ] && quick=true
+quick=false million=false check=false
+for option in "$@"; do
+  case "$option" in
+    --quick) quick=true ;;
+    --million) million=true ;;
+    --check) check=true ;;
+    --help|-h) usage; exit 0 ;;
+    *) echo "tools/bench.sh: unknown option $option" >&2; usage >&2; exit 2 ;;
+  esac
+done
 
 if $quick; then
   decode_rounds=20 chain_rounds=20 scales=1000 calls=20 start_rounds=1 photo_rounds=3 frame_rounds=4
 else
   decode_rounds=200 chain_rounds=200 scales=1000,10000,100000 calls=300 start_rounds=10 photo_rounds=20 frame_rounds=20
 fi
+$million && scales+=,1000000
 
 tools/install-deps.sh >/dev/null
 cmake --preset release >/dev/null
@@ -83,6 +102,11 @@ trap 'rm -f "$rows"; cleanup' EXIT
   fi
 } > "$rows"
 echo
-$quick && echo "Benchmarks (quick run: few rounds, 1 000 events; figures only)"
-$quick || echo "Benchmarks"
-node server/bench/table.js < "$rows"
+events=${scales//,/, }
+$quick && echo "Benchmarks (quick run: few rounds; $events events)"
+$quick || echo "Benchmarks ($events events)"
+if $check; then
+  node server/bench/table.js --check < "$rows"
+else
+  node server/bench/table.js < "$rows"
+fi

@@ -16,6 +16,10 @@
 const { spawn } = require('child_process');
 const stats = require('./stats');
 
+// What the menu waits for by design before it is interactive with the video
+// skipped: the timers 100 + 100 ms and the fades 400 ms out and 400 ms in.
+const MENU_WAITS_MS = 1000;
+
 function parseArgs(argv) {
   const options = { rounds: 5, appArgs: [] };
   for (let i = 0; i < argv.length; i += 1) {
@@ -103,7 +107,8 @@ async function main() {
     stats.row('desktop cold start: first frame (intro video)', series.video, { budget: '<= 250 ms' }),
     stats.row('desktop cold start: first frame (video skipped)', series.first, { budget: '<= 250 ms' }),
     stats.row(`desktop cold start: ${menuScene || 'menu'} interactive (video skipped)`, series.menu, {
-      budget: '<= waits + 150 ms', note: 'waits 1000 ms: timers 100 + 100, fades 400 out + 400 in' }),
+      budget: '<= waits + 150 ms', limit: { value: MENU_WAITS_MS + 150 },
+      note: `waits ${MENU_WAITS_MS} ms: timers 100 + 100, fades 400 out + 400 in` }),
   ];
   if (o.homeUser) {
     rows.push(stats.row(`desktop cold start: demo sign-in to ${homeScene || o.homeScene} interactive`, series.home, {

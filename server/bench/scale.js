@@ -28,7 +28,7 @@ const SCALES = option('scales', '1000,10000,100000').split(',').map(Number);
 const CALLS = Number(option('calls', '300'));
 const OFFER_CALLS = Math.max(5, Math.round(CALLS / 3));
 const GUARDS = Number(option('guards', '10000'));
-const BUDGET = '<= 50 ms p95 at 100 000 events';
+const BUDGET = 'p95 <= 50 ms';
 
 const api = new RestClient(settings);
 const HOUR = 3600 * 1000;
@@ -118,6 +118,15 @@ function eventParams(client, n) {
   };
 }
 
+// The history of the guards a row asks for: their offers and accepted
+// jobs, on average.
+async function historyOf(db, guards) {
+  const { rows: [row] } = await db.query(`SELECT round(count(*)::numeric / $2) AS offers,
+      round(count(*) FILTER (WHERE "answer" = 'Accepted')::numeric / $2) AS accepted
+    FROM "JobOffer" WHERE "guard" = ANY($1)`, [guards, Math.max(1, guards.length)]);
+  return `guards of ${row.offers} offers, ${row.accepted} accepted`;
+}
+
 async function measure(db, client, events) {
   const scale = events.toLocaleString('en-US').replace(/,/g, ' ');
   const rows = [];
@@ -135,7 +144,7 @@ async function measure(db, client, events) {
   rows.push(stats.row(`getJobs (a guard), ${scale} events`, await timedCalls(CALLS, (i) => {
     const [id, token] = jobGuards[i % jobGuards.length];
     return () => api.callRaw('getJobs', { ownerId: pointer('_User', id) }, as(token));
-  }), { budget: BUDGET }));
+  }), { budget: BUDGET, note: await historyOf(db, listed.map((row) => row.id)) }));
 
   // acceptjob: distinct guards, each taking a pending offer of a coming event.
   const { rows: open } = await db.query(`
@@ -145,12 +154,13 @@ async function measure(db, client, events) {
       AND e."eventDate" > now() + interval '12 hours'
     ORDER BY o."guard", o."objectId" LIMIT $1`, [CALLS]);
   const acceptTokens = await guardSessions(db, open.map((row) => row.guard));
+  const acceptNote = await historyOf(db, open.map((row) => row.guard));
   rows.push(stats.row(`acceptjob, ${scale} events`, await timedCalls(open.length, (i) => {
     const { event, guard, numGuards } = open[i];
     return () => api.callRaw('acceptjob', {
       ownerId: pointer('_User', guard), jobId: pointer('ClientEvent', event), status: 'Accepted', numguards: numGuards,
     }, as(acceptTokens.get(guard)));
-  }), { budget: BUDGET }));
+  }), { budget: BUDGET, note: acceptNote }));
   // The seed's answers back as they were, for the next scale.
   await db.query(`UPDATE "JobOffer" SET "answer" = 'Pending', "answeredAt" = NULL WHERE "objectId" = ANY($1)`,
     [open.map((row) => row.offer)]);
@@ -183,7 +193,7 @@ async function measure(db, client, events) {
     return response;
   });
   rows.push(stats.row(`  getClosestGuards again (same event), ${scale} events`, secondCalls, {
-    budget: 'no new offers', note: `${again} new offers`,
+    budget: 'no new offers', met: again === 0, note: `${again} new offers`,
   }));
   // The new events go again with their offers, so that later scales (and
   // later runs) list the same jobs and the same 200 events of the Client.

@@ -139,6 +139,7 @@ async function main() {
     unit: '',
     median: socketsAtEnd - socketsAfterWarmUp,
     budget: '0 (one connection kept)',
+    met: socketsAtEnd === socketsAfterWarmUp,
     note: `${rounds * 8} requests`,
   });
 }

@@ -13,8 +13,12 @@ function figures(samples) {
 }
 
 // One row: what, ours (median, p95), the peer's where there is one, the budget.
-function row(what, ours, { peer, budget = '', unit = 'ms', note } = {}) {
+// `limit` ({ value, on }) or `met` decide the verdict where the budget's
+// text does not (see verdict.js).
+function row(what, ours, { peer, budget = '', unit = 'ms', note, limit, met } = {}) {
   const out = { what, unit, ...figures(ours), budget };
+  if (limit) out.limit = limit;
+  if (typeof met === 'boolean') out.met = met;
   if (peer) {
     const theirs = figures(peer);
     out.peerMedian = theirs.median;

@@ -11,14 +11,17 @@ const { Client } = require('pg');
 // "getClosestGuards" filters on exactly this expression.
 const HOME_GEOGRAPHY = '(("location"::geometry)::geography)';
 
+// The kinds of guard, each with a spatial index of its own.
+const GUARD_KINDS = [1, 2, 3];
+
 const INDEXES = [
-  // "getJobs": a guard's offers by answer.
-  { table: 'JobOffer', name: 'app_joboffer_guard_answer', using: '("guard", "answer")' },
-  // One offer per event and guard ("getClosestGuards" inserts with ON
-  // CONFLICT DO NOTHING); also the offers of an event.
+  // A guard's offers by answer and by the end of their event: "getJobs"
+  // reads only those still to come, "acceptjob" the accepted ones near the
+  // day, the mails and ratings a guard's offers of one answer.
+  { table: 'JobOffer', name: 'app_joboffer_guard_answer_end', using: '("guard", "answer", "eventEnd")' },
+  // One offer per event and guard ("getClosestGuards" writes them under the
+  // event's lock); also the offers of an event and its places taken.
   { table: 'JobOffer', name: 'app_joboffer_event_guard', unique: true, using: '("event", "guard")' },
-  // "acceptjob": the places taken of an event.
-  { table: 'JobOffer', name: 'app_joboffer_event_answer', using: '("event", "answer")' },
   // "getEvents": a Client's events in date order.
   { table: 'ClientEvent', name: 'app_clientevent_client_date', using: '("client", "eventDate")' },
   // "createEvent": one event per order attempt of a Client, also when the
@@ -34,6 +37,12 @@ const INDEXES = [
     table: '_User', name: 'app_user_approved_home', using: `USING gist (${HOME_GEOGRAPHY})`,
     where: '"Approved" = true AND "location" IS NOT NULL',
   },
+  // "getClosestGuards": the approved guards of one kind, nearest first on
+  // the plane of longitude and latitude.
+  ...GUARD_KINDS.map((kind) => ({
+    table: '_User', name: `app_user_approved_home_kind${kind}`, using: 'USING gist ("location")',
+    where: `"Approved" = true AND "location" IS NOT NULL AND "jobType" = ${kind}`,
+  })),
   // Pushes to users' devices.
   { table: '_Installation', name: 'app_installation_user', using: '("user")' },
   // Every request with a session token looks its session up.
@@ -41,6 +50,59 @@ const INDEXES = [
   // Ratings of an event.
   { table: 'Rating', name: 'app_rating_event_guard', using: '("event", "guard")' },
 ];
+
+// Indexes of earlier versions that those above serve now; each costs every
+// offer written.
+const OBSOLETE = [
+  { table: 'JobOffer', name: 'app_joboffer_guard_answer' },
+  { table: 'JobOffer', name: 'app_joboffer_event_answer' },
+];
+
+// The end of an offer's event, kept on the offer ("eventEnd") so that a
+// guard's index can tell the jobs to come from the past ones: an offer
+// written without it gets it from its event, a change of an event's times
+// reaches its offers, and offers of earlier versions get it once.
+const eventEnd = (e) => `COALESCE(${e}."eventDate", to_timestamp(${e}."eventSeconds"))
+  + COALESCE(${e}."eventLength", 0) * interval '1 hour'`;
+const EVENT_END_STEPS = [
+  `CREATE OR REPLACE FUNCTION app_joboffer_event_end() RETURNS trigger LANGUAGE plpgsql AS $$
+   BEGIN
+     SELECT ${eventEnd('e')} INTO NEW."eventEnd" FROM "ClientEvent" e WHERE e."objectId" = NEW."event";
+     RETURN NEW;
+   END $$`,
+  `CREATE OR REPLACE TRIGGER app_joboffer_event_end BEFORE INSERT ON "JobOffer"
+   FOR EACH ROW WHEN (NEW."eventEnd" IS NULL) EXECUTE FUNCTION app_joboffer_event_end()`,
+  `CREATE OR REPLACE FUNCTION app_clientevent_times() RETURNS trigger LANGUAGE plpgsql AS $$
+   BEGIN
+     UPDATE "JobOffer" SET "eventEnd" = ${eventEnd('NEW')} WHERE "event" = NEW."objectId";
+     RETURN NULL;
+   END $$`,
+  `CREATE OR REPLACE TRIGGER app_clientevent_times AFTER UPDATE ON "ClientEvent"
+   FOR EACH ROW WHEN (OLD."eventDate" IS DISTINCT FROM NEW."eventDate"
+     OR OLD."eventSeconds" IS DISTINCT FROM NEW."eventSeconds"
+     OR OLD."eventLength" IS DISTINCT FROM NEW."eventLength")
+   EXECUTE FUNCTION app_clientevent_times()`,
+];
+const EVENT_END_BACKFILL = `UPDATE "JobOffer" o SET "eventEnd" = ${eventEnd('e')}
+  FROM "ClientEvent" e WHERE e."objectId" = o."event" AND o."eventEnd" IS NULL`;
+
+// Steps done once for a database, recorded in app_migrations.
+async function once(client, name, work) {
+  await client.query(`CREATE TABLE IF NOT EXISTS app_migrations (
+    name text PRIMARY KEY, done_at timestamptz NOT NULL DEFAULT now())`);
+  const { rowCount } = await client.query('SELECT 1 FROM app_migrations WHERE name = $1', [name]);
+  if (rowCount) return;
+  await work();
+  await client.query('INSERT INTO app_migrations (name) VALUES ($1) ON CONFLICT DO NOTHING', [name]);
+}
+
+async function keepEventEnd(client, log) {
+  for (const step of EVENT_END_STEPS) await client.query(step);
+  await once(client, 'joboffer-event-end', async () => {
+    const { rowCount } = await client.query(EVENT_END_BACKFILL);
+    if (rowCount) log(`the end of their event written on ${rowCount} offer(s)`);
+  });
+}
 
 function statement({ table, name, unique, using, where }) {
   const body = using.startsWith('USING') ? using : `USING btree ${using}`;
@@ -57,6 +119,9 @@ async function applyIndexes(connectionString, log = () => {}) {
     const { rows } = await client.query(
       "SELECT table_name FROM information_schema.tables WHERE table_schema = 'public'");
     const tables = new Set(rows.map((row) => row.table_name));
+    if (tables.has('JobOffer') && tables.has('ClientEvent')) {
+      await keepEventEnd(client, log).catch((error) => log(`the offers' event end is not kept: ${error.message}`));
+    }
     for (const index of INDEXES) {
       if (!tables.has(index.table)) continue;
       try {
@@ -65,9 +130,12 @@ async function applyIndexes(connectionString, log = () => {}) {
         log(`index ${index.name} on ${index.table} not created: ${error.message}`);
       }
     }
+    for (const index of OBSOLETE) {
+      if (tables.has(index.table)) await client.query(`DROP INDEX IF EXISTS "${index.name}"`);
+    }
   } finally {
     await client.end().catch(() => {});
   }
 }
 
-module.exports = { applyIndexes, INDEXES, HOME_GEOGRAPHY };
+module.exports = { applyIndexes, INDEXES, HOME_GEOGRAPHY, GUARD_KINDS };

@@ -7,6 +7,7 @@ const { processPorts, processIndex } = require('./processes');
 const { Locks } = require('./locks');
 const { RateLimits } = require('./rateLimits');
 const { PushOutbox } = require('./pushOutbox');
+const { PushDrainThread } = require('./pushDrainThread');
 const { createCardProcessor } = require('./cards');
 const { Pool } = require('pg');
 
@@ -19,6 +20,7 @@ const runtime = {
   locks: null,
   rateLimits: null,
   pushOutbox: null,
+  pushDrain: null,
   sql: null,
   cardStoreLocks: null,
   cards: null,
@@ -44,12 +46,11 @@ const runtime = {
       : new RemoteRelay({ url: `http://127.0.0.1:${processPorts(settings)[0]}/relay${RECORD_PATH}`, key: settings.RELAY_KEY });
     this.locks = new Locks({ connectionString: databaseURI(settings) });
     this.rateLimits = new RateLimits({ connectionString: databaseURI(settings) });
-    // Pushes promised by a request, drained by every process (see pushOutbox.js).
-    this.pushOutbox = new PushOutbox({
-      connectionString: databaseURI(settings),
-      relay: this.relay,
-      log: (line) => console.log(new Date().toISOString(), line),
-    });
+    // Pushes promised by a request, drained by every process (see
+    // pushOutbox.js), on a thread of its own (pushDrainThread.js).
+    const log = (line) => console.log(new Date().toISOString(), line);
+    this.pushOutbox = new PushOutbox({ connectionString: databaseURI(settings), relay: this.relay, log });
+    this.pushDrain = new PushDrainThread({ connectionString: databaseURI(settings), relay: this.relay, log });
     // For the few questions Parse's queries cannot ask (a File field's value).
     this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
     this.sql.on('error', () => {});

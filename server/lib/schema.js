@@ -102,6 +102,8 @@ const CLASSES = [
     fields: {
       event: ptr('ClientEvent'), guard: ptr('_User'), answer: S, answeredAt: D, distanceMiles: N,
       acceptanceMailedAt: D,
+      // The end of the event, kept by the database (see lib/indexes.js).
+      eventEnd: D,
     },
     classLevelPermissions: MASTER_ONLY,
   },

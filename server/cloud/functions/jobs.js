@@ -16,16 +16,16 @@ const plain = require('../lib/plainRecords');
 const LISTED_ANSWERS = ['Pending', 'Accepted', 'Cancelled'];   // a declined job is no longer shown
 const LISTED_STATUSES = ['Pending', 'Cancelled'];
 
-// The guard's listed offers, in the order of the events' starts: one
-// indexed join that reads only this guard's offers, and the events as the
-// REST API gives them (no Parse objects are built for either).
+// The guard's listed offers, in the order of the events' starts: through
+// the guard's index on answer and event end (lib/indexes.js), only the
+// offers of events still to come or under way are read, joined with their
+// events by id (no Parse objects are built for either).
 async function listedOffers(guardId, now) {
   return sql.rows(`
     SELECT o."event" AS "eventId", o."answer"
     FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
-    WHERE o."guard" = $1 AND o."answer" = ANY($2::text[]) AND e."status" = ANY($3::text[])
-      AND COALESCE(e."eventDate", to_timestamp(e."eventSeconds"))
-          + COALESCE(e."eventLength", 0) * interval '1 hour' > $4
+    WHERE o."guard" = $1 AND o."answer" = ANY($2::text[]) AND o."eventEnd" > $4
+      AND e."status" = ANY($3::text[])
     ORDER BY COALESCE(e."eventDate", to_timestamp(e."eventSeconds")), o."event"
     LIMIT 1000`, [guardId, LISTED_ANSWERS, LISTED_STATUSES, new Date(now)]);
 }
@@ -46,27 +46,30 @@ Parse.Cloud.define('getJobs', async (request) => {
   ];
 });
 
-// The guard's other accepted jobs that are still to come or under way.
-async function otherAcceptedJobs(guardId, eventId) {
-  const offers = await new Parse.Query(records.JobOffer)
-    .equalTo('guard', records.userRef(guardId))
-    .equalTo('answer', 'Accepted')
-    .notEqualTo('event', records.eventRef(eventId))
-    .include('event')
-    .limit(1000)
-    .find(records.master);
-  return offers.map((offer) => offer.get('event'))
-    .filter((event) => event && event.get('status') !== 'Cancelled');
+// A job that clashes with another ends at most this long before the
+// other's start (a calendar day is at most 25 hours long).
+const CLASH_REACH_MS = 2 * 24 * booking.HOUR_MS;
+
+// The guard's other accepted jobs, not cancelled, that end near the start
+// of `event` or later: their start and end, read through the guard's index.
+async function otherAcceptedJobs(guardId, event) {
+  const rows = await sql.rows(`
+    SELECT e."eventDate", e."eventSeconds", e."eventLength"
+    FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
+    WHERE o."guard" = $1 AND o."answer" = 'Accepted' AND o."eventEnd" > $3 AND o."event" <> $2
+      AND e."status" IS DISTINCT FROM 'Cancelled'`,
+  [guardId, event.id, new Date(booking.startMs(event) - CLASH_REACH_MS)]);
+  return rows.map((row) => ({ start: booking.startMs(row), end: booking.endMs(row) }));
 }
 
 // One job a day: no two accepted jobs start on the same calendar day at
 // the event's place, and none overlap in time.
 function clashes(event, other) {
   const zone = event.get('timeZoneName');
-  const sameDay = localDay(booking.startMs(event), zone, event.get('timeZone'))
-    === localDay(booking.startMs(other), zone, event.get('timeZone'));
-  const overlap = booking.startMs(event) < booking.endMs(other) && booking.startMs(other) < booking.endMs(event);
-  return sameDay || overlap;
+  const start = booking.startMs(event);
+  const end = booking.endMs(event);
+  const sameDay = localDay(start, zone, event.get('timeZone')) === localDay(other.start, zone, event.get('timeZone'));
+  return sameDay || (start < other.end && other.start < end);
 }
 
 async function accept(guard, event, offer) {
@@ -77,7 +80,7 @@ async function accept(guard, event, offer) {
   // got through is, for this guard, no longer to be had: "Full" is the
   // answer the app leaves cleanly (an error would offer a RETRY that can
   // never succeed).
-  if ((await otherAcceptedJobs(guard.id, event.id)).some((other) => clashes(event, other))) return 'Full';
+  if ((await otherAcceptedJobs(guard.id, event)).some((other) => clashes(event, other))) return 'Full';
   const taken = await new Parse.Query(records.JobOffer)
     .equalTo('event', records.eventRef(event.id))
     .equalTo('answer', 'Accepted')

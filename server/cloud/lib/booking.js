@@ -11,13 +11,18 @@ const KINDS = {
   3: { name: 'ARMED', priceParam: 'armedPrice', switchField: 'armed' },
 };
 
+// A field of an event: a Parse object or a row of its table.
+function field(event, name) {
+  return typeof event.get === 'function' ? event.get(name) : event[name];
+}
+
 function startMs(event) {
-  const date = event.get('eventDate');
-  return date ? date.getTime() : event.get('eventSeconds') * 1000;
+  const date = field(event, 'eventDate');
+  return date ? date.getTime() : field(event, 'eventSeconds') * 1000;
 }
 
 function endMs(event) {
-  return startMs(event) + (event.get('eventLength') || 0) * HOUR_MS;
+  return startMs(event) + (field(event, 'eventLength') || 0) * HOUR_MS;
 }
 
 function leadTimeOk(start, now = Date.now()) {

@@ -3,15 +3,25 @@
 // boundary data, its offset from UTC at a given instant from Intl.
 const tzlookup = require('tz-lookup');
 
+// Intl's formatters take long to make: one of each kind per zone.
+const formatters = { offset: new Map(), day: new Map() };
+function formatter(kind, zone, options) {
+  let made = formatters[kind].get(zone);
+  if (!made) {
+    made = new Intl.DateTimeFormat(kind === 'day' ? 'en-CA' : 'en-US', { timeZone: zone, ...options });
+    formatters[kind].set(zone, made);
+  }
+  return made;
+}
+
 function zoneName(latitude, longitude) {
   return tzlookup(latitude, longitude);
 }
 
 // Seconds east of UTC in zone at date (daylight saving included).
 function offsetSeconds(zone, date) {
-  const parts = new Intl.DateTimeFormat('en-US', {
-    timeZone: zone, hourCycle: 'h23',
-    year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit',
+  const parts = formatter('offset', zone, {
+    hourCycle: 'h23', year: 'numeric', month: '2-digit', day: '2-digit', hour: '2-digit', minute: '2-digit', second: '2-digit',
   }).formatToParts(date);
   const get = (type) => Number(parts.find((p) => p.type === type).value);
   const wall = Date.UTC(get('year'), get('month') - 1, get('day'), get('hour'), get('minute'), get('second'));
@@ -28,8 +38,7 @@ function zoneAt(latitude, longitude, date) {
 // name, at a fixed offset of seconds east of UTC.
 function localDay(ms, zone, offset = 0) {
   if (zone) {
-    const parts = new Intl.DateTimeFormat('en-CA', { timeZone: zone, year: 'numeric', month: '2-digit', day: '2-digit' })
-      .formatToParts(new Date(ms));
+    const parts = formatter('day', zone, { year: 'numeric', month: '2-digit', day: '2-digit' }).formatToParts(new Date(ms));
     const get = (type) => parts.find((p) => p.type === type).value;
     return `${get('year')}-${get('month')}-${get('day')}`;
   }

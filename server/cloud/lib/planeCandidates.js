@@ -1,0 +1,32 @@
+'use strict';
+// The nearest guards on the sphere out of candidates read nearest first on
+// the plane of longitude and latitude (what a GiST index of points hands
+// out), and whether these candidates are sure to hold them all.
+
+// The sphere of PostGIS's ST_DistanceSphere, in metres.
+const SPHERE_METRES = 6370986;
+
+const radians = (degrees) => (degrees * Math.PI) / 180;
+
+// candidates: the first `read` (or fewer) rows on the plane, each with
+// `planar` (its distance on the plane, in degrees) and `metres` (on the
+// sphere), in the plane's order. Answers the rows within radiusMetres,
+// nearest on the sphere first, `max` at most; or null when a row further
+// on the plane could still be nearer on the sphere than the last one kept.
+//
+// Within the radius, a degree of longitude is at least cos(the furthest
+// latitude) of a degree of latitude, so a row at `planar` p is at least
+// cos(that latitude) * p on the sphere; the last factor covers the
+// small-angle approximation.
+function nearestOnSphere(candidates, { latitude, radiusMetres, max, read }) {
+  const within = candidates.filter((row) => row.metres <= radiusMetres).sort((a, b) => a.metres - b.metres);
+  const kept = within.slice(0, max);
+  if (candidates.length < read) return kept;   // every matching guard was read
+  const furthest = candidates[candidates.length - 1].planar;
+  const band = Math.min(89.9, Math.abs(latitude) + (radiusMetres / SPHERE_METRES) * (180 / Math.PI));
+  const nearestUnread = 0.999 * Math.cos(radians(band)) * radians(furthest) * SPHERE_METRES;
+  const needed = kept.length === max ? kept[kept.length - 1].metres : radiusMetres;
+  return nearestUnread >= needed ? kept : null;
+}
+
+module.exports = { nearestOnSphere, SPHERE_METRES };
