@@ -1,7 +1,7 @@
 'use strict';
-// The mail transport against a small stand-in server on 127.0.0.1 (no
-// running backend needed). The card processor's client is tested against
-// the backend's own stand-in (card-processor.test.js).
+// The mail transport against a small stand-in server on 127.0.0.1, and the
+// card processor's client out of reach (no running backend needed); the
+// client against the backend's own stand-in is card-processor.test.js.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -9,6 +9,8 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const { Mailer, listOutbox } = require('../lib/mailer');
+const { StripeCardProcessor } = require('../lib/cards/stripeProcessor');
+const { CardError } = require('../lib/cards/cardRules');
 
 // Just enough SMTP to take one message at a time.
 function smtpServer(received) {
@@ -70,5 +72,19 @@ describe('mailer', () => {
     } finally {
       server.close();
     }
+  });
+});
+
+describe('card processor client', () => {
+  it('a processor out of reach is a failure of the service, not a card refused', async () => {
+    const closed = net.createServer();
+    await new Promise((resolve) => closed.listen(0, '127.0.0.1', resolve));
+    const { port } = closed.address();
+    await new Promise((resolve) => closed.close(resolve));
+    const processor = new StripeCardProcessor({
+      secretKey: 'sk_test_local', publishableKey: 'pk_test_local', apiUrl: `http://127.0.0.1:${port}`, apiOptions: { maxNetworkRetries: 0 },
+    });
+    await assert.rejects(processor.saveCard({ customerId: null, name: 'A B', token: 'tok_x' }),
+      (error) => !(error instanceof CardError) && error.type === 'StripeConnectionError');
   });
 });

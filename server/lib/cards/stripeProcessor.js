@@ -39,7 +39,10 @@ class StripeCardProcessor {
   // apiOptions: more of the client library's own options, if any.
   constructor({ secretKey, publishableKey, apiUrl, apiOptions = {} }) {
     this.publishableKey = publishableKey;
-    this.stripe = new Stripe(secretKey, { maxNetworkRetries: 2, ...(apiUrl && apiOptionsOf(apiUrl)), ...apiOptions });
+    // Within the wait of the caller's user lock (15 s), retried with the same idempotency key.
+    this.stripe = new Stripe(secretKey, {
+      maxNetworkRetries: 2, timeout: 12000, ...(apiUrl && apiOptionsOf(apiUrl)), ...apiOptions,
+    });
   }
 
   // A card typed into the app, tokenised as the device does: with the

@@ -119,6 +119,14 @@ function router({ store, secretKey, publishableKey, log = () => {} }) {
       return send(500, { error: { type: 'api_error', message: 'An error occurred with our connection to the processor.' } });
     }
   });
+  // A body that cannot be read (too large, badly encoded): answered as the
+  // processor would, and never logged (it may hold a card).
+  app.use((error, req, res, next) => {
+    if (res.headersSent) return next(error);
+    return res.status(error.status === 413 ? 413 : 400).json({
+      error: { type: 'invalid_request_error', message: 'The request body could not be read as form-encoded parameters.' },
+    });
+  });
   return app;
 }
 
