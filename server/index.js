@@ -28,7 +28,8 @@ const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
 const geocoder = require('./lib/geocoder');
 const mapLibrary = require('./lib/mapLibrary');
-const { applyMapsConfig } = require('./lib/mapsConfig');
+const { applyAppConfig } = require('./lib/appConfig');
+const cardStandIn = require('./lib/cards/standIn');
 const { SearchedHouses } = require('./lib/searchedHouses');
 const { processPorts, processCount } = require('./lib/processes');
 const { RECORD_PATH } = require('./lib/pushRelay');
@@ -55,6 +56,8 @@ async function main() {
   await runtime.pushOutbox.ensureTable();
   const searchedHouses = new SearchedHouses(runtime.sql);
   await searchedHouses.ensureTable();
+  const cardStore = new cardStandIn.ProcessorStore({ connectionString: databaseURI(settings) });
+  await cardStore.ensureTables();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Orvik Security',
@@ -130,6 +133,12 @@ async function main() {
   }
   app.use('/geocode', geocoder.router({ houses: searchedHouses }));
   app.use('/maps-library', mapLibrary.router());
+  // The card processor's stand-in, at the processor's own paths (/v1/...).
+  if (cardStandIn.servedHere(settings)) {
+    app.use('/v1', cardStandIn.router({
+      store: cardStore, secretKey: settings.STRIPE_SECRET_KEY, publishableKey: settings.STRIPE_PUBLISHABLE_KEY, log,
+    }));
+  }
 
   const httpServer = http.createServer(app);
   await new Promise((resolve, reject) => {
@@ -137,14 +146,14 @@ async function main() {
     httpServer.listen(port, host, resolve);
   });
   log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
-    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library)`);
+    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library, card processor stand-in at /v1)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.
   await runtime.locks.withLock('schema', async () => {
     const api = new RestClient({ ...settings, PARSE_SERVER_URL: serverURL });
     await applySchema(api, log);
-    await applyMapsConfig(api, settings, log);
+    await applyAppConfig(api, settings, log);
     await applyIndexes(databaseURI(settings), log);
   });
   // Pushes queued before (also by a process that stopped) go out now.
@@ -177,7 +186,7 @@ async function main() {
     await new Promise((resolve) => httpServer.close(resolve));
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
-    await runtime.cardStoreLocks.end().catch(() => {});
+    await cardStore.end().catch(() => {});
     await runtime.pushDrain.stop().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});

@@ -4,6 +4,7 @@
 // crowd of waiters can never starve the holder of a connection); the lock
 // goes when that transaction ends, also if the process dies.
 const { Pool } = require('pg');
+const { inTransaction } = require('./transaction');
 
 class Locks {
   constructor({ connectionString, max = 8, waitSeconds = 15 }) {
@@ -17,48 +18,22 @@ class Locks {
   // connection, so that two holders of overlapping lists never wait for
   // each other.
   async withLock(name, fn) {
-    const connection = await this.pool.connect();
-    let failed = false;
-    try {
-      await connection.query('BEGIN');
+    return inTransaction(this.pool, async (connection) => {
       await connection.query(`SET LOCAL lock_timeout = '${Number(this.waitSeconds) * 1000}ms'`);
       for (const each of [...new Set([].concat(name))].sort()) {
         await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [each]);
       }
-      const result = await fn();
-      await connection.query('COMMIT');
-      return result;
-    } catch (error) {
-      failed = true;
-      await connection.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      connection.release(failed ? true : undefined);
-    }
+      return fn();
+    });
   }
 
   // Runs fn under the named lock when nobody holds it, else does nothing and
   // answers undefined (for work that one holder at a time is enough for).
   async ifFree(name, fn) {
-    const connection = await this.pool.connect();
-    let failed = false;
-    try {
-      await connection.query('BEGIN');
+    return inTransaction(this.pool, async (connection) => {
       const { rows } = await connection.query('SELECT pg_try_advisory_xact_lock(hashtextextended($1, 0)) AS got', [name]);
-      if (!rows[0].got) {
-        await connection.query('ROLLBACK');
-        return undefined;
-      }
-      const result = await fn();
-      await connection.query('COMMIT');
-      return result;
-    } catch (error) {
-      failed = true;
-      await connection.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      connection.release(failed ? true : undefined);
-    }
+      return rows[0].got ? fn() : undefined;
+    });
   }
 
   end() {

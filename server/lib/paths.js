@@ -21,7 +21,6 @@ module.exports = {
   pushesFile: path.join(stateDir, 'pushes.jsonl'),
   filesDir: path.join(stateDir, 'files'),
   logsDir: path.join(stateDir, 'logs'),
-  cardsFile: path.join(stateDir, 'card-processor.json'),
   pgDir: path.join(stateDir, 'pg'),
   // Of server process n (0 the first).
   pidFileOf: (n) => path.join(stateDir, n ? `parse-server-${n}.pid` : 'parse-server.pid'),

@@ -4,6 +4,7 @@
 // counted and checked in one transaction under the key's advisory lock, so
 // callers racing at the limit, in any process, never both get through.
 const { Pool } = require('pg');
+const { inTransaction } = require('./transaction');
 
 const TABLE = 'app_rate_hits';
 
@@ -21,25 +22,15 @@ class RateLimits {
   // Counts one hit on key when fewer than `limit` fell in the last
   // `windowSeconds`; answers whether it was counted (false: over the limit).
   async hit(key, { limit, windowSeconds }) {
-    const connection = await this.pool.connect();
-    let failed = false;
-    try {
-      await connection.query('BEGIN');
+    return inTransaction(this.pool, async (connection) => {
       await connection.query('SELECT pg_advisory_xact_lock(hashtextextended($1, 0))', [`rate:${key}`]);
       const window = `${Number(windowSeconds)} seconds`;
       await connection.query(`DELETE FROM ${TABLE} WHERE key = $1 AND at < now() - $2::interval`, [key, window]);
       const { rows } = await connection.query(`SELECT count(*)::int AS n FROM ${TABLE} WHERE key = $1`, [key]);
       const allowed = rows[0].n < limit;
       if (allowed) await connection.query(`INSERT INTO ${TABLE} (key) VALUES ($1)`, [key]);
-      await connection.query('COMMIT');
       return allowed;
-    } catch (error) {
-      failed = true;
-      await connection.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      connection.release(failed ? true : undefined);
-    }
+    });
   }
 
   // Forgets the hits of keys starting with prefix (administration and tests).

@@ -22,7 +22,6 @@ const runtime = {
   pushOutbox: null,
   pushDrain: null,
   sql: null,
-  cardStoreLocks: null,
   cards: null,
 
   // The relay itself in the first server process, a hand-over to it in the others.
@@ -54,12 +53,7 @@ const runtime = {
     // For the few questions Parse's queries cannot ask (a File field's value).
     this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
     this.sql.on('error', () => {});
-    // The stand-in's store lock on a pool of its own: its holders wait for
-    // nothing else, while callers may already hold a lock of `locks`.
-    this.cardStoreLocks = new Locks({ connectionString: databaseURI(settings), max: 2 });
-    this.cards = createCardProcessor({
-      secretKey: settings.STRIPE_SECRET_KEY, file: paths.cardsFile, locks: this.cardStoreLocks,
-    });
+    this.cards = createCardProcessor(settings);
     return this;
   },
 };

@@ -53,7 +53,9 @@ const DEFAULTS = [
   ['SMTP_SECURE', () => 'false', 'true for TLS from the start (port 465)'],
   ['SMTP_USER', () => '', ''],
   ['SMTP_PASSWORD', () => '', ''],
-  ['STRIPE_SECRET_KEY', () => '', 'empty: the local card-processor stand-in; else the processor\'s API'],
+  ['STRIPE_API_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}`, 'the card processor\'s API: the local stand-in at /v1 of this server (see server/README.md); https://api.stripe.com for the processor itself'],
+  ['STRIPE_SECRET_KEY', () => `sk_test_local${randomToken(32)}`, 'the card processor\'s secret key (backend only); generated for the local stand-in', { fillEmpty: true }],
+  ['STRIPE_PUBLISHABLE_KEY', () => `pk_test_local${randomToken(32)}`, 'the card processor\'s publishable key, handed to the app for tokenising cards; generated for the local stand-in'],
   ['COMPLETION_INTERVAL_SECONDS', () => '60', 'how often past events are marked Completed'],
   ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
 ];
@@ -77,7 +79,8 @@ function read(file = paths.settingsFile) {
   return parse(fs.readFileSync(file, 'utf8'));
 }
 
-// Creates the file, or appends settings it lacks; never changes a value.
+// Creates the file, or appends settings it lacks; never changes a value,
+// but fills one left empty where empty once meant the default (fillEmpty).
 function init(file = paths.settingsFile) {
   fs.mkdirSync(path.dirname(file), { recursive: true });
   const existing = fs.existsSync(file) ? fs.readFileSync(file, 'utf8') : '';
@@ -88,11 +91,16 @@ function init(file = paths.settingsFile) {
       + '# Format: KEY=VALUE, one a line, no quotes.\n';
   }
   let changed = !existing;
-  for (const [key, make, help] of DEFAULTS) {
-    if (key in values) continue;
+  for (const [key, make, help, { fillEmpty = false } = {}] of DEFAULTS) {
+    if (key in values && !(fillEmpty && values[key] === '')) continue;
     values[key] = make(values);
-    if (!text.endsWith('\n')) text += '\n';
-    text += (help ? `# ${help}\n` : '') + `${key}=${values[key]}\n`;
+    if (key in parse(text)) {
+      // An empty value that once meant "the default" gets the default's value.
+      text = text.replace(new RegExp(`^${key}=$`, 'm'), `${key}=${values[key]}`);
+    } else {
+      if (!text.endsWith('\n')) text += '\n';
+      text += (help ? `# ${help}\n` : '') + `${key}=${values[key]}\n`;
+    }
     changed = true;
   }
   if (changed) {

@@ -9,6 +9,7 @@ const fs = require('fs');
 const paths = require('../lib/paths');
 const settings = require('../lib/settings').read();
 const { RestClient } = require('../lib/restClient');
+const { createCardProcessor } = require('../lib/cards');
 const { randomToken } = require('../lib/settings');
 const { gradientPng } = require('../lib/png');
 const { QUESTIONS } = require('../seed/questions');
@@ -17,6 +18,7 @@ const { zoneAt } = require('../cloud/lib/timeZone');
 
 const api = new RestClient(settings);
 const master = { master: true };
+const cards = createCardProcessor(settings);
 
 function where(query) {
   return `where=${encodeURIComponent(JSON.stringify(query))}`;
@@ -124,18 +126,35 @@ async function seedAccount(account, password) {
   if (Object.keys(extra).length) await api.request('PUT', `/users/${user.objectId}`, { ...master, body: extra });
 
   if (account.card) {
-    const fresh = await api.request('GET', `/users/${user.objectId}`, master);
+    let fresh = await api.request('GET', `/users/${user.objectId}`, master);
+    if (!(await customerKnown(fresh.stripecustomer))) {
+      // A customer of an earlier card store: the card is added anew.
+      await api.request('PUT', `/users/${user.objectId}`, { ...master, body: { stripecustomer: 'none', stripecard: 'none' } });
+      fresh = { ...fresh, stripecustomer: 'none', stripecard: 'none' };
+    }
     if (!fresh.stripecard || fresh.stripecard === 'none') {
       const { sessionToken } = await api.login(username, password);
+      const name = `${account.fields.firstName} ${account.fields.lastName}`;
+      // As the app does: the card tokenised with the publishable key, the token to the backend.
+      const { cardnum, cardmonth, cardyear, cardcvc, cardzip } = account.card;
+      const cardtoken = await cards.tokenise({ number: cardnum, expMonth: cardmonth, expYear: cardyear, cvc: cardcvc, name, zip: cardzip });
       await api.call('updatecreditcard', {
-        client: user.objectId,
-        customer: fresh.stripecustomer || 'none',
-        name: `${account.fields.firstName} ${account.fields.lastName}`,
-        ...account.card,
+        client: user.objectId, customer: fresh.stripecustomer || 'none', name, cardzip, cardtoken,
       }, { sessionToken });
     }
   }
   return user.objectId;
+}
+
+// Whether the card processor knows this customer ("none" and empty: yes, nothing to know).
+async function customerKnown(customerId) {
+  if (!customerId || customerId === 'none') return true;
+  try {
+    return !(await cards.stripe.customers.retrieve(customerId)).deleted;
+  } catch (error) {
+    if (error.code === 'resource_missing') return false;
+    throw error;
+  }
 }
 
 // The demo Client's completed event, its guards' places accepted.

@@ -36,6 +36,9 @@ mkdir -p "$state_dir" "$logs_dir"
 if is_root; then chmod 711 "$state_dir"; else chmod 700 "$state_dir"; fi
 node "$server_dir/lib/settings.js" init >/dev/null
 load_settings
+# The card stand-in once kept its test customers in this file; its store is
+# now in the database, and nothing of the file is taken over.
+rm -f "$state_dir/card-processor.json"
 
 # --- PostgreSQL cluster --------------------------------------------------------
 if is_root; then

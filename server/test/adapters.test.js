@@ -1,16 +1,16 @@
 'use strict';
-// The mail transport and the real card processor's glue, each against a
-// small stand-in server on 127.0.0.1 (no running backend needed).
-const { describe, it, before, after } = require('node:test');
+// The mail transport against a small stand-in server on 127.0.0.1, and the
+// card processor's client out of reach (no running backend needed); the
+// client against the backend's own stand-in is card-processor.test.js.
+const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const http = require('http');
 const net = require('net');
 const os = require('os');
 const path = require('path');
 const { Mailer, listOutbox } = require('../lib/mailer');
 const { StripeCardProcessor } = require('../lib/cards/stripeProcessor');
-const { LocalCardProcessor } = require('../lib/cards/localProcessor');
+const { CardError } = require('../lib/cards/cardRules');
 
 // Just enough SMTP to take one message at a time.
 function smtpServer(received) {
@@ -75,71 +75,16 @@ describe('mailer', () => {
   });
 });
 
-describe('card processors', () => {
-  let server;
-  let calls;
-  const customers = {};
-  before(async () => {
-    calls = [];
-    // The few endpoints the glue uses, answering as the processor does.
-    server = http.createServer((req, res) => {
-      let body = '';
-      req.on('data', (c) => { body += c; });
-      req.on('end', () => {
-        const form = new URLSearchParams(body);
-        calls.push({ method: req.method, url: req.url, form: Object.fromEntries(form) });
-        const send = (obj) => { res.setHeader('Content-Type', 'application/json'); res.end(JSON.stringify(obj)); };
-        let m;
-        if (req.method === 'POST' && req.url === '/v1/customers') {
-          const id = `cus_fake${Object.keys(customers).length}`;
-          customers[id] = { id, object: 'customer', default_source: null, sources: { object: 'list', data: [] } };
-          return send(customers[id]);
-        }
-        if (req.method === 'POST' && req.url === '/v1/tokens') {
-          return send({ id: 'tok_fake', card: { last4: form.get('card[number]').slice(-4) } });
-        }
-        if (req.method === 'POST' && (m = req.url.match(/^\/v1\/customers\/(\w+)\/sources$/))) {
-          const card = { id: `card_fake${customers[m[1]].sources.data.length}`, object: 'card', last4: '4242', exp_month: 10, exp_year: 2031 };
-          customers[m[1]].sources.data.push(card);
-          return send(card);
-        }
-        if (req.method === 'POST' && (m = req.url.match(/^\/v1\/customers\/(\w+)$/))) {
-          customers[m[1]].default_source = form.get('default_source');
-          return send(customers[m[1]]);
-        }
-        if (req.method === 'GET' && (m = req.url.match(/^\/v1\/customers\/(\w+)/))) return send(customers[m[1]]);
-        res.statusCode = 404;
-        return send({ error: { type: 'invalid_request_error', message: 'no such route' } });
-      });
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  });
-  after(() => server.close());
-
-  it('the processor\'s API: customer, token, card made default and first', async () => {
+describe('card processor client', () => {
+  it('a processor out of reach is a failure of the service, not a card refused', async () => {
+    const closed = net.createServer();
+    await new Promise((resolve) => closed.listen(0, '127.0.0.1', resolve));
+    const { port } = closed.address();
+    await new Promise((resolve) => closed.close(resolve));
     const processor = new StripeCardProcessor({
-      secretKey: 'sk_test_local',
-      apiOptions: { host: '127.0.0.1', port: server.address().port, protocol: 'http', maxNetworkRetries: 0 },
+      secretKey: 'sk_test_local', publishableKey: 'pk_test_local', apiUrl: `http://127.0.0.1:${port}`, apiOptions: { maxNetworkRetries: 0 },
     });
-    const card = { name: 'A B', number: '4242424242424242', expMonth: 10, expYear: 2031, cvc: '123', zip: '90012' };
-    const first = await processor.saveCard({ customerId: null, email: 'a@example.test', metadata: { userId: 'u1' }, ...card });
-    const second = await processor.saveCard({ customerId: first.id, ...card });
-    assert.equal(second.id, first.id);
-    assert.equal(second.default_source, 'card_fake1');
-    assert.deepEqual(second.sources.data.map((c) => c.id), ['card_fake1', 'card_fake0']);
-    assert.equal(calls.filter((c) => c.url === '/v1/customers').length, 1, 'one customer');
-    assert.ok(calls.some((c) => c.method === 'GET' && c.url.includes('expand')), 'sources expanded');
-  });
-
-  it('the local stand-in refuses an unknown customer', async () => {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'cards-'));
-    try {
-      const processor = new LocalCardProcessor({ file: path.join(dir, 'cards.json') });
-      await assert.rejects(processor.saveCard({
-        customerId: 'cus_nobody', number: '4242424242424242', expMonth: 1, expYear: new Date().getUTCFullYear() + 5, cvc: '123',
-      }), { code: 'resource_missing' });
-    } finally {
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
+    await assert.rejects(processor.saveCard({ customerId: null, name: 'A B', token: 'tok_x' }),
+      (error) => !(error instanceof CardError) && error.type === 'StripeConnectionError');
   });
 });

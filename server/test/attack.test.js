@@ -10,6 +10,7 @@ const crypto = require('crypto');
 const h = require('../testing/helpers');
 const paths = require('../lib/paths');
 const { gradientPng } = require('../lib/png');
+const { processorClient, tokeniseAsDevice } = require('../testing/processor');
 
 before(h.retireStaleTestGuards);
 after(h.cleanup);
@@ -413,7 +414,7 @@ describe('another user\'s ids', () => {
       ratings: await h.findMaster('Rating', { event: h.pointer('ClientEvent', completed) }),
       devices: await h.findMaster('_Installation', { user: guard.pointer }),
       mails: (await Promise.all([victim, guard, waiting].map((u) => h.outboxFor(u.email, { count: 1000, ms: 0 })))).map((m) => m.length),
-      cards: fs.existsSync(paths.cardsFile) ? JSON.parse(fs.readFileSync(paths.cardsFile, 'utf8')).customers?.[stripecustomer] ?? null : null,
+      cards: await processorClient().customers.retrieve(stripecustomer, { expand: ['sources'] }),
     });
     const before = await snapshot();
     const event = (id) => h.pointer('ClientEvent', id);
@@ -426,6 +427,9 @@ describe('another user\'s ids', () => {
       ['resetbadge of another user', attacker, 'resetbadge', { recipientId: guard.id }],
       ['updatecreditcard of another Client', attacker, 'updatecreditcard', { client: victim.id, customer: 'none', ...card }],
       ['updatecreditcard to another\'s customer', attacker, 'updatecreditcard', { client: attacker.id, customer: stripecustomer, ...card }],
+      ['updatecreditcard by token to another\'s customer', attacker, 'updatecreditcard', {
+        client: attacker.id, customer: stripecustomer, name: 'Test Client', cardtoken: (await tokeniseAsDevice({ number: '4242424242424242' })).body.id,
+      }],
       ['getJobs of another guard', attackerGuard, 'getJobs', { ownerId: guard.pointer }],
       ['acceptjob for another guard', attackerGuard, 'acceptjob', { ownerId: guard.pointer, jobId: event(pending.objectId), status: 'Accepted', numguards: 2 }],
       ['acceptjob declining for another guard', attackerGuard, 'acceptjob', { ownerId: guard.pointer, jobId: event(pending.objectId), status: 'Declined', numguards: 2 }],

@@ -1,15 +1,13 @@
 'use strict';
-// "updatecreditcard" and the local card-processor stand-in.
+// "updatecreditcard", with a typed card or a token, on the card processor's stand-in.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const h = require('../testing/helpers');
-const paths = require('../lib/paths');
 const { checkCard } = require('../lib/cards/cardRules');
+const { processorClient, tokeniseAsDevice, storedObjects, endProcessorTesting, YEAR } = require('../testing/processor');
 
 after(h.cleanup);
-
-const YEAR = new Date().getUTCFullYear();
+after(endProcessorTesting);
 
 function cardParams(client, overrides = {}) {
   return {
@@ -38,15 +36,23 @@ describe('updatecreditcard', () => {
     );
   });
 
+  it('answers the customer record with the same fields as ever', async () => {
+    assert.deepEqual(Object.keys(first).sort(), ['created', 'default_source', 'email', 'id', 'metadata', 'name', 'object', 'sources']);
+    assert.deepEqual(Object.keys(first.sources).sort(), ['data', 'has_more', 'object', 'total_count']);
+    assert.deepEqual(Object.keys(first.sources.data[0]).sort(),
+      ['address_zip', 'brand', 'customer', 'exp_month', 'exp_year', 'id', 'last4', 'name', 'object']);
+  });
+
   it('keeps no card number or security code anywhere', async () => {
-    const kept = fs.readFileSync(paths.cardsFile, 'utf8');
     const me = JSON.stringify(await h.getMaster('_User', client.id));
     for (const secret of ['4242424242424242', '4242 4242 4242 4242', '"314"']) {
-      assert.ok(!kept.includes(secret), `processor file holds ${secret}`);
       assert.ok(!me.includes(secret), `user record holds ${secret}`);
     }
-    const stored = JSON.parse(kept).customers[first.id];
-    assert.deepEqual(Object.keys(stored.cards[0]).sort(), ['address_zip', 'brand', 'exp_month', 'exp_year', 'id', 'last4', 'name']);
+    assert.deepEqual(await storedObjects("data::text LIKE '%4242424242424242%' OR data::text ~ '\"(number|cvc)\"'"), [],
+      'the processor keeps no number or code');
+    const [stored] = await storedObjects('id = $1', [first.id]);
+    assert.deepEqual(Object.keys(JSON.parse(stored.data)._cards[0]).filter((key) => !key.startsWith('_')).sort(),
+      ['address_zip', 'brand', 'country', 'customer', 'cvc_check', 'exp_month', 'exp_year', 'funding', 'id', 'last4', 'name', 'object']);
   });
 
   it('adds a later card to the same customer as its default', async () => {
@@ -77,11 +83,11 @@ describe('updatecreditcard', () => {
   it('keeps every card of Clients adding theirs at once on both server processes', async () => {
     const clients = await Promise.all([...Array(8)].map(() => h.makeClient('card-race', { card: false })));
     const answers = await Promise.all(clients.map((c, i) => c.callOn(i, 'updatecreditcard', cardParams(c))));
-    const store = JSON.parse(fs.readFileSync(paths.cardsFile, 'utf8'));
     for (const [i, answer] of answers.entries()) {
       assert.equal(answer.status, 200, JSON.stringify(answer.body));
       const me = await h.getMaster('_User', clients[i].id);
-      assert.deepEqual(store.customers[me.stripecustomer]?.cards.map((card) => card.id), [me.stripecard]);
+      const kept = await processorClient().customers.retrieve(me.stripecustomer, { expand: ['sources'] });
+      assert.deepEqual(kept.sources.data.map((card) => card.id), [me.stripecard]);
     }
   });
 
@@ -103,6 +109,47 @@ describe('updatecreditcard', () => {
       assert.notEqual((await fresh.callRaw('updatecreditcard', cardParams(fresh, overrides))).status, 200, label);
     }
     assert.equal((await h.getMaster('_User', fresh.id)).stripecard, 'none');
+  });
+});
+
+describe('updatecreditcard with a token the device got', () => {
+  let client;
+  before(async () => {
+    client = await h.makeClient('card-token', { card: false });
+  });
+
+  function tokenParams(cardtoken, overrides = {}) {
+    return { client: client.id, customer: 'none', cardtoken, name: 'Test Client', cardzip: '90012', ...overrides };
+  }
+
+  it('adds the token\'s card as it adds a typed one', async () => {
+    const { body: token } = await tokeniseAsDevice({ number: '5555555555554444', exp_month: 4, exp_year: YEAR + 3 });
+    const record = await client.call('updatecreditcard', tokenParams(token.id));
+    assert.equal(record.default_source, token.card.id);
+    assert.deepEqual([record.sources.data[0].last4, record.sources.data[0].exp_month], ['4444', 4]);
+    const me = await h.getMaster('_User', client.id);
+    assert.deepEqual([me.stripecustomer, me.stripecard, me.last4, me.cardmonth, me.cardyear, me.cardzip],
+      [record.id, token.card.id, '4444', 4, YEAR + 3, '90012']);
+    const { body: next } = await tokeniseAsDevice({ number: '4242424242424242', address_zip: '90210' });
+    const later = await client.call('updatecreditcard', tokenParams(next.id, { customer: record.id, cardzip: undefined }));
+    assert.deepEqual([later.id, later.sources.data.length], [record.id, 2]);
+    assert.equal((await h.getMaster('_User', client.id)).cardzip, '90210', 'the token\'s postal code when none is given');
+  });
+
+  it('refuses a spent, unknown or declining token and changes nothing', async () => {
+    const me = await h.getMaster('_User', client.id);
+    const { body: spent } = await tokeniseAsDevice({ number: '4242424242424242' });
+    await client.call('updatecreditcard', tokenParams(spent.id, { customer: me.stripecustomer }));
+    const shown = await h.getMaster('_User', client.id);
+    const { body: declining } = await tokeniseAsDevice({ number: '4000000000000002' });
+    for (const [label, token] of [['spent', spent.id], ['unknown', 'tok_nothing'], ['declined', declining.id]]) {
+      const answer = await client.callRaw('updatecreditcard', tokenParams(token, { customer: me.stripecustomer }));
+      assert.equal(answer.status, 400, label);
+      assert.equal(answer.body.code, 141, label);
+    }
+    const declined = await client.callRaw('updatecreditcard', tokenParams(declining.id, { customer: me.stripecustomer }));
+    assert.equal(declined.body.error, 'Your card was declined.');
+    assert.equal((await h.getMaster('_User', client.id)).stripecard, shown.stripecard);
   });
 });
 

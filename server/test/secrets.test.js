@@ -1,8 +1,9 @@
 'use strict';
 // No card number, security code, password or token in anything the
 // backend writes: its logs (Parse Server's, the processes' own,
-// PostgreSQL's), the outbox, the pushes, the card stand-in's file and the
-// database (the session token only in the session table).
+// PostgreSQL's), the outbox, the pushes and the database, the card
+// processor stand-in's tables included (the session token only in the
+// session table).
 const { describe, it, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('crypto');
@@ -14,6 +15,7 @@ const h = require('../testing/helpers');
 const paths = require('../lib/paths');
 const { luhnValid } = require('../lib/cards/cardRules');
 const { RedactingLoggerAdapter } = require('../lib/redactingLogger');
+const { tokeniseAsDevice } = require('../testing/processor');
 
 after(h.cleanup);
 
@@ -42,6 +44,11 @@ function databaseDump({ withSessions }) {
   }).toString('utf8');
 }
 
+// Every file the backend writes: logs, outbox, pushes.
+function allWrittenFiles() {
+  return [...filesUnder(paths.logsDir), ...filesUnder(paths.outboxDir), paths.pushesFile].filter((file) => fs.existsSync(file));
+}
+
 describe('secrets', () => {
   it('a failing card and the sign-ins leave no secret in logs, mails, pushes or the database', async () => {
     const password = `Pw-${crypto.randomBytes(8).toString('hex')}`;
@@ -67,9 +74,7 @@ describe('secrets', () => {
     await new Promise((resolve) => setTimeout(resolve, 1000));   // log files are written behind
 
     const secrets = { 'card number': number, 'spaced card number': spaced, 'security code': cvc, password, 'wrong password': wrongPassword, 'session token': sessionToken };
-    const files = [
-      ...filesUnder(paths.logsDir), ...filesUnder(paths.outboxDir), paths.pushesFile, paths.cardsFile,
-    ].filter((file) => fs.existsSync(file));
+    const files = allWrittenFiles();
     assert.ok(files.some((f) => f.includes(`${path.sep}parse${path.sep}`)), 'Parse Server\'s own logs are searched');
     assert.ok(files.some((f) => f.endsWith('postgres.log')), 'PostgreSQL\'s log is searched');
     for (const file of files) {
@@ -79,6 +84,29 @@ describe('secrets', () => {
     const dump = databaseDump({ withSessions: false });
     for (const [what, secret] of Object.entries(secrets)) assert.ok(!dump.includes(secret), `${what} in the database`);
     assert.ok(databaseDump({ withSessions: true }).includes(sessionToken), 'the session table holds the token');
+  });
+
+  it('a card added by token leaves its number and code in no log, file or table', async () => {
+    const client = await h.makeClient('secrets-token', { card: false });
+    const number = recognisableCardNumber();
+    const cvc = String(crypto.randomInt(100, 1000));
+    const { status, body: token } = await tokeniseAsDevice({ number, cvc });
+    assert.equal(status, 200, JSON.stringify(token));
+    const record = await client.call('updatecreditcard', {
+      client: client.id, customer: 'none', cardtoken: token.id, name: 'Sec Ret', cardzip: '90012',
+    });
+    assert.equal(record.sources.data[0].last4, number.slice(-4));
+    await new Promise((resolve) => setTimeout(resolve, 1000));   // log files are written behind
+
+    // A three-digit code is found beside its field's name, as a dumped request would show it.
+    const codeNamed = new RegExp(`cvc\\W{0,8}${cvc}\\b`, 'i');
+    const spaced = number.replace(/(\d{4})(?=\d)/g, '$1 ');
+    const check = (text, where) => {
+      assert.ok(!text.includes(number) && !text.includes(spaced), `card number in ${where}`);
+      assert.ok(!codeNamed.test(text), `security code in ${where}`);
+    };
+    for (const file of allWrittenFiles()) check(fs.readFileSync(file, 'utf8'), file);
+    check(databaseDump({ withSessions: true }), 'the database');
   });
 
   it('the logger takes secrets out at every level', async () => {

@@ -1,0 +1,50 @@
+'use strict';
+// For the tests of the card-processor stand-in: the processor's own client
+// library pointed at the running backend (or at one server process), the
+// device's tokenisation call, and a look into the stand-in's store.
+const Stripe = require('stripe');
+const { Pool } = require('pg');
+const { settings } = require('./helpers');
+const { apiOptionsOf } = require('../lib/cards/stripeProcessor');
+const { tokenisationConfig } = require('../lib/cards');
+const { processPorts } = require('../lib/processes');
+const { databaseURI } = require('../lib/runtime');
+const { SCHEMA } = require('../lib/cards/standIn/store');
+
+const YEAR = new Date().getUTCFullYear();
+
+// The client with the backend's secret key; port: one server process's own.
+function processorClient({ port, key = settings.STRIPE_SECRET_KEY } = {}) {
+  const options = apiOptionsOf(settings.STRIPE_API_URL);
+  return new Stripe(key, { ...options, ...(port && { port, host: '127.0.0.1' }), maxNetworkRetries: 0 });
+}
+
+// One client for each server process, to spread a race over all of them.
+const processClients = processPorts(settings).map((port) => processorClient({ port }));
+
+// The call the device makes: the card, form-encoded, with the publishable key.
+async function tokeniseAsDevice(card, { key = settings.STRIPE_PUBLISHABLE_KEY } = {}) {
+  const { cardTokensUrl } = tokenisationConfig(settings);
+  const form = new URLSearchParams();
+  const full = { exp_month: 12, exp_year: YEAR + 2, cvc: '123', name: 'Test Client', address_zip: '90012', ...card };
+  for (const [field, value] of Object.entries(full)) form.set(`card[${field}]`, String(value));
+  const response = await fetch(cardTokensUrl, {
+    method: 'POST', body: form, headers: { Authorization: `Bearer ${key}`, 'Content-Type': 'application/x-www-form-urlencoded' },
+  });
+  return { status: response.status, body: await response.json() };
+}
+
+let pool = null;
+// The stand-in's stored objects as JSON texts (a card's own rows, say).
+async function storedObjects(where = 'true', values = []) {
+  pool ||= new Pool({ connectionString: databaseURI(settings), max: 2 });
+  const { rows } = await pool.query(`SELECT id, type, data::text AS data FROM ${SCHEMA}.objects WHERE ${where}`, values);
+  return rows;
+}
+
+async function endProcessorTesting() {
+  if (pool) await pool.end();
+  pool = null;
+}
+
+module.exports = { processorClient, processClients, tokeniseAsDevice, storedObjects, endProcessorTesting, YEAR };
