@@ -257,7 +257,8 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
   ASSERT_TRUE(appFiles.count((folders.documents / "settings.dat").string())) << "the saved login is searched";
   for (const auto& [path, text] : appFiles) searched(path, text);
 
-  // The backend: every log, mail, push, stored file and the card stand-in.
+  // The backend: every log, mail, push and stored file (the card stand-in's
+  // store is in the database, searched below).
   const auto backendFiles = filesUnder(backendPlaces());
   const auto has = [&](const std::string& part) {
     for (const auto& [path, text] : backendFiles) {
@@ -265,7 +266,7 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
     }
     return false;
   };
-  for (const char* part : {"/logs/parse/", "postgres.log", "/outbox/", "pushes.jsonl", "card-processor.json"}) {
+  for (const char* part : {"/logs/parse/", "postgres.log", "/outbox/", "pushes.jsonl"}) {
     EXPECT_TRUE(has(part)) << part << " is searched";
   }
   for (const auto& [path, text] : backendFiles) searched(path, text);
@@ -273,6 +274,7 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
   // The database, but for the session table's rows.
   const std::string dump = databaseDump(settings, false, why);
   ASSERT_FALSE(dump.empty()) << why;
+  EXPECT_NE(dump.find("card_processor."), std::string::npos) << "the card stand-in's store is searched";
   ASSERT_NE(dump.find(email_), std::string::npos) << "the dump holds the new account";
   searched("the database", dump);
   const std::string sessions = databaseDump(settings, true, why);
