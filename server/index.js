@@ -130,6 +130,9 @@ async function main() {
   }
   app.use('/geocode', geocoder.router({ houses: searchedHouses }));
   app.use('/maps-library', mapLibrary.router());
+  // The app for the web device, on the API's own origin: its page, code and
+  // resources as files, nothing hidden (dot files) and no folder listings.
+  app.use('/app', express.static(paths.webAppDir, { dotfiles: 'ignore', index: 'index.html', redirect: true }));
 
   const httpServer = http.createServer(app);
   await new Promise((resolve, reject) => {
@@ -137,7 +140,7 @@ async function main() {
     httpServer.listen(port, host, resolve);
   });
   log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
-    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library)`);
+    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library, web app at /app)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.

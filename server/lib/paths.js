@@ -23,6 +23,8 @@ module.exports = {
   logsDir: path.join(stateDir, 'logs'),
   cardsFile: path.join(stateDir, 'card-processor.json'),
   pgDir: path.join(stateDir, 'pg'),
+  // The app for the web device as its build leaves it (tools/web.sh).
+  webAppDir: path.join(repoDir, 'build', 'web', 'app'),
   // Of server process n (0 the first).
   pidFileOf: (n) => path.join(stateDir, n ? `parse-server-${n}.pid` : 'parse-server.pid'),
   parseLogsDirOf: (n) => path.join(stateDir, 'logs', n ? `parse-${n}` : 'parse'),
