@@ -1,7 +1,7 @@
-// The app in the machine's own Chromium, on a phone's screen (375 x 667 CSS
-// pixels at 2x, touch): from the page's start, past the intro, to the
-// welcome menu drawn on the canvas; a tap on SIGN IN reaches the sign-in
-// screen. Pictures of both go to build/web/screenshots/.
+// The app in the machine's own Chromium, on phones' screens (375 x 667 CSS
+// pixels at 2x and 390 x 844 at 3x, touch): from the page's start, past the
+// intro, to the welcome menu drawn on the canvas; a tap on SIGN IN reaches
+// the sign-in screen. Pictures of both go to build/web/screenshots/.
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
 'use strict';
 const test = require('node:test');
@@ -26,9 +26,14 @@ async function launch() {
   return puppeteer.launch({ executablePath: chromiumOnPath(), headless: true, args });
 }
 
-async function phonePage(browser, seen) {
+const phones = [
+  { width: 375, height: 667, deviceScaleFactor: 2 },
+  { width: 390, height: 844, deviceScaleFactor: 3 },
+];
+
+async function phonePage(browser, phone, seen) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  await page.setViewport({ ...phone, isMobile: true, hasTouch: true });
   page.on('console', (message) => seen.push(message.text()));
   page.on('pageerror', (error) => seen.push(`page error: ${error.message}`));
   return page;
@@ -69,39 +74,39 @@ function colourCount(page) {
   });
 }
 
-test('the app starts in a phone browser, reaches the welcome menu, and SIGN IN opens the sign-in screen',
-     { timeout: 150000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
-  fs.mkdirSync(shots, { recursive: true });
-  const browser = await launch();
-  const seen = [];
-  try {
-    const page = await phonePage(browser, seen);
-    await page.goto(url, { waitUntil: 'load' });
-    const size = await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      return [canvas.width, canvas.height];
-    });
-    await settleOn(page, 'menu', kStartMs);
-    assert.deepStrictEqual(await page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      return [canvas.width, canvas.height];
-    }), [750, 1334], `the canvas is at the screen's pixel ratio (was ${size} at first)`);
-    assert.ok(await colourCount(page) > 20, 'the menu is drawn');
-    await page.screenshot({ path: path.join(shots, 'menu-375x667@2x.png') });
+for (const phone of phones) {
+  const name = `${phone.width}x${phone.height}@${phone.deviceScaleFactor}x`;
+  test(`on a ${name} phone the app starts, reaches the welcome menu, and SIGN IN opens the sign-in screen`,
+       { timeout: 150000 }, async () => {
+    assert.ok(url, 'WEB_APP_URL names the served app');
+    fs.mkdirSync(shots, { recursive: true });
+    const browser = await launch();
+    const seen = [];
+    try {
+      const page = await phonePage(browser, phone, seen);
+      await page.goto(url, { waitUntil: 'load' });
+      await settleOn(page, 'menu', kStartMs);
+      assert.deepStrictEqual(await page.evaluate(() => {
+        const canvas = document.getElementById('screen');
+        return [canvas.width, canvas.height];
+      }), [phone.width * phone.deviceScaleFactor, phone.height * phone.deviceScaleFactor],
+      "the canvas is at the screen's pixel ratio");
+      assert.ok(await colourCount(page) > 20, 'the menu is drawn');
+      await page.screenshot({ path: path.join(shots, `menu-${name}.png`) });
 
-    const signIn = await page.evaluate(() => window.guardappDev.find('signin'));
-    assert.ok(signIn, 'the menu shows SIGN IN');
-    await page.touchscreen.tap(signIn.x, signIn.y);
-    await settleOn(page, 'signin', 15000);
-    await page.screenshot({ path: path.join(shots, 'signin-375x667@2x.png') });
+      const signIn = await page.evaluate(() => window.guardappDev.find('signin'));
+      assert.ok(signIn, 'the menu shows SIGN IN');
+      await page.touchscreen.tap(signIn.x, signIn.y);
+      await settleOn(page, 'signin', 15000);
+      await page.screenshot({ path: path.join(shots, `signin-${name}.png`) });
 
-    const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
-    assert.deepStrictEqual(errors, [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
-});
+      const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
+      assert.deepStrictEqual(errors, [], 'the page reports no error');
+    } catch (error) {
+      error.message += `\n--- the page said:\n${seen.join('\n')}`;
+      throw error;
+    } finally {
+      await browser.close();
+    }
+  });
+}
