@@ -139,6 +139,9 @@ async function main() {
       store: cardStore, secretKey: settings.STRIPE_SECRET_KEY, publishableKey: settings.STRIPE_PUBLISHABLE_KEY, log,
     }));
   }
+  // The app for the web device, on the API's own origin: its page, code and
+  // resources as files, nothing hidden (dot files) and no folder listings.
+  app.use('/app', express.static(paths.webAppDir, { dotfiles: 'ignore', index: 'index.html', redirect: true }));
 
   const httpServer = http.createServer(app);
   await new Promise((resolve, reject) => {
@@ -146,7 +149,7 @@ async function main() {
     httpServer.listen(port, host, resolve);
   });
   log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
-    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library, card processor stand-in at /v1)`);
+    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library, card processor stand-in at /v1, web app at /app)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.

@@ -9,6 +9,9 @@ packages=(
   emscripten              # em++ (clang 14) and its libc++ for WebAssembly
   nodejs                  # runs emscripten's optimizer
   node-acorn              # the parser that optimizer needs (NODE_PATH=/usr/share/nodejs)
+  fonts-roboto            # "Roboto-Thin", served to the page as a web font
+  fonts-urw-base35        # URW Gothic, the stand-in for "FuturaLT", likewise
+  chromium                # the browser the web device's test drives (tools/web-test.sh)
 )
 
 source "$(dirname "$0")/lib/apt-install-missing.sh"

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#ifndef APP_JSON_WITHOUT_SIMDJSON
 #include <simdjson.h>
+#endif
 
 namespace port {
 namespace {
@@ -56,6 +58,7 @@ nlohmann::json readSlowly(std::string_view text, int depthLimit) {
   return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
+#ifndef APP_JSON_WITHOUT_SIMDJSON
 // Copies a value of the fast reader's document into the app's value type,
 // as the JSON library would have read it (a number without sign or point is
 // unsigned there). False when it nests deeper than `limit` (`depth` is the
@@ -116,10 +119,15 @@ bool copyInto(simdjson::dom::element element, nlohmann::json& out, int depth, in
 // Above this size a text gets a parser of its own, so that one large
 // answer does not keep its buffers for the rest of the run.
 constexpr std::size_t kKeptParserBytes = 4 * 1024 * 1024;
+#endif
 
 }  // namespace
 
 nlohmann::json readJson(std::string_view text, int depthLimit) {
+#ifdef APP_JSON_WITHOUT_SIMDJSON
+  // A build without the fast reader (WebAssembly): the library reads all.
+  return readSlowly(text, depthLimit);
+#else
   // The fast reader takes the answers it reads exactly (any valid JSON text
   // but a few corner cases such as integers beyond 64 bits or a byte order
   // mark); whatever it refuses goes to the JSON library, which decides.
@@ -137,6 +145,7 @@ nlohmann::json readJson(std::string_view text, int depthLimit) {
     return nlohmann::json(nlohmann::json::value_t::discarded);
   }
   return readSlowly(text, depthLimit);
+#endif
 }
 
 }  // namespace port

@@ -1,8 +1,8 @@
 #include "platform/sim/sim_http.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+
+#include "platform/port/whole_file.hpp"
 
 namespace sim {
 namespace {
@@ -11,27 +11,6 @@ port::HttpResponse transportFailure(std::string error) {
   port::HttpResponse response;
   response.transportError = std::move(error);
   return response;
-}
-
-// Writes the whole body beside the file, then moves it into place.
-bool writeWhole(const std::filesystem::path& file, const std::string& body) {
-  std::filesystem::path partial = file;
-  partial += ".partial";
-  {
-    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(body.data(), static_cast<std::streamsize>(body.size()));
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(partial, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, file, error);
-  if (error) std::filesystem::remove(partial, error);
-  return !error;
 }
 
 }  // namespace
@@ -164,7 +143,7 @@ void SimHttp::complete(port::RequestId id, port::HttpResponse response) {
   live_.erase(found);
 
   if (response.completed() && live.downloadTo) {
-    if (writeWhole(*live.downloadTo, response.body)) {
+    if (port::writeWholeFile(*live.downloadTo, response.body)) {
       response.body.clear();
     } else {
       response = transportFailure("file not writable");

@@ -22,6 +22,8 @@ module.exports = {
   filesDir: path.join(stateDir, 'files'),
   logsDir: path.join(stateDir, 'logs'),
   pgDir: path.join(stateDir, 'pg'),
+  // The app for the web device as its build leaves it (tools/web.sh).
+  webAppDir: path.join(repoDir, 'build', 'web', 'app'),
   // Of server process n (0 the first).
   pidFileOf: (n) => path.join(stateDir, n ? `parse-server-${n}.pid` : 'parse-server.pid'),
   parseLogsDirOf: (n) => path.join(stateDir, 'logs', n ? `parse-${n}` : 'parse'),

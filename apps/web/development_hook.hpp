@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/app.hpp"
+#include "platform/engine/runtime.hpp"
+
+namespace web_app {
+
+// What a browser test reads of the running app, in development builds only
+// (GUARDAPP_TEST_SEAMS) and never in production mode: the page's
+// guardappDev.scene() names the current screen, guardappDev.find(id) gives
+// the page position of the middle of the shown object of that id, to tap
+// there as a finger would. Without it both answer nothing.
+void startDevelopmentHook(core::App& app, engine::Runtime& runtime, bool productionMode);
+
+}  // namespace web_app

@@ -1,0 +1,44 @@
+#include "platform/web/unready_services.hpp"
+
+namespace web {
+namespace {
+
+constexpr const char* kNotYet = "not on this device yet";
+
+}  // namespace
+
+void UnreadyPush::registerForNotifications() {
+  port::PushEvent event;
+  event.type = port::PushEvent::Type::RegistrationFailed;
+  event.error = std::string("push: ") + kNotYet;
+  if (deliver_) deliver_(event);
+}
+
+void UnreadyGeocoder::forward(const std::string& /*query*/,
+                              std::function<void(const port::ForwardGeocodeResult&)> done) {
+  loop_.post([done = std::move(done)] {
+    if (done) done({.error = std::string("address look-up: ") + kNotYet});
+  });
+}
+
+void UnreadyGeocoder::reverse(port::GeoPosition /*position*/,
+                              std::function<void(const port::ReverseGeocodeResult&)> done) {
+  loop_.post([done = std::move(done)] {
+    if (done) done({.error = std::string("address look-up: ") + kNotYet});
+  });
+}
+
+bool PageMemoryCredentials::store(const std::string& account, const std::string& secret) {
+  secrets_[account] = secret;
+  return true;
+}
+
+std::optional<std::string> PageMemoryCredentials::load(const std::string& account) const {
+  const auto found = secrets_.find(account);
+  if (found == secrets_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool PageMemoryCredentials::remove(const std::string& account) { return secrets_.erase(account) > 0; }
+
+}  // namespace web

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/port/device.hpp"
+#include "platform/port/geocoder.hpp"
+#include "platform/port/push.hpp"
+#include "platform/port/storage.hpp"
+
+namespace web {
+
+// Services this device does not have yet, each saying so plainly.
+
+// Push: registering fails with "not on this device yet"; the badge is kept.
+class UnreadyPush final : public port::PushService {
+ public:
+  // `deliver` hands an event to the app (through the loop).
+  explicit UnreadyPush(std::function<void(const port::PushEvent&)> deliver) : deliver_(std::move(deliver)) {}
+  void registerForNotifications() override;
+  void setBadge(int number) override { badge_ = number; }
+  int badge() const override { return badge_; }
+
+ private:
+  std::function<void(const port::PushEvent&)> deliver_;
+  int badge_ = 0;
+};
+
+// Address look-ups: every one fails with "not on this device yet", later,
+// on the loop.
+class UnreadyGeocoder final : public port::Geocoder {
+ public:
+  explicit UnreadyGeocoder(port::EventLoop& loop) : loop_(loop) {}
+  void forward(const std::string& query, std::function<void(const port::ForwardGeocodeResult&)> done) override;
+  void reverse(port::GeoPosition position, std::function<void(const port::ReverseGeocodeResult&)> done) override;
+
+ private:
+  port::EventLoop& loop_;
+};
+
+// The credential store, in memory for the page's life only: the saved
+// password is gone with the page (kept across visits in a later step).
+class PageMemoryCredentials final : public port::CredentialStore {
+ public:
+  bool store(const std::string& account, const std::string& secret) override;
+  std::optional<std::string> load(const std::string& account) const override;
+  bool remove(const std::string& account) override;
+
+ private:
+  std::map<std::string, std::string> secrets_;
+};
+
+}  // namespace web

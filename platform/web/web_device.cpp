@@ -1,0 +1,181 @@
+#include "platform/web/web_device.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/engine/render_walk.hpp"
+#include "platform/engine/stage_motion.hpp"
+#include "platform/web/browser_calls.hpp"
+#include "platform/web/canvas_painter.hpp"
+
+namespace web {
+namespace {
+
+WebDevice* active = nullptr;
+
+port::Directories pageDirectories() {
+  port::Directories dirs{.documents = "/documents", .temporary = "/tmp", .resources = "/resources"};
+  std::error_code ignored;
+  std::filesystem::create_directories(dirs.documents, ignored);
+  std::filesystem::create_directories(dirs.temporary, ignored);
+  return dirs;
+}
+
+std::string browserName() {
+  char* name = web_browser_name();
+  std::string text(name);
+  std::free(name);
+  return text;
+}
+
+}  // namespace
+
+void WebDevice::ConsolePrinter::print(std::string_view line) {
+  std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+  std::fflush(stdout);
+}
+
+WebDevice::WebDevice()
+    : loop_([this] { wake(); }),
+      measurer_(fonts_),
+      directories_(pageDirectories()),
+      resources_(directories_.resources, "resources/"),
+      nativeUi_(std::make_unique<WebNativeUi>(
+          printer_, [this](const port::Rect& r) { return contentToPage(r); },
+          [this](const std::filesystem::path& file) { return urlOf(file); })),
+      http_(loop_),
+      push_([this](const port::PushEvent& event) {
+        loop_.post([this, event] {
+          if (host_ != nullptr) host_->onPush(event);
+        });
+      }),
+      geocoder_(loop_) {
+  info_.platformName = "web";
+  info_.deviceName = browserName();
+  info_.architecture = "wasm32";
+  active = this;
+  if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");
+}
+
+WebDevice::~WebDevice() {
+  if (active == this) active = nullptr;
+  nativeUi_.reset();
+}
+
+port::ScreenPixels WebDevice::screen() const { return {web_screen_width(), web_screen_height()}; }
+
+void WebDevice::setHost(port::DeviceHost* host) { host_ = host; }
+
+void WebDevice::setStage(engine::Stage* stage) {
+  stage_ = stage;
+  follow();
+  wake();
+}
+
+void WebDevice::start() {
+  if (started_) return;
+  started_ = true;
+  web_listen_for_input();
+  loop_.post([this] {
+    if (host_ != nullptr) host_->onLifecycle(port::LifecycleEvent::Start);
+  });
+  wake();
+}
+
+void WebDevice::wake() {
+  woken_ = true;
+  if (framesRunning_ || !visible_) return;
+  framesRunning_ = true;
+  emscripten_request_animation_frame_loop(&WebDevice::frame, this);
+}
+
+int WebDevice::frame(double /*time*/, void* self) {
+  auto* device = static_cast<WebDevice*>(self);
+  device->woken_ = false;
+  if (device->host_ != nullptr) device->host_->onFrame();
+  device->draw();
+  // The pulse rests while nothing moves and nothing came in.
+  const bool more = device->visible_ && (device->woken_ || engine::stageMoves(device->host_, device->stage_));
+  device->framesRunning_ = more;
+  return more ? 1 : 0;
+}
+
+// The stage follows the page's size (a turn of the phone, a resize).
+void WebDevice::follow() {
+  if (stage_ == nullptr) return;
+  engine::ContentMapping mapping = stage_->mapping();
+  const port::ScreenPixels now = screen();
+  if (mapping.screen.width == now.width && mapping.screen.height == now.height) return;
+  mapping.screen = now;
+  stage_->setMapping(mapping);
+}
+
+void WebDevice::draw() {
+  web_screen_begin();
+  if (stage_ == nullptr) return;
+  follow();
+  const engine::ContentMapping& m = stage_->mapping();
+  const double ppu = m.pixelsPerUnit();
+  const port::Point origin = m.screenOrigin();
+  engine::RenderTarget target;
+  target.contentToSurface = engine::Affine::translation(-origin.x, -origin.y).then(engine::Affine::scaling(ppu, ppu));
+  target.width = m.screen.width;
+  target.height = m.screen.height;
+  target.visible = {0, 0, static_cast<double>(m.screen.width), static_cast<double>(m.screen.height)};
+  CanvasPainter painter(fonts_, resources_, ppu);
+  engine::renderTree(*stage_, target, painter);
+}
+
+port::Rect WebDevice::contentToPage(const port::Rect& content) const {
+  if (stage_ == nullptr) return content;
+  const engine::ContentMapping& m = stage_->mapping();
+  const double ratio = web_device_pixel_ratio();
+  const port::Point topLeft = m.contentToPixel({content.xMin, content.yMin});
+  const port::Point bottomRight = m.contentToPixel({content.xMax, content.yMax});
+  return {topLeft.x / ratio, topLeft.y / ratio, bottomRight.x / ratio, bottomRight.y / ratio};
+}
+
+std::string WebDevice::urlOf(const std::filesystem::path& file) const { return resources_.url(file).value_or(""); }
+
+void WebDevice::touched(const port::RawTouch& touch) {
+  if (host_ != nullptr) host_->onTouch(touch);
+  wake();
+}
+
+void WebDevice::visibilityChanged(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (host_ != nullptr) {
+    host_->onLifecycle(visible ? port::LifecycleEvent::Resume : port::LifecycleEvent::Suspend);
+  }
+  if (visible) wake();
+}
+
+}  // namespace web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_wake() {
+  if (web::active != nullptr) web::active->wake();
+}
+
+EMSCRIPTEN_KEEPALIVE void web_touch(int phase, int id, double x, double y) {
+  if (web::active == nullptr) return;
+  static constexpr port::RawTouch::Phase kPhases[] = {port::RawTouch::Phase::Began, port::RawTouch::Phase::Moved,
+                                                      port::RawTouch::Phase::Ended,
+                                                      port::RawTouch::Phase::Cancelled};
+  if (phase < 0 || phase > 3) return;
+  web::active->touched({.phase = kPhases[phase], .id = id, .pixelX = x, .pixelY = y});
+}
+
+EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {
+  if (web::active != nullptr) web::active->visibilityChanged(visible != 0);
+}
+
+}

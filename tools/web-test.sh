@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The web device's browser test: builds and serves the app (tools/web.sh),
+# then drives the machine's own Chromium (tools/install-web-deps.sh) through
+# puppeteer-core on a phone's screen. Pictures go to build/web/screenshots/.
+#   tools/web-test.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+url=$(tools/web.sh | tail -n 1)
+tests=tools/web-test
+lock_hash=$(sha256sum "$tests/package-lock.json" | cut -d' ' -f1)
+stamp=$tests/node_modules/.installed-lock-hash
+if [[ ! -f $stamp || $(cat "$stamp") != "$lock_hash" ]]; then
+  (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  echo "$lock_hash" > "$stamp"
+fi
+cd "$tests"
+WEB_APP_URL=$url node --test
