@@ -42,6 +42,15 @@ const INDEXES = [
   { table: 'Rating', name: 'app_rating_event_guard', using: '("event", "guard")' },
 ];
 
+// Attendance records (cloud/lib/attendance.js).
+const ATTENDANCE_INDEXES = [
+  // One record per guard and event; also the records of an event.
+  { table: 'Attendance', name: 'app_attendance_event_guard', unique: true, using: '("event", "guard")' },
+  // The scheduled work: the records still in play.
+  { table: 'Attendance', name: 'app_attendance_state_event', using: '("state", "event")' },
+];
+INDEXES.push(...ATTENDANCE_INDEXES);
+
 function statement({ table, name, unique, using, where }) {
   const body = using.startsWith('USING') ? using : `USING btree ${using}`;
   return `CREATE ${unique ? 'UNIQUE ' : ''}INDEX IF NOT EXISTS "${name}" ON "${table}" ${body}`

@@ -55,6 +55,8 @@ const DEFAULTS = [
   ['SMTP_PASSWORD', () => '', ''],
   ['STRIPE_SECRET_KEY', () => '', 'empty: the local card-processor stand-in; else the processor\'s API'],
   ['COMPLETION_INTERVAL_SECONDS', () => '60', 'how often past events are marked Completed'],
+  ['CHECK_IN_RADIUS_METRES', () => '150', 'a Guard checks in by position within this many metres of the event\'s place'],
+  ['ARRIVAL_CODE_KEY', () => randomToken(40), 'key from which each event\'s arrival code is made (never leaves the machine)'],
   ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
 ];
 
