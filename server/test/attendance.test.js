@@ -265,6 +265,7 @@ describe('find a replacement', () => {
     await present.call('checkin', { ...job(id), position: north(20), accuracy: 10 });
     const next = await guardOf({ Language });
     const nextDevice = await h.makeDevice(next);
+    const slower = await guardOf({ Language });
 
     const replace = (user, eventId, guard) => user.callRaw('findreplacement', { ...job(eventId), guard: guard.pointer });
     refusal(await replace(client, early, late), 119, 'An agent can be replaced from 10 minutes after the start until the end.');
@@ -275,7 +276,7 @@ describe('find a replacement', () => {
 
     const answer = await replace(client, id, late);
     assert.equal(answer.status, 200, JSON.stringify(answer.body));
-    assert.deepEqual(answer.body.result, { released: true, offered: 1 });
+    assert.deepEqual(answer.body.result, { released: true, offered: 2 });
     const record = await recordOf(id, late);
     assert.equal(record.state, 'Released');
     assert.equal(record.releaseReason, 'noShow');
@@ -290,8 +291,23 @@ describe('find a replacement', () => {
     assert.equal((await pushesOf(nextDevice, 'newjob')).length, 1);
     refusal(await late.callRaw('checkin', { ...job(id), position: north(5), accuracy: 5 }), 119, 'Your place at this job was released.');
     refusal(await replace(client, id, late), 119, 'Only an agent who has not checked in can be replaced.');
+
+    // The place goes to the first who takes it, after the start too.
+    const take = (guard, eventId) => guard.callRaw('acceptreplacement', job(eventId));
+    refusal(await take(await h.makeClient(), id), 119, 'Only a Guard may do this.');
+    refusal(await take(await guardOf({ Language }), id), 119, 'This job was not offered to you.');
+    assert.equal((await take(late, id)).body.result, 'Full', 'not the agent it was taken from');
+    assert.equal((await take(next, id)).body.result, 'Accepted');
+    assert.equal((await take(next, id)).body.result, 'Accepted', 'a repeat');
+    assert.equal((await take(slower, id)).body.result, 'Full');
     const view = await client.call('getattendance', job(id));
-    assert.deepEqual(view.agents.map((a) => [a.agent.objectId, a.state]), [[present.id, 'CheckedIn'], [late.id, 'Released']]);
+    assert.deepEqual(view.agents.map((a) => [a.agent.objectId, a.state]),
+      [[present.id, 'CheckedIn'], [next.id, 'Accepted'], [late.id, 'Released']]);
+    assert.equal((await next.call('checkin', { ...job(id), position: north(15), accuracy: 9 })).state, 'CheckedIn');
+
+    const coming = await jobWith(client, Date.now() + 60 * MINUTE, [], { language: Language });
+    await client.call('getClosestGuards', h.offerParams({ objectId: coming, CPR: 'No', guardType: 2, language: Language, gender: 'either' }));
+    refusal(await take(next, coming), 119, 'Until the start, accept the job with acceptjob.');
   });
 });
 

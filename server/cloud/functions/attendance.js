@@ -1,7 +1,9 @@
 'use strict';
 // Proof of service: a Guard's steps at an accepted job ("onmyway",
 // "checkin", "checkout", "stillcoming"), the Client's view of its agents
-// ("getattendance") and its "findreplacement" for an agent who did not come.
+// ("getattendance"), its "findreplacement" for an agent who did not come, and
+// "acceptreplacement", by which another guard takes that place once the
+// event has started (before the start, "acceptjob" takes places).
 // Every step is checked here against the stored event and record: who, in
 // which window of time, from which state (cloud/lib/attendance.js).
 const runtime = require('../../lib/runtime');
@@ -13,6 +15,7 @@ const records = require('../lib/records');
 const sql = require('../lib/sql');
 const { spend } = require('../lib/limits');
 const att = require('../lib/attendance');
+const { otherAcceptedJobs, clashes } = require('./jobs');
 
 const { STATES } = att;
 
@@ -54,11 +57,7 @@ Parse.Cloud.define('getattendance', async (request) => {
       });
     return { arrivalCode: att.arrivalCode(id), agents };
   }
-  const [record] = await (async () => {
-    const offer = await records.offerOf(id, user.id);
-    if (offer?.get('answer') === 'Accepted') await att.ensureRecords(id);
-    return att.recordsOf(id, user.id);
-  })();
+  const { record } = await att.ownRecord(id, user.id);
   if (!record) throw notFound('No such job.');
   return { record: att.shown(record) };
 });
@@ -203,4 +202,31 @@ Parse.Cloud.define('findreplacement', async (request) => {
   const events = await runtime.locks.withLock(`event:${id}`, () => att.release([record.id], 'noShow', now));
   const offered = events.length ? await att.offerAgain(id) : 0;
   return { released: events.length > 0, offered };
+});
+
+// A guard with an open offer takes a place that was given up after the
+// start: under the same locks and rules as "acceptjob" (one job a day, no
+// more than numGuards places), which takes no place once an event has
+// started. Answers "Accepted", or "Full" when no place is to be had.
+Parse.Cloud.define('acceptreplacement', async (request) => {
+  const guard = requireGuard(request);
+  const id = params.pointerId(request.params, 'jobId', 'ClientEvent');
+  return runtime.locks.withLock([`guard:${guard.id}`, `event:${id}`], async () => {
+    const [event, offer, fresh] = await Promise.all([
+      records.loadEvent(id), records.offerOf(id, guard.id), records.loadUser(guard.id),
+    ]);
+    if (!offer) throw forbidden('This job was not offered to you.');
+    if (offer.get('answer') === 'Accepted') return 'Accepted';
+    if (fresh.get('Approved') !== true) throw forbidden('Only an approved guard can accept jobs.');
+    const now = Date.now();
+    if (now < booking.startMs(event)) throw forbidden('Until the start, accept the job with acceptjob.');
+    if (offer.get('answer') !== 'Pending' || event.get('status') !== 'Pending' || now >= booking.endMs(event)) return 'Full';
+    if ((await otherAcceptedJobs(guard.id, id)).some((other) => clashes(event, other))) return 'Full';
+    const taken = await new Parse.Query(records.JobOffer)
+      .equalTo('event', records.eventRef(id)).equalTo('answer', 'Accepted').count(records.master);
+    if (taken >= event.get('numGuards')) return 'Full';
+    offer.set({ answer: 'Accepted', answeredAt: new Date(now) });
+    await offer.save(null, records.master);
+    return 'Accepted';
+  });
 });

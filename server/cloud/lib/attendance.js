@@ -49,24 +49,28 @@ function codeMatches(eventId, typed) {
   return given.length === expected.length && crypto.timingSafeEqual(given, expected);
 }
 
-// Makes the records of the event's accepted guards that have none yet, and
-// takes back a released place whose guard accepted it again.
-async function ensureRecords(eventId) {
+// Makes the records of accepted guards that have none yet, and takes back
+// a released place whose guard accepted it again: of one event, or with
+// `where` (SQL on the offer o and its event e, $1 the first of `values`)
+// of the events it names.
+async function ensureRecords(eventId, { where = 'o."event" = $1', values = [eventId] } = {}) {
   const { rows } = await runtime.sql.query(`
-    SELECT o."guard", e."client" FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
-    WHERE o."event" = $1 AND o."answer" = 'Accepted'
+    SELECT o."event", o."guard", e."client" FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
+    WHERE ${where} AND o."answer" = 'Accepted'
       AND NOT EXISTS (SELECT 1 FROM "Attendance" a WHERE a."event" = o."event" AND a."guard" = o."guard"
-                      AND a."state" <> 'Released')`, [eventId]);
-  if (!rows.length) return;
+                      AND a."state" <> 'Released')
+    LIMIT 5000`, values);
+  if (!rows.length) return 0;
   await runtime.sql.query(`
     INSERT INTO "Attendance" ("objectId", "createdAt", "updatedAt", "event", "guard", "client", "state", "_rperm", "_wperm")
-    SELECT r.id, now(), now(), $1, r.guard, r.client, 'Accepted', ARRAY[r.guard, r.client], '{}'
-    FROM unnest($2::text[], $3::text[], $4::text[]) AS r(id, guard, client)
+    SELECT r.id, now(), now(), r.event, r.guard, r.client, 'Accepted', ARRAY[r.guard, r.client], '{}'
+    FROM unnest($1::text[], $2::text[], $3::text[], $4::text[]) AS r(id, event, guard, client)
     ON CONFLICT ("event", "guard") DO UPDATE SET "state" = 'Accepted', "updatedAt" = now(),
       "releasedAt" = NULL, "releaseReason" = NULL, "confirmAskedAt" = NULL, "confirmed" = NULL,
       "confirmedAt" = NULL, "remindedAt" = NULL, "noShowNotifiedAt" = NULL, "onTheWayAt" = NULL
     WHERE "Attendance"."state" = 'Released'`,
-  [eventId, rows.map(() => newObjectId()), rows.map((row) => row.guard), rows.map((row) => row.client)]);
+  [rows.map(() => newObjectId()), rows.map((row) => row.event), rows.map((row) => row.guard), rows.map((row) => row.client)]);
+  return rows.length;
 }
 
 // A guard who withdrew before arriving leaves no record.
@@ -90,12 +94,18 @@ function shown(record) {
   return { ...answer, __type: 'Object', className: 'Attendance' };
 }
 
-// The guard's record at the event, for a step of the guard's own: only a
-// guard who holds a place there has one.
-async function placeOf(eventId, guardId) {
+// The guard's offer of the event and its record (made when missing).
+async function ownRecord(eventId, guardId) {
   const offer = await records.offerOf(eventId, guardId);
   if (offer?.get('answer') === 'Accepted') await ensureRecords(eventId);
   const [record] = await recordsOf(eventId, guardId);
+  return { offer, record };
+}
+
+// The guard's record at the event, for a step of the guard's own: only a
+// guard who holds a place there has one.
+async function placeOf(eventId, guardId) {
+  const { offer, record } = await ownRecord(eventId, guardId);
   if (record?.get('state') === STATES.released) throw forbidden('Your place at this job was released.');
   if (!record || offer?.get('answer') !== 'Accepted') throw forbidden('You do not hold a place at this job.');
   return record;
@@ -176,5 +186,5 @@ async function offerAgain(eventId) {
 module.exports = {
   STATES, NOT_ARRIVED, MINUTE_MS, ON_THE_WAY_BEFORE_MS, CHECK_IN_BEFORE_MS, CHECK_OUT_AFTER_MS, NO_SHOW_AFTER_MS,
   MAX_ACCURACY_METRES, EVENT_GEOGRAPHY, radiusMetres, arrivalCode, codeMatches,
-  ensureRecords, dropWithdrawn, recordsOf, shown, placeOf, step, release, offerAgain,
+  ensureRecords, dropWithdrawn, recordsOf, shown, ownRecord, placeOf, step, release, offerAgain,
 };

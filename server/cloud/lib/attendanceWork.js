@@ -2,6 +2,7 @@
 // The scheduled work of attendance, run by the background sweep of every
 // server process (index.js) and by "adminAttendanceStep", each time with
 // the instant it stands for ("now"):
+//   - the places of events from 25 h before the start get their records;
 //   - 24 h to 13 h before the start: "Still coming?" to the guard (once);
 //   - from 12 h before the start: a place still unconfirmed is released
 //     and offered again;
@@ -15,7 +16,8 @@
 // once, it does its work once. The lock only spares the others the effort.
 const runtime = require('../../lib/runtime');
 const { pushData } = require('./notifications');
-const { release, offerAgain } = require('./attendance');
+const { exclusiveWork } = require('./exclusiveWork');
+const { ensureRecords, release, offerAgain } = require('./attendance');
 
 const START = 'COALESCE(e."eventDate", to_timestamp(e."eventSeconds"))';
 const END = `(${START} + COALESCE(e."eventLength", 0) * interval '1 hour')`;
@@ -48,6 +50,13 @@ async function markAndPush(now, { column, kind, to, ...rule }) {
 
 async function attendanceStep({ now = Date.now() } = {}) {
   const done = {};
+  // Every place of the events in play has its record (also those accepted
+  // before records were kept).
+  done.recorded = await ensureRecords(null, {
+    where: `e."status" IN ('Pending', 'Completed') AND ${START} - interval '25 hours' <= $1
+      AND ${END} + interval '30 minutes' > $1`,
+    values: [new Date(now)],
+  });
   done.asked = await markAndPush(now, {
     column: 'confirmAskedAt', kind: 'stillcoming', to: 'guard',
     states: ['Accepted'], statuses: ['Pending'],
@@ -81,16 +90,7 @@ async function attendanceStep({ now = Date.now() } = {}) {
   return done;
 }
 
-const STEP_LOCK = 'attendance-step';
-
-// The sweep's step: one process at a time; the others skip (undefined).
-function attendanceStepOnce(options) {
-  return runtime.locks.ifFree(STEP_LOCK, () => attendanceStep(options));
-}
-
-// The administrator's step waits for one under way instead.
-function attendanceStepNow(options) {
-  return runtime.locks.withLock(STEP_LOCK, () => attendanceStep(options));
-}
+// The sweep's step (attendanceStepOnce) and the administrator's (attendanceStepNow).
+const { once: attendanceStepOnce, now: attendanceStepNow } = exclusiveWork('attendance-step', attendanceStep);
 
 module.exports = { attendanceStep, attendanceStepOnce, attendanceStepNow };
