@@ -117,7 +117,7 @@ const CLASSES = [
     // service only; the check-in position itself only by the operator.
     className: 'Attendance',
     fields: {
-      event: ptr('ClientEvent'), guard: ptr('_User'), client: ptr('_User'), state: S,
+      event: ptr('ClientEvent'), guard: ptr('_User'), client: ptr('_User'), state: S, acceptedAt: D,
       onTheWayAt: D, checkedInAt: D, checkInMethod: S, checkInDistance: N, checkInAccuracy: N, checkInPosition: G,
       checkedOutAt: D, checkOutBy: S, releasedAt: D, releaseReason: S,
       confirmAskedAt: D, confirmed: B, confirmedAt: D, remindedAt: D, noShowNotifiedAt: D,

@@ -300,6 +300,9 @@ describe('find a replacement', () => {
     assert.equal((await take(next, id)).body.result, 'Accepted');
     assert.equal((await take(next, id)).body.result, 'Accepted', 'a repeat');
     assert.equal((await take(slower, id)).body.result, 'Full');
+    refusal(await replace(client, id, next), 119, 'An agent can be replaced from 10 minutes after the start until the end.');
+    await step(Date.now() + 5 * MINUTE);
+    assert.equal((await recordOf(id, next)).noShowNotifiedAt, undefined, 'the replacement has its 10 minutes');
     const view = await client.call('getattendance', job(id));
     assert.deepEqual(view.agents.map((a) => [a.agent.objectId, a.state]),
       [[present.id, 'CheckedIn'], [next.id, 'Accepted'], [late.id, 'Released']]);

@@ -195,8 +195,10 @@ Parse.Cloud.define('findreplacement', async (request) => {
   if (!att.NOT_ARRIVED.includes(record.get('state'))) {
     throw forbidden('Only an agent who has not checked in can be replaced.');
   }
+  // A replacement who took the place after the start has its 10 minutes too.
   const now = Date.now();
-  if (now < booking.startMs(event) + att.NO_SHOW_AFTER_MS || now >= booking.endMs(event)) {
+  const since = Math.max(booking.startMs(event), record.get('acceptedAt')?.getTime() || 0);
+  if (now < since + att.NO_SHOW_AFTER_MS || now >= booking.endMs(event)) {
     throw forbidden('An agent can be replaced from 10 minutes after the start until the end.');
   }
   const events = await runtime.locks.withLock(`event:${id}`, () => att.release([record.id], 'noShow', now));

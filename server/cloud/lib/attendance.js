@@ -55,21 +55,24 @@ function codeMatches(eventId, typed) {
 // of the events it names.
 async function ensureRecords(eventId, { where = 'o."event" = $1', values = [eventId] } = {}) {
   const { rows } = await runtime.sql.query(`
-    SELECT o."event", o."guard", e."client" FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
+    SELECT o."event", o."guard", e."client", o."answeredAt" FROM "JobOffer" o JOIN "ClientEvent" e ON e."objectId" = o."event"
     WHERE ${where} AND o."answer" = 'Accepted'
       AND NOT EXISTS (SELECT 1 FROM "Attendance" a WHERE a."event" = o."event" AND a."guard" = o."guard"
                       AND a."state" <> 'Released')
     LIMIT 5000`, values);
   if (!rows.length) return 0;
   await runtime.sql.query(`
-    INSERT INTO "Attendance" ("objectId", "createdAt", "updatedAt", "event", "guard", "client", "state", "_rperm", "_wperm")
-    SELECT r.id, now(), now(), r.event, r.guard, r.client, 'Accepted', ARRAY[r.guard, r.client], '{}'
-    FROM unnest($1::text[], $2::text[], $3::text[], $4::text[]) AS r(id, event, guard, client)
+    INSERT INTO "Attendance" ("objectId", "createdAt", "updatedAt", "event", "guard", "client", "state", "acceptedAt",
+                              "_rperm", "_wperm")
+    SELECT r.id, now(), now(), r.event, r.guard, r.client, 'Accepted', r.accepted, ARRAY[r.guard, r.client], '{}'
+    FROM unnest($1::text[], $2::text[], $3::text[], $4::text[], $5::timestamptz[]) AS r(id, event, guard, client, accepted)
     ON CONFLICT ("event", "guard") DO UPDATE SET "state" = 'Accepted', "updatedAt" = now(),
+      "acceptedAt" = EXCLUDED."acceptedAt",
       "releasedAt" = NULL, "releaseReason" = NULL, "confirmAskedAt" = NULL, "confirmed" = NULL,
       "confirmedAt" = NULL, "remindedAt" = NULL, "noShowNotifiedAt" = NULL, "onTheWayAt" = NULL
     WHERE "Attendance"."state" = 'Released'`,
-  [rows.map(() => newObjectId()), rows.map((row) => row.event), rows.map((row) => row.guard), rows.map((row) => row.client)]);
+  [rows.map(() => newObjectId()), rows.map((row) => row.event), rows.map((row) => row.guard), rows.map((row) => row.client),
+    rows.map((row) => row.answeredAt)]);
   return rows.length;
 }
 
@@ -165,15 +168,15 @@ async function offerAgain(eventId) {
     SELECT count(*) FROM woken`, [eventId, JSON.stringify(pushData('newjob'))]);
   const round = triggers.getFunction('getClosestGuards', Parse.applicationId);
   const gender = event.get('gender');
-  const params = {
-    eventid: { __type: 'Pointer', className: 'ClientEvent', objectId: eventId },
-    eventLocation: event.get('location').toJSON(),
-    eventCPR: event.get('CPR') === 'Yes' ? 'Yes' : '',
-    eventJobType: event.get('guardType'),
-    eventLang: event.get('language'),
-    ...(['Male', 'Female', 'either'].includes(gender) ? { eventGender: gender } : {}),
-  };
   try {
+    const params = {
+      eventid: { __type: 'Pointer', className: 'ClientEvent', objectId: eventId },
+      eventLocation: event.get('location').toJSON(),
+      eventCPR: event.get('CPR') === 'Yes' ? 'Yes' : '',
+      eventJobType: event.get('guardType'),
+      eventLang: event.get('language'),
+      ...(['Male', 'Female', 'either'].includes(gender) ? { eventGender: gender } : {}),
+    };
     const client = await records.loadUser(event.get('client').id);
     const answer = await round({ params, user: client, master: false, functionName: 'getClosestGuards' });
     return answer?.offered || 0;

@@ -7,8 +7,9 @@
 //   - from 12 h before the start: a place still unconfirmed is released
 //     and offered again;
 //   - 2 h to 1 h before the start: a reminder to the guard (once);
-//   - from 10 minutes after the start until the end: the Client is told of
-//     each agent not checked in (once per agent);
+//   - from 10 minutes after the start (or after a replacement took the
+//     place) until the end: the Client is told of each agent not checked
+//     in (once per agent);
 //   - 30 minutes after the end: an agent still checked in is checked out,
 //     marked "automatic".
 // Each rule is one statement that marks the records and queues their pushes
@@ -78,7 +79,7 @@ async function attendanceStep({ now = Date.now() } = {}) {
   done.noShows = await markAndPush(now, {
     column: 'noShowNotifiedAt', kind: 'noshow', to: 'client',
     states: ['Accepted', 'OnTheWay'], statuses: ['Pending', 'Completed'],
-    when: `${START} + interval '10 minutes' <= $1 AND ${END} > $1`,
+    when: `GREATEST(${START}, a."acceptedAt") + interval '10 minutes' <= $1 AND ${END} > $1`,
   });
   const { rowCount } = await runtime.sql.query(`
     UPDATE "Attendance" a SET "state" = 'CheckedOut', "checkOutBy" = 'automatic',
