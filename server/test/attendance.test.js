@@ -183,6 +183,20 @@ describe('check-in', () => {
     assert.equal(withoutPosition.checkInMethod, 'code');
   });
 
+  it('happens once when a guard\'s calls reach all server processes at once', async () => {
+    const client = await h.makeClient();
+    const clientDevice = await h.makeDevice(client);
+    const guard = await guardOf();
+    const id = await jobWith(client, Date.now() + 10 * MINUTE, [guard]);
+    const answers = await Promise.all(Array.from({ length: 8 }, (_, n) =>
+      guard.callOn(n, 'checkin', { ...job(id), position: north(20 + n), accuracy: 10 })));
+    assert.deepEqual(answers.map((a) => a.status).sort(), [200, 400, 400, 400, 400, 400, 400, 400]);
+    assert.ok(answers.filter((a) => a.status === 400).every((a) => a.body.code === 137));
+    const pushes = await pushesOf(clientDevice, 'checkedin');
+    assert.equal(pushes.length, 1);
+    await noMorePushes(clientDevice, 'checkedin', pushes);
+  });
+
   it('takes the arrival code 10 times an hour at most', async () => {
     const client = await h.makeClient();
     const guard = await guardOf();
@@ -234,6 +248,12 @@ describe('who sees attendance', () => {
     assert.notEqual(anonymous.status, 200, 'not without a session');
     assert.equal(anonymous.body.results, undefined);
     assert.ok((await recordOf(id, first)).checkInPosition, 'the operator sees it');
+    const firstRecord = await recordOf(id, first);
+    assert.equal((await second.raw('GET', `/classes/Attendance/${firstRecord.objectId}`)).body.code, 101, 'not another guard\'s record');
+    assert.equal((await otherClient.raw('GET', `/classes/Attendance/${firstRecord.objectId}`)).body.code, 101);
+    const near = await second.raw('GET', `/classes/Attendance?where=${encodeURIComponent(JSON.stringify({
+      checkInPosition: { $nearSphere: north(30), $maxDistanceInKilometers: 1 } }))}`);
+    assert.ok(!(near.body.results || []).some((r) => r.guard.objectId === first.id), 'no search by another\'s position');
 
     // Nobody writes records but the service.
     const record = (await find(first))[0];

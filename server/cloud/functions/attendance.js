@@ -35,27 +35,34 @@ async function reload(record) {
   return att.shown(record);
 }
 
+// The Client's view of its event: the arrival code, and its agents (those
+// holding places first, in the order they took them, then the released),
+// each with the guard's name, photo and rating.
+async function clientView(eventId) {
+  await att.ensureRecords(eventId);
+  const list = await att.recordsOf(eventId);
+  const guards = await new Parse.Query(Parse.User)
+    .containedIn('objectId', list.map((record) => record.get('guard').id))
+    .select('userPhoto', 'firstName', 'guardRating').limit(1000).find(records.master);
+  const byId = new Map(guards.map((guard) => [guard.id, guard.toJSON()]));
+  const released = (record) => record.get('state') === STATES.released;
+  const agents = list
+    .sort((a, b) => released(a) - released(b) || a.createdAt - b.createdAt)
+    .map((record) => {
+      const guardId = record.get('guard').id;
+      const { firstName, userPhoto, guardRating } = byId.get(guardId) || {};
+      return { ...att.shown(record), agent: { objectId: guardId, firstName, userPhoto, guardRating } };
+    });
+  return { arrivalCode: att.arrivalCode(eventId), agents };
+}
+
 Parse.Cloud.define('getattendance', async (request) => {
   const user = requireUser(request);
   const id = params.pointerId(request.params, 'jobId', 'ClientEvent');
   const event = await records.loadEvent(id);
   if (isClient(user)) {
     if (event.get('client')?.id !== user.id) throw notFound('No such event.');
-    await att.ensureRecords(id);
-    const list = await att.recordsOf(id);
-    const guards = await new Parse.Query(Parse.User)
-      .containedIn('objectId', list.map((record) => record.get('guard').id))
-      .select('userPhoto', 'firstName', 'guardRating').limit(1000).find(records.master);
-    const byId = new Map(guards.map((guard) => [guard.id, guard]));
-    const order = (record) => record.get('state') === STATES.released;
-    const agents = list
-      .sort((a, b) => order(a) - order(b) || a.createdAt - b.createdAt)
-      .map((record) => {
-        const guard = byId.get(record.get('guard').id);
-        const { objectId, firstName, userPhoto, guardRating } = guard ? guard.toJSON() : { objectId: record.get('guard').id };
-        return { ...att.shown(record), agent: { objectId, firstName, userPhoto, guardRating } };
-      });
-    return { arrivalCode: att.arrivalCode(id), agents };
+    return clientView(id);
   }
   const { record } = await att.ownRecord(id, user.id);
   if (!record) throw notFound('No such job.');
