@@ -62,7 +62,8 @@ const commands = {
   async today() {
     const events = await api().call('adminTodaysEvents', {}, { master: true });
     for (const e of events) {
-      console.log(`${e.start}  ${e.objectId}  ${e.status}  ${e.agents.filter((a) => a.state !== 'Released').length}/${e.numGuards} agents  ${e.address}`);
+      const held = e.agents.filter((a) => a.state !== 'Released').length;
+      console.log([e.start, e.objectId, e.status, `${held}/${e.numGuards} agents`, e.address].filter(Boolean).join('  '));
       for (const a of e.agents) {
         const how = a.checkInMethod === 'position' ? `within ${a.checkInDistance} m` : a.checkInMethod === 'code' ? 'by code' : '';
         const details = [

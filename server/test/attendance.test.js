@@ -5,6 +5,8 @@
 // (driven by "adminAttendanceStep" with an explicit instant).
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const path = require('path');
+const run = require('util').promisify(require('child_process').execFile);
 const h = require('../testing/helpers');
 
 before(h.retireStaleTestGuards);
@@ -340,7 +342,8 @@ describe('the scheduled work', () => {
     const Language = freshLanguage();
     const [yes, no, silent] = [await guardOf({ Language }), await guardOf({ Language }), await guardOf({ Language })];
     const devices = { yes: await h.makeDevice(yes), no: await h.makeDevice(no, 'ios'), silent: await h.makeDevice(silent) };
-    const start = Date.now() + 20 * 60 * MINUTE;
+    // Far enough ahead that the server's own sweep, at the present, asks nothing.
+    const start = Date.now() + 30 * 60 * MINUTE;
     const id = await jobWith(client, start, [yes, no, silent], { numGuards: 3, language: Language });
     const newcomer = await guardOf({ Language });
     const newcomerDevice = await h.makeDevice(newcomer);
@@ -444,12 +447,24 @@ describe('the administrator\'s list of today\'s events', () => {
     const client = await h.makeClient();
     const [checkedIn, waiting] = [await guardOf({ firstName: 'Cato' }), await guardOf({ firstName: 'Dee' })];
     // Starting now: today at its place, whatever the hour.
-    const id = await jobWith(client, Date.now(), [checkedIn, waiting], { timeZoneName: 'America/Los_Angeles' });
+    const id = await jobWith(client, Date.now(), [checkedIn, waiting], {
+      timeZoneName: 'America/Los_Angeles', streetDetail: '200', street: 'N Spring St', city: 'Los Angeles',
+    });
     await checkedIn.call('checkin', { ...job(id), code: (await client.call('getattendance', job(id))).arrivalCode });
     const today = await h.api.call('adminTodaysEvents', {}, h.master);
     const listed = today.find((event) => event.objectId === id);
     assert.ok(listed, 'listed today');
     assert.deepEqual(listed.agents.map((a) => [a.name, a.state, a.checkInMethod]).sort(),
       [['Cato Guard', 'CheckedIn', 'code'], ['Dee Guard', 'Accepted', undefined]]);
+
+    // The command prints the event and a line per agent.
+    const { stdout } = await run(process.execPath, [path.join(__dirname, '..', 'scripts', 'admin.js'), 'today']);
+    const lines = stdout.split('\n');
+    const at = lines.findIndex((line) => line.includes(id));
+    assert.ok(at >= 0, stdout);
+    assert.match(lines[at], / {2}Pending {2}2\/2 agents {2}200 N Spring St Los Angeles$/);
+    const agents = lines.slice(at + 1, at + 3).sort();
+    assert.match(agents[0], /^ {4}Accepted +Dee Guard <[^>]+>$/);
+    assert.match(agents[1], /^ {4}CheckedIn +Cato Guard <[^>]+> {2}in \S+ by code$/);
   });
 });
