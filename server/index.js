@@ -166,13 +166,23 @@ async function main() {
 
   // Events whose end has passed become Completed. Every process sweeps; the
   // sweep's lock lets one at a time through and the others skip that round.
+  // The attendance work (reminders, releases, no-shows, automatic
+  // check-outs) goes round with it, under a lock of its own.
   const { completePastEventsOnce } = require('./cloud/lib/completion');
+  const { attendanceStepOnce } = require('./cloud/lib/attendanceWork');
   const sweep = async () => {
     try {
       const done = await completePastEventsOnce();
       if (done?.length) log(`completed ${done.length} past event(s)`);
     } catch (error) {
       log('completion sweep failed:', error.message || error);
+    }
+    try {
+      const done = await attendanceStepOnce();
+      const counts = Object.entries(done || {}).filter(([, n]) => n > 0);
+      if (counts.length) log(`attendance: ${counts.map(([what, n]) => `${what} ${n}`).join(', ')}`);
+    } catch (error) {
+      log('attendance step failed:', error.message || error);
     }
   };
   const everySeconds = Math.max(5, Number(settings.COMPLETION_INTERVAL_SECONDS) || 60);

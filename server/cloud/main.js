@@ -8,6 +8,7 @@ require('./triggers/eventRules');
 require('./triggers/installationRules');
 require('./triggers/fileRules');
 require('./triggers/passwordReset');
+require('./triggers/offerRules');
 
 // The app's functions.
 require('./functions/accounts');
@@ -19,6 +20,7 @@ require('./functions/ratings');
 require('./functions/cards');
 require('./functions/mailings');
 require('./functions/badge');
+require('./functions/attendance');
 
 // The administrator's.
 require('./functions/administration');

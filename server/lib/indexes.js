@@ -51,6 +51,15 @@ const INDEXES = [
   { table: 'Rating', name: 'app_rating_event_guard', using: '("event", "guard")' },
 ];
 
+// Attendance records (cloud/lib/attendance.js).
+const ATTENDANCE_INDEXES = [
+  // One record per guard and event; also the records of an event.
+  { table: 'Attendance', name: 'app_attendance_event_guard', unique: true, using: '("event", "guard")' },
+  // The scheduled work: the records still in play.
+  { table: 'Attendance', name: 'app_attendance_state_event', using: '("state", "event")' },
+];
+INDEXES.push(...ATTENDANCE_INDEXES);
+
 // Indexes of earlier versions that those above serve now; each costs every
 // offer written.
 const OBSOLETE = [

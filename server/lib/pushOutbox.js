@@ -57,6 +57,16 @@ class PushOutbox {
     woken AS (SELECT pg_notify('${this.channel}', '') FROM queued)`;
   }
 
+  // Like queueStatement, one push a row: `rows` names a CTE with the
+  // columns "user_id" (text) and "data" (jsonb).
+  queueEachStatement(rows) {
+    return `queued AS (
+      INSERT INTO ${this.table} (data, user_ids)
+      SELECT data, ARRAY[user_id] FROM ${rows}
+      RETURNING id),
+    woken AS (SELECT pg_notify('${this.channel}', '') FROM queued LIMIT 1)`;
+  }
+
   // Queues one push outside any other statement (for callers without SQL of
   // their own).
   async queue(data, userIds) {

@@ -114,6 +114,23 @@ const CLASSES = [
     classLevelPermissions: MASTER_ONLY,
   },
   {
+    // One accepted guard's attendance at one event (cloud/lib/attendance.js):
+    // readable by the event's Client and that guard (ACL), written by the
+    // service only; the check-in position itself only by the operator.
+    className: 'Attendance',
+    fields: {
+      event: ptr('ClientEvent'), guard: ptr('_User'), client: ptr('_User'), state: S, acceptedAt: D,
+      onTheWayAt: D, checkedInAt: D, checkInMethod: S, checkInDistance: N, checkInAccuracy: N, checkInPosition: G,
+      checkedOutAt: D, checkOutBy: S, releasedAt: D, releaseReason: S,
+      confirmAskedAt: D, confirmed: B, confirmedAt: D, remindedAt: D, noShowNotifiedAt: D,
+    },
+    classLevelPermissions: {
+      find: SIGNED_IN, get: SIGNED_IN, count: SIGNED_IN,
+      create: NOBODY, update: NOBODY, delete: NOBODY, addField: NOBODY,
+      protectedFields: { '*': ['checkInPosition'] },
+    },
+  },
+  {
     className: 'questions',
     fields: { questionNum: N, questionText: S, answerType: S, answers: A, store: S },
     classLevelPermissions: READ_ONLY,

@@ -6,6 +6,7 @@
 //   node scripts/admin.js pending                 list guards waiting for approval
 //   node scripts/admin.js complete [ID...]        mark ended pending events Completed
 //   node scripts/admin.js complete --force ID...  mark the named pending events Completed now
+//   node scripts/admin.js today                   today's events with each agent's attendance
 //   node scripts/admin.js outbox [--to EMAIL] [--last N] [--full]
 //                                                 list the e-mails in the outbox
 //   node scripts/admin.js pushes [--last N]       list the recorded pushes
@@ -56,6 +57,24 @@ const commands = {
     const params = args.length ? { ids: args, force } : {};
     const ids = await api().call('adminCompleteEvents', params, { master: true });
     console.log(ids.length ? `completed: ${ids.join(' ')}` : 'no event to complete');
+  },
+
+  async today() {
+    const events = await api().call('adminTodaysEvents', {}, { master: true });
+    for (const e of events) {
+      const held = e.agents.filter((a) => a.state !== 'Released').length;
+      console.log([e.start, e.objectId, e.status, `${held}/${e.numGuards} agents`, e.address].filter(Boolean).join('  '));
+      for (const a of e.agents) {
+        const how = a.checkInMethod === 'position' ? `within ${a.checkInDistance} m` : a.checkInMethod === 'code' ? 'by code' : '';
+        const details = [
+          a.checkedInAt && `in ${a.checkedInAt} ${how}`,
+          a.checkedOutAt && `out ${a.checkedOutAt}${a.checkOutBy === 'automatic' ? ' (automatic)' : ''}`,
+          a.releaseReason && `released: ${a.releaseReason}`,
+        ].filter(Boolean).join(', ');
+        console.log(`    ${a.state.padEnd(10)} ${a.name} <${a.email}>${details ? '  ' + details : ''}`);
+      }
+    }
+    if (!events.length) console.log('no event today');
   },
 
   async outbox(args) {

@@ -275,6 +275,9 @@ async function cleanup() {
     for (const rating of await findMaster('Rating', { event: pointer('ClientEvent', id) })) {
       await api.raw('DELETE', `/classes/Rating/${rating.objectId}`, master);
     }
+    for (const record of await findMaster('Attendance', { event: pointer('ClientEvent', id) })) {
+      await api.raw('DELETE', `/classes/Attendance/${record.objectId}`, master);
+    }
     await api.raw('DELETE', `/classes/ClientEvent/${id}`, master);
   }
   for (const id of created.users.splice(0)) {

@@ -4,6 +4,10 @@ const { forbidden, invalid, notFound } = require('../lib/failure');
 const { completePastEventsNow } = require('../lib/completion');
 const { notifyUsers } = require('../lib/notifications');
 const records = require('../lib/records');
+const booking = require('../lib/booking');
+const { localDay } = require('../lib/timeZone');
+const { attendanceStepNow } = require('../lib/attendanceWork');
+const attendance = require('../lib/attendance');
 
 function requireMaster(request) {
   if (!request.master) throw forbidden('Administrators only.');
@@ -39,6 +43,61 @@ Parse.Cloud.define('adminCompleteEvents', async (request) => {
     return events.map((event) => event.id);
   }
   return completePastEventsNow({ ids });
+});
+
+// The scheduled attendance work, for the instant `now` (milliseconds since
+// the epoch; the present without it).
+Parse.Cloud.define('adminAttendanceStep', async (request) => {
+  requireMaster(request);
+  const { now } = request.params;
+  if (now !== undefined && !(typeof now === 'number' && Number.isFinite(now))) {
+    throw invalid('now must be milliseconds since the epoch');
+  }
+  return attendanceStepNow({ now: now ?? Date.now() });
+});
+
+// The events that start today (the calendar day at each event's place),
+// not cancelled, in order of their starts, each with its agents' states.
+Parse.Cloud.define('adminTodaysEvents', async (request) => {
+  requireMaster(request);
+  const now = Date.now();
+  const day = 24 * booking.HOUR_MS;
+  const events = (await new Parse.Query(records.ClientEvent)
+    .greaterThan('eventDate', new Date(now - 2 * day)).lessThan('eventDate', new Date(now + 2 * day))
+    .notEqualTo('status', 'Cancelled').ascending('eventDate').limit(10000).find(records.master))
+    .filter((event) => {
+      const zone = event.get('timeZoneName');
+      return localDay(booking.startMs(event), zone, event.get('timeZone')) === localDay(now, zone, event.get('timeZone'));
+    });
+  const answer = [];
+  for (const event of events) {
+    await attendance.ensureRecords(event.id);
+    const list = await attendance.recordsOf(event.id);
+    const guards = await new Parse.Query(Parse.User)
+      .containedIn('objectId', list.map((record) => record.get('guard').id)).limit(1000).find(records.master);
+    const byId = new Map(guards.map((guard) => [guard.id, guard]));
+    answer.push({
+      objectId: event.id,
+      start: new Date(booking.startMs(event)).toISOString(),
+      end: new Date(booking.endMs(event)).toISOString(),
+      timeZoneName: event.get('timeZoneName') || '',
+      address: [event.get('streetDetail'), event.get('street'), event.get('city')].filter(Boolean).join(' '),
+      status: event.get('status'),
+      numGuards: event.get('numGuards'),
+      agents: list.map((record) => {
+        const guard = byId.get(record.get('guard').id);
+        const { state, checkedInAt, checkInMethod, checkInDistance, checkedOutAt, checkOutBy, releaseReason } = record.toJSON();
+        return {
+          guardId: record.get('guard').id,
+          name: guard ? [guard.get('firstName'), guard.get('lastName')].filter(Boolean).join(' ') : '',
+          email: guard?.get('email') || '',
+          state, checkedInAt: checkedInAt?.iso, checkInMethod, checkInDistance,
+          checkedOutAt: checkedOutAt?.iso, checkOutBy, releaseReason,
+        };
+      }),
+    });
+  }
+  return answer;
 });
 
 Parse.Cloud.job('completeEvents', async () => {

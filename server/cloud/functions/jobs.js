@@ -131,3 +131,5 @@ Parse.Cloud.define('acceptjob', async (request) => {
   });
 });
 
+// The one-job-a-day rule, also for a replacement's place (attendance.js).
+module.exports = { otherAcceptedJobs, clashes };

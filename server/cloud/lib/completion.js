@@ -1,6 +1,6 @@
 'use strict';
 // Pending events whose end has passed become "Completed".
-const runtime = require('../../lib/runtime');
+const { exclusiveWork } = require('./exclusiveWork');
 const booking = require('./booking');
 const records = require('./records');
 
@@ -30,16 +30,8 @@ async function completePastEvents({ now = Date.now(), ids } = {}) {
   return done;
 }
 
-const SWEEP_LOCK = 'completion-sweep';
-
-// The sweep: one process at a time; the others skip (answer undefined).
-function completePastEventsOnce(options) {
-  return runtime.locks.ifFree(SWEEP_LOCK, () => completePastEvents(options));
-}
-
-// The administrator's run waits for a sweep under way instead.
-function completePastEventsNow(options) {
-  return runtime.locks.withLock(SWEEP_LOCK, () => completePastEvents(options));
-}
+// The sweep (completePastEventsOnce) and the administrator's run, which
+// waits for a sweep under way (completePastEventsNow).
+const { once: completePastEventsOnce, now: completePastEventsNow } = exclusiveWork('completion-sweep', completePastEvents);
 
 module.exports = { completePastEvents, completePastEventsOnce, completePastEventsNow };

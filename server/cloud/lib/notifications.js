@@ -8,6 +8,14 @@ const KINDS = {
     title: 'Approved!',
     alert: 'Congratulations, you have been approved, you can now accept any jobs available.',
   },
+  // Attendance (to the guard).
+  stillcoming: { title: 'Still coming?', alert: 'Your job starts within 24 hours. Please confirm that you are still coming.' },
+  jobreminder: { title: 'Job Reminder', alert: 'Your job starts within 2 hours.' },
+  placereleased: { title: 'Place Released', alert: 'Your place at a job has been given to another agent.' },
+  // Attendance (to the Client).
+  ontheway: { title: 'Agent On The Way', alert: 'An agent is on the way to your event.' },
+  checkedin: { title: 'Agent Checked In', alert: 'An agent has checked in at your event.' },
+  noshow: { title: 'Agent Not Checked In', alert: 'An agent has not checked in 10 minutes after the start. You can find a replacement.' },
 };
 
 // A notification's data, its badge aside (each device's own, counted up).

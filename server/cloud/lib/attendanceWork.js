@@ -1,0 +1,97 @@
+'use strict';
+// The scheduled work of attendance, run by the background sweep of every
+// server process (index.js) and by "adminAttendanceStep", each time with
+// the instant it stands for ("now"):
+//   - the places of events from 25 h before the start get their records;
+//   - 24 h to 13 h before the start: "Still coming?" to the guard (once);
+//   - from 12 h before the start: a place still unconfirmed is released
+//     and offered again;
+//   - 2 h to 1 h before the start: a reminder to the guard (once);
+//   - from 10 minutes after the start (or after a replacement took the
+//     place) until the end: the Client is told of each agent not checked
+//     in (once per agent);
+//   - 30 minutes after the end: an agent still checked in is checked out,
+//     marked "automatic".
+// Each rule is one statement that marks the records and queues their pushes
+// together, guarded by the mark it sets: run twice, or by two processes at
+// once, it does its work once. The lock only spares the others the effort.
+const runtime = require('../../lib/runtime');
+const { pushData } = require('./notifications');
+const { exclusiveWork } = require('./exclusiveWork');
+const { ensureRecords, release, offerAgain } = require('./attendance');
+
+const START = 'COALESCE(e."eventDate", to_timestamp(e."eventSeconds"))';
+const END = `(${START} + COALESCE(e."eventLength", 0) * interval '1 hour')`;
+
+// Records of the given states at events of the given statuses, with `when`
+// (SQL on the event's START and END against $1, the instant) and `unmarked`
+// (the record's column that must still be empty).
+function due({ states, statuses, when, unmarked }) {
+  return `SELECT a."objectId" FROM "Attendance" a JOIN "ClientEvent" e ON e."objectId" = a."event"
+    WHERE a."state" IN (${states.map((s) => `'${s}'`).join(', ')})
+      AND e."status" IN (${statuses.map((s) => `'${s}'`).join(', ')})
+      AND ${when}${unmarked ? ` AND a."${unmarked}" IS NULL` : ''}`;
+}
+
+// Marks `column` = now on the due records and queues `kind` to their `to`
+// ("guard" or "client"); answers how many.
+async function markAndPush(now, { column, kind, to, ...rule }) {
+  const { rows } = await runtime.sql.query(`
+    WITH marked AS (
+      UPDATE "Attendance" SET "${column}" = $1, "updatedAt" = now()
+      WHERE "objectId" IN (${due({ ...rule, unmarked: column })}) AND "${column}" IS NULL
+      RETURNING "event", "guard", "client"),
+    pushes AS (SELECT "${to}" AS user_id, $2::jsonb || jsonb_build_object('eventId', "event", 'guardId', "guard") AS data
+               FROM marked),
+    ${runtime.pushOutbox.queueEachStatement('pushes')}
+    SELECT count(*)::int AS n FROM marked WHERE (SELECT count(*) FROM woken) >= 0`,
+  [new Date(now), JSON.stringify(pushData(kind))]);
+  return rows[0]?.n || 0;
+}
+
+async function attendanceStep({ now = Date.now() } = {}) {
+  const done = {};
+  // Every place of the events in play has its record (also those accepted
+  // before records were kept).
+  done.recorded = await ensureRecords(null, {
+    where: `e."status" IN ('Pending', 'Completed') AND ${START} - interval '25 hours' <= $1
+      AND ${END} + interval '30 minutes' > $1`,
+    values: [new Date(now)],
+  });
+  done.asked = await markAndPush(now, {
+    column: 'confirmAskedAt', kind: 'stillcoming', to: 'guard',
+    states: ['Accepted'], statuses: ['Pending'],
+    when: `${START} - interval '24 hours' <= $1 AND ${START} - interval '13 hours' > $1 AND a."confirmed" IS NULL`,
+  });
+  const { rows: unconfirmed } = await runtime.sql.query(due({
+    states: ['Accepted'], statuses: ['Pending'],
+    when: `${START} - interval '12 hours' <= $1 AND ${START} > $1
+      AND a."confirmAskedAt" IS NOT NULL AND a."confirmed" IS NULL`,
+  }), [new Date(now)]);
+  const events = await release(unconfirmed.map((row) => row.objectId), 'unconfirmed', now, { from: ['Accepted'] });
+  done.released = unconfirmed.length;
+  for (const eventId of events) await offerAgain(eventId);
+  done.reminded = await markAndPush(now, {
+    column: 'remindedAt', kind: 'jobreminder', to: 'guard',
+    states: ['Accepted'], statuses: ['Pending'],
+    when: `${START} - interval '2 hours' <= $1 AND ${START} - interval '1 hour' > $1`,
+  });
+  done.noShows = await markAndPush(now, {
+    column: 'noShowNotifiedAt', kind: 'noshow', to: 'client',
+    states: ['Accepted', 'OnTheWay'], statuses: ['Pending', 'Completed'],
+    when: `GREATEST(${START}, a."acceptedAt") + interval '10 minutes' <= $1 AND ${END} > $1`,
+  });
+  const { rowCount } = await runtime.sql.query(`
+    UPDATE "Attendance" a SET "state" = 'CheckedOut', "checkOutBy" = 'automatic',
+      "checkedOutAt" = ${END} + interval '30 minutes', "updatedAt" = now()
+    FROM "ClientEvent" e
+    WHERE e."objectId" = a."event" AND a."state" = 'CheckedIn' AND ${END} + interval '30 minutes' <= $1`,
+  [new Date(now)]);
+  done.checkedOut = rowCount;
+  return done;
+}
+
+// The sweep's step (attendanceStepOnce) and the administrator's (attendanceStepNow).
+const { once: attendanceStepOnce, now: attendanceStepNow } = exclusiveWork('attendance-step', attendanceStep);
+
+module.exports = { attendanceStep, attendanceStepOnce, attendanceStepNow };
