@@ -38,6 +38,12 @@ void web_local_fields(double epochSeconds, int* fields);
 double web_from_local_fields(int year, int month, int day, int hour, int minute, int second);
 int web_utc_offset(double epochSeconds);
 char* web_zone_name();
+// Calendars of named zones ("" the browser's own), as the functions above.
+int web_zone_known(const char* zone);
+void web_zone_fields(const char* zone, double epochSeconds, int* fields);
+double web_zone_from_fields(const char* zone, int year, int month, int day, int hour, int minute, int second);
+int web_zone_offset(const char* zone, double epochSeconds);
+char* web_zone_abbreviation(const char* zone, double epochSeconds);
 
 // fetch.
 void web_http_send(double id, const char* method, const char* url, const char* headers, const char* body,

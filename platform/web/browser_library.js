@@ -258,6 +258,94 @@ mergeInto(LibraryManager.library, {
     return browser.heap(zone);
   },
 
+  // --- Calendars of named zones (an event's place), through Intl -------------
+  // A zone of "" is the browser's own.
+  $zoneClock: {
+    formats: {},
+    format: function(zone) {
+      var key = zone || '';
+      if (!this.formats[key]) {
+        this.formats[key] = new Intl.DateTimeFormat('en-US', {
+          timeZone: zone || undefined, hourCycle: 'h23', weekday: 'short', year: 'numeric', month: 'numeric',
+          day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric',
+        });
+      }
+      return this.formats[key];
+    },
+    known: function(zone) {
+      try { this.format(zone); return true; } catch (e) { return false; }
+    },
+    // [year, month, day, hour, minute, second, weekday (1 = Sunday), yearDay, dst]
+    fields: function(zone, epochSeconds) {
+      var parts = {};
+      this.format(zone).formatToParts(new Date(epochSeconds * 1000)).forEach(function(p) { parts[p.type] = p.value; });
+      var year = Number(parts.year), month = Number(parts.month), day = Number(parts.day);
+      var weekday = ['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'].indexOf(parts.weekday) + 1;
+      var yearDay = Math.round((Date.UTC(year, month - 1, day) - Date.UTC(year, 0, 1)) / 86400000) + 1;
+      var offset = this.offset(zone, epochSeconds);
+      var standard = Math.min(this.offset(zone, Date.UTC(year, 0, 1) / 1000), this.offset(zone, Date.UTC(year, 6, 1) / 1000));
+      return [year, month, day, Number(parts.hour) % 24, Number(parts.minute), Number(parts.second), weekday, yearDay,
+              offset > standard ? 1 : 0];
+    },
+    // Seconds east of UTC.
+    offset: function(zone, epochSeconds) {
+      var whole = Math.floor(epochSeconds);
+      var parts = {};
+      this.format(zone).formatToParts(new Date(whole * 1000)).forEach(function(p) { parts[p.type] = p.value; });
+      var wall = Date.UTC(Number(parts.year), Number(parts.month) - 1, Number(parts.day), Number(parts.hour) % 24,
+                          Number(parts.minute), Number(parts.second)) / 1000;
+      return wall - whole;
+    },
+    // A wall time to its instant: out-of-range fields roll over; a time a
+    // forward change skips is the instant the clocks jumped; one seen twice
+    // is its first.
+    fromFields: function(zone, year, month, day, hour, minute, second) {
+      var asUtc = Date.UTC(year, month - 1, day, hour, minute, second) / 1000;
+      // The offsets a day either side: the wall time is one of theirs, both
+      // (seen twice: the first) or, in a gap, neither.
+      var before = this.offset(zone, asUtc - 86400), after = this.offset(zone, asUtc + 86400);
+      var self = this;
+      var found = [asUtc - before, asUtc - after].filter(function(t) { return t + self.offset(zone, t) === asUtc; });
+      if (found.length) return Math.min.apply(null, found);
+      // Skipped by a forward change: the first second on the later offset.
+      var low = asUtc - after, high = asUtc - before;
+      while (high - low > 1) {
+        var mid = Math.floor((low + high) / 2);
+        if (this.offset(zone, mid) === after) high = mid; else low = mid;
+      }
+      return high;
+    },
+    // "PST", "JST"; "+09" or "+0530" where the browser names none.
+    abbreviation: function(zone, epochSeconds) {
+      var name = 'UTC';
+      try {
+        new Intl.DateTimeFormat('en-US', { timeZone: zone || undefined, timeZoneName: 'short' })
+          .formatToParts(new Date(epochSeconds * 1000))
+          .forEach(function(p) { if (p.type === 'timeZoneName') name = p.value; });
+      } catch (e) {}
+      var m = /^GMT([+-])(\d{1,2})(?::(\d{2}))?$/.exec(name);
+      if (m) name = m[1] + (m[2].length === 1 ? '0' : '') + m[2] + (m[3] || '');
+      return name;
+    },
+  },
+  web_zone_known__deps: ['$zoneClock'],
+  web_zone_known: function(zonePtr) { return zoneClock.known(UTF8ToString(zonePtr)) ? 1 : 0; },
+  web_zone_fields__deps: ['$zoneClock'],
+  web_zone_fields: function(zonePtr, epochSeconds, out) {
+    var fields = zoneClock.fields(UTF8ToString(zonePtr), epochSeconds);
+    for (var i = 0; i < fields.length; ++i) HEAP32[(out >> 2) + i] = fields[i];
+  },
+  web_zone_from_fields__deps: ['$zoneClock'],
+  web_zone_from_fields: function(zonePtr, year, month, day, hour, minute, second) {
+    return zoneClock.fromFields(UTF8ToString(zonePtr), year, month, day, hour, minute, second);
+  },
+  web_zone_offset__deps: ['$zoneClock'],
+  web_zone_offset: function(zonePtr, epochSeconds) { return zoneClock.offset(UTF8ToString(zonePtr), epochSeconds); },
+  web_zone_abbreviation__deps: ['$zoneClock', '$browser'],
+  web_zone_abbreviation: function(zonePtr, epochSeconds) {
+    return browser.heap(zoneClock.abbreviation(UTF8ToString(zonePtr), epochSeconds));
+  },
+
   // --- HTTP through fetch -----------------------------------------------------
   // Starts request `id`; its end comes back as web_http_done(id, status,
   // error, headers "name: value\n"..., body, body length).

@@ -55,3 +55,24 @@ test('a wall time back to its instant: rolled over, skipped by the spring change
     assert.strictEqual(library.web_from_local_fields(...fields), instant, name);
   }
 });
+
+test('a named zone (an event\'s place) reads as the browser\'s own does, whatever the browser\'s zone', () => {
+  const clock = library.$zoneClock;
+  // Tokyo has no daylight saving; Los Angeles named gives what the own zone gives.
+  assert.deepStrictEqual(Array.from(clock.fields('Asia/Tokyo', utc(2027, 12, 31, 15, 30))), [2028, 1, 1, 0, 30, 0, 7, 1, 0]);
+  assert.deepStrictEqual(Array.from(clock.fields('America/Los_Angeles', utc(2027, 7, 4, 19, 30))), [2027, 7, 4, 12, 30, 0, 1, 185, 1]);
+  assert.strictEqual(clock.offset('Asia/Kolkata', utc(2027, 1, 1, 0, 0)), 5.5 * 3600);
+  const cases = [
+    ['an ordinary time', 'Asia/Tokyo', [2028, 1, 1, 0, 30, 0], utc(2027, 12, 31, 15, 30)],
+    ['day 32 of January', 'America/Los_Angeles', [2027, 1, 32, 9, 0, 0], utc(2027, 2, 1, 17, 0)],
+    ['in the skipped hour: when the clocks jumped', 'America/Los_Angeles', [2027, 3, 14, 2, 30, 0], utc(2027, 3, 14, 10, 0)],
+    ['in the hour seen twice: its first', 'America/Los_Angeles', [2027, 11, 7, 1, 30, 0], utc(2027, 11, 7, 8, 30)],
+    ['Berlin, the hour seen twice', 'Europe/Berlin', [2027, 10, 31, 2, 30, 0], utc(2027, 10, 31, 0, 30)],
+  ];
+  for (const [name, zone, fields, instant] of cases) assert.strictEqual(clock.fromFields(zone, ...fields), instant, name);
+  assert.strictEqual(clock.abbreviation('America/Los_Angeles', utc(2027, 1, 4, 19, 30)), 'PST');
+  assert.strictEqual(clock.abbreviation('America/Los_Angeles', utc(2027, 7, 4, 19, 30)), 'PDT');
+  assert.match(clock.abbreviation('Asia/Tokyo', utc(2027, 7, 4, 19, 30)), /^(JST|\+09)$/);
+  assert.ok(clock.known('Asia/Tokyo'));
+  assert.ok(!clock.known('Mars/Olympus'));
+});
