@@ -52,6 +52,8 @@ class SimDevice final : public port::Device {
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override { return screen_; }
   port::ScreenKeyboard screenKeyboard() const override { return config_.keyboard; }
+  // Test control: a phone's keyboard on the screen, or none (a desktop's).
+  void setScreenKeyboard(port::ScreenKeyboard keyboard) { config_.keyboard = keyboard; }
   nlohmann::json launchArguments() const override { return launchArguments_; }
   void setHost(port::DeviceHost* host) override { host_ = host; }
 

@@ -288,7 +288,8 @@ void EventSetup::buildComments() {
       using Phase = port::TextEditEvent::Phase;
       switch (event.phase) {
         case Phase::Began:
-          slideScreen(-kLiftBy);
+          // Above a keyboard on the screen; a desktop's keyboard is its own.
+          if (app_.device().screenKeyboard().present) slideScreen(-kLiftBy);
           if (app_.sideMenu() != nullptr) app_.sideMenu()->setShown(false);
           break;
         case Phase::Changed:

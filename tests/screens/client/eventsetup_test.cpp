@@ -139,6 +139,27 @@ TEST_F(EventSetupTest, TheLanguagePopupRefusesAnEmptyChoice) {
   EXPECT_TRUE(client.run.h.shows("Spanish, French"));
 }
 
+// Focusing the comments lifts the details above a keyboard on the screen;
+// a device whose keyboard is its own (a desktop) has nothing to lift them
+// above.
+TEST_F(EventSetupTest, TheCommentsLiftTheDetailsOnlyAboveAKeyboardOnTheScreen) {
+  for (const bool onScreen : {true, false}) {
+    SCOPED_TRACE(onScreen ? "a phone's keyboard" : "a keyboard of its own");
+    client.run.h.device().setScreenKeyboard({onScreen, onScreen ? 432 : 0});
+    openNew(1, 35, 1, 3);
+    auto* node = dynamic_cast<engine::TextFieldNode*>(
+        client.run.h.driver().findId("comments", {.includeHidden = true}).get());
+    ASSERT_NE(node, nullptr);
+    const double before = node->contentBounds().yMin;
+    ASSERT_TRUE(client.run.h.driver().focus(dynamic_cast<sim::SimTextField&>(node->control())));
+    client.run.step(400);
+    EXPECT_NEAR(node->contentBounds().yMin, before - (onScreen ? 200 : 0), 0.5);
+    client.run.h.ui().keyboard().endEditing(dynamic_cast<sim::SimTextField&>(node->control()).serial());
+    client.run.step(400);
+    EXPECT_NEAR(node->contentBounds().yMin, before, 0.5) << "back down when editing ends";
+  }
+}
+
 // The comments box is a native control, drawn above the whole screen: it
 // hides while the language pop-up or the wait overlay of a failed order is
 // up, and comes back after each.
