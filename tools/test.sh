@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything, starts the local backend and
 # runs every test: the C++ tests (unit, screen, desktop, integration), the
-# backend's own tests, each fuzz target for a few seconds and the journeys. The backend is
-# left as it was found.
+# backend's own tests, each fuzz target for a few seconds, the journeys and
+# the web device's browser test. The backend is left as it was found.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,6 +35,10 @@ tools/fuzz.sh --time=5
 # every step pictured in build/test/journeys/index.html; a failed journey
 # fails the run.
 tools/journeys.sh
+
+# The web device: the app built for WebAssembly, in the machine's Chromium
+# on two phones' screens, from its start to the sign-in screen.
+tools/web-test.sh
 
 # The benchmarks, once and short, so that they keep building and running
 # (figures printed, never asserted).

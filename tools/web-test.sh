@@ -7,7 +7,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-url=$(tools/web.sh | tail -n 1)
+# The build's and the backend's words only when something failed.
+if ! built=$(tools/web.sh 2>&1); then
+  echo "$built" | tail -n 60 >&2
+  echo "web-test.sh: building or serving the web app failed" >&2
+  exit 1
+fi
+url=$(tail -n 1 <<<"$built")
 tests=tools/web-test
 lock_hash=$(sha256sum "$tests/package-lock.json" | cut -d' ' -f1)
 stamp=$tests/node_modules/.installed-lock-hash

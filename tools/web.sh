@@ -11,11 +11,11 @@ export NODE_PATH=/usr/share/nodejs
 
 tools/install-web-deps.sh
 cmake --preset web >/dev/null
-cmake --build --preset web -j 6
+cmake --build --preset web -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # The art is drawn by the desktop's tool (Qt), in the test build.
 [[ -f build/test/CMakeCache.txt ]] || cmake --preset test >/dev/null
-cmake --build --preset test -j 6 --target art >/dev/null
+cmake --build --preset test -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target art >/dev/null
 app_dir=build/web/app
 ln -sfn "$root/build/test/resources" "$app_dir/resources"
 node apps/web/image-sizes.js build/test/resources "$app_dir/image-sizes.json"
