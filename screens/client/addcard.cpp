@@ -7,7 +7,6 @@
 #include "screens/client/card_text.hpp"
 #include "screens/client/overlay_parents.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

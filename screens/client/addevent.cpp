@@ -11,7 +11,6 @@
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

@@ -12,7 +12,6 @@
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

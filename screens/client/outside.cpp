@@ -3,7 +3,6 @@
 #include "core/record_fields.hpp"
 #include "screens/client/map_view.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

@@ -4,7 +4,6 @@
 #include "core/event_dates.hpp"
 #include "screens/client/overlay_parents.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "screens/entry/entry_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 namespace {

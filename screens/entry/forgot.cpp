@@ -2,7 +2,7 @@
 
 #include "core/record_fields.hpp"
 #include "qxlibs/login_settings.hpp"
-#include "screens/entry/entry_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 #include "screens/entry/leave_scene.hpp"
 #include "screens/entry/lower_case.hpp"
 

@@ -1,6 +1,6 @@
 #include "screens/entry/registration_form.hpp"
 
-#include "screens/entry/entry_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/record_fields.hpp"
-#include "screens/entry/entry_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 #include "screens/entry/leave_scene.hpp"
 
 namespace screens {

@@ -9,7 +9,6 @@
 #include "core/guard_list.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 #include "screens/info/star_rule.hpp"
 
 namespace screens {

@@ -8,7 +8,6 @@
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
 #include "screens/common/service_refusal.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

@@ -1,7 +1,7 @@
 #include "screens/onboarding/consent_box.hpp"
 
 #include "screens/common/drawer_screen.hpp"
-#include "screens/entry/entry_chrome.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 namespace {

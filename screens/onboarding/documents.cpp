@@ -5,7 +5,6 @@
 #include "backend/encoding.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 #include "screens/onboarding/photo_fit.hpp"
 
 namespace screens {

@@ -5,7 +5,6 @@
 
 #include "core/record_fields.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 #include "screens/onboarding/guard_avatar.hpp"
 #include "screens/onboarding/star_row.hpp"
 

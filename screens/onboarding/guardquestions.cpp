@@ -4,7 +4,6 @@
 
 #include "core/record_fields.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 #include "screens/info/policy_page.hpp"
 #include "screens/onboarding/consent_box.hpp"
 #include "screens/onboarding/guard_answers.hpp"

@@ -2,7 +2,6 @@
 
 #include "screens/common/postal_address.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

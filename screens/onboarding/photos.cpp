@@ -1,7 +1,6 @@
 #include "screens/onboarding/photos.hpp"
 
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {

@@ -5,7 +5,6 @@
 
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 #include "screens/onboarding/local_file_name.hpp"
 
 namespace screens {

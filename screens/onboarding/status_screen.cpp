@@ -4,7 +4,6 @@
 
 #include "core/sign_out.hpp"
 #include "screens/common/screen_chrome.hpp"
-#include "screens/entry/entry_chrome.hpp"
 
 namespace screens {
 namespace {
