@@ -257,6 +257,13 @@ TEST_F(AppWindow, APersonSignsInWithTheKeyboardAlone) {
   type("Ann@Example.com");
   key(Qt::Key_Return);
   EXPECT_EQ(backend_->count("signIn"), 0) << "the e-mail's return key goes on to the password";
+  // The focus moves through the app's loop: typing waits for it.
+  ASSERT_TRUE(processUntil(
+      [] {
+        const auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return field != nullptr && field->placeholderText() == QStringLiteral("Password");
+      },
+      5000));
   type("secret-words");
   key(Qt::Key_Tab);
   key(Qt::Key_Tab);
