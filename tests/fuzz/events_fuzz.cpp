@@ -9,10 +9,14 @@
 #include "core/event_dates.hpp"
 #include "core/event_list.hpp"
 #include "core/event_record.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 #include "tests/fuzz/checked_answer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A device elsewhere than the events' place, as the cards draw them.
+  static const zones::ZoneCalendar device("Asia/Tokyo");
   const nlohmann::json result = fuzz_checks::readInput(data, size);
   if (result.is_discarded()) return 0;
   core::Session s;
@@ -30,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int hours = static_cast<int>(core::wholeOf(event, "eventLength"));
     (void)core::countdownStatus(diff, hours);
-    (void)core::listDateLineAtPlace(core::wholeOf(event, "eventSeconds"), core::wholeOf(event, "timeZone"), hours);
+    (void)core::placeListDateLine(device, event);
     event.erase("diff");
     fuzz_checks::expectClean(event, core::eventRules());
   }
