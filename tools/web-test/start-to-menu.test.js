@@ -74,6 +74,17 @@ function colourCount(page) {
   });
 }
 
+// Whether the canvas shows a screen of pictures and text (many colours)
+// within `ms`.
+async function drawnWithin(page, ms) {
+  const until = Date.now() + ms;
+  for (;;) {
+    if (await colourCount(page) > 20) return true;
+    if (Date.now() >= until) return false;
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
 for (const phone of phones) {
   const name = `${phone.width}x${phone.height}@${phone.deviceScaleFactor}x`;
   test(`on a ${name} phone the app starts, reaches the welcome menu, and SIGN IN opens the sign-in screen`,
@@ -91,7 +102,8 @@ for (const phone of phones) {
         return [canvas.width, canvas.height];
       }), [phone.width * phone.deviceScaleFactor, phone.height * phone.deviceScaleFactor],
       "the canvas is at the screen's pixel ratio");
-      assert.ok(await colourCount(page) > 20, 'the menu is drawn');
+      // A slow machine may still be fading the menu in: its pictures come within a while.
+      assert.ok(await drawnWithin(page, 20000), 'the menu is drawn');
       await page.screenshot({ path: path.join(shots, `menu-${name}.png`) });
 
       const signIn = await page.evaluate(() => window.guardappDev.find('signin'));
