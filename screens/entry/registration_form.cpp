@@ -1,5 +1,7 @@
 #include "screens/entry/registration_form.hpp"
 
+#include <utility>
+
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -43,7 +45,10 @@ RegistrationForm::RegistrationForm(core::App& app, engine::Scene& scene, double 
       newEntryField(app_, form, cx, mobileBox->y() + mobileBox->height() / 2,
                     {.placeholder = "Mobile Number", .keyboard = port::KeyboardType::NumbersAndPunctuation}),
   };
-  for (std::size_t i = 0; i < fields_.size(); ++i) listen(fields_[i], i >= indexOf(Mark::Email));
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i]->control().setReturnKey(i + 1 < fields_.size() ? "next" : "go");
+    listen(i, i >= indexOf(Mark::Email));
+  }
 
   const double underBoxes = mobileBox->y() + mobileBox->height();
   // The error part stands in the view itself, so that it stays while the
@@ -130,19 +135,27 @@ void RegistrationForm::lowerView() {
   slideView(0);
 }
 
-void RegistrationForm::listen(const FieldPtr& field, bool lifts) {
-  field->control().setListener(scene_.viewLifetime().guard([this, lifts](const port::TextEditEvent& event) {
-    using Phase = port::TextEditEvent::Phase;
-    // Only a keyboard on the screen covers the lower fields; a desktop's
-    // keyboard covers nothing, and the view stays where it is.
-    if (event.phase == Phase::Began && lifts && app_.device().screenKeyboard().present) {
-      // The drawer beneath would show through the gap the lift opens.
-      if (core::SideMenu* menu = app_.sideMenu()) menu->setShown(false);
-      slideView(-kLift);
-    } else if (event.phase == Phase::Ended || event.phase == Phase::Submitted) {
-      lowerView();
-    }
-  }));
+void RegistrationForm::listen(std::size_t index, bool lifts) {
+  fields_[index]->control().setListener(
+      scene_.viewLifetime().guard([this, index, lifts](const port::TextEditEvent& event) {
+        using Phase = port::TextEditEvent::Phase;
+        // Only a keyboard on the screen covers the lower fields; a desktop's
+        // keyboard covers nothing, and the view stays where it is.
+        if (event.phase == Phase::Began && lifts && app_.device().screenKeyboard().present) {
+          // The drawer beneath would show through the gap the lift opens.
+          if (core::SideMenu* menu = app_.sideMenu()) menu->setShown(false);
+          slideView(-kLift);
+        } else if (event.phase == Phase::Submitted && index + 1 < fields_.size()) {
+          // On to the next field; this one's editing ends as that one's begins.
+          toNextField_ = true;
+          fields_[index + 1]->control().setFocus(true);
+        } else if (event.phase == Phase::Submitted) {
+          lowerView();
+          if (options_.onSubmit) options_.onSubmit();
+        } else if (event.phase == Phase::Ended && !std::exchange(toNextField_, false)) {
+          lowerView();
+        }
+      }));
 }
 
 void RegistrationForm::slideView(double y) {

@@ -18,12 +18,14 @@ namespace screens {
 // boxes, five fields, the note), the error part (a picture with a message
 // and a mark at each checked field) and the consent box (OK, CANCEL, TERMS),
 // with the keyboard lift of the whole view while the lower fields are edited.
+// The return key goes from each field to the next, and in the last submits.
 class RegistrationForm {
  public:
   struct Options {
     std::string note;                 // under the boxes
     bool nameMarks = false;           // marks at the two name fields too
     std::function<void()> onConsent;  // OK in the consent box
+    std::function<void()> onSubmit;   // the return key in the last field, as SUBMIT
   };
 
   // Builds everything into the scene's view under `top`; the error part and
@@ -46,7 +48,7 @@ class RegistrationForm {
   void lowerView();
 
  private:
-  void listen(const FieldPtr& field, bool lifts);
+  void listen(std::size_t index, bool lifts);
   void slideView(double y);
   void openTerms();
   engine::ImagePtr addMark(const FieldPtr& field);
@@ -61,6 +63,7 @@ class RegistrationForm {
   std::array<engine::ImagePtr, 5> marks_{};  // by Mark; null where there is none
   engine::GroupPtr consent_;
   engine::TransitionHandle slide_;
+  bool toNextField_ = false;  // the return key moved the focus on: the view stays
 };
 
 }  // namespace screens

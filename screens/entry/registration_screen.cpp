@@ -36,7 +36,10 @@ void RegistrationScreen::create(const engine::SceneEvent& /*event*/) {
                   [this] { submit(); });
   form_ = std::make_unique<RegistrationForm>(
       app_, *this, top,
-      RegistrationForm::Options{.note = kind_.note, .nameMarks = kind_.nameMarks, .onConsent = [this] { consent(); }});
+      RegistrationForm::Options{.note = kind_.note,
+                                .nameMarks = kind_.nameMarks,
+                                .onConsent = [this] { consent(); },
+                                .onSubmit = [this] { submit(); }});
 }
 
 void RegistrationScreen::show(const engine::SceneEvent& event) {

@@ -206,7 +206,7 @@ TEST(RegistrationKeyboard, LowerFieldsLiftTheViewAndTheDrawerGoesTransparent) {
     run.step(200);
     EXPECT_EQ(viewY(), row.lifted);
     EXPECT_EQ(run.sideMenu->shown, row.lifted == 0) << "the drawer hides while the view is lifted";
-    ASSERT_TRUE(run.h.driver().submit(*reg.entry.field(row.field)));
+    ASSERT_TRUE(run.h.driver().endEditing(*reg.entry.field(row.field)));
     run.step(200);
     EXPECT_EQ(viewY(), 0);
     EXPECT_EQ(run.h.ui().keyboard().focused(), nullptr);
@@ -216,6 +216,28 @@ TEST(RegistrationKeyboard, LowerFieldsLiftTheViewAndTheDrawerGoesTransparent) {
   run.step(200);
   reg.submit();
   EXPECT_EQ(viewY(), 0);
+}
+
+TEST(RegistrationKeyboard, TheReturnKeyGoesFieldByFieldAndSubmitsFromTheLast) {
+  Registration reg("registerclient");
+  auto& run = reg.entry.run;
+  const auto viewY = [&] { return run.h.scenes().current()->view().y(); };
+  reg.fill({});
+  for (std::size_t i = 0; i + 1 < 5; ++i) {
+    SCOPED_TRACE(kPlaceholders[i]);
+    EXPECT_EQ(reg.entry.field(kPlaceholders[i])->returnKey(), "next");
+    ASSERT_TRUE(run.h.driver().submit(*reg.entry.field(kPlaceholders[i])));
+    run.step(200);
+    EXPECT_TRUE(reg.entry.field(kPlaceholders[i + 1])->hasFocus());
+    EXPECT_EQ(viewY(), i + 1 >= 2 ? -100 : 0) << "lifted while a lower field is edited";
+    EXPECT_FALSE(reg.consentShown());
+  }
+  EXPECT_EQ(reg.entry.field("Mobile Number")->returnKey(), "go");
+  ASSERT_TRUE(run.h.driver().submit(*reg.entry.field("Mobile Number")));
+  run.step(200);
+  EXPECT_EQ(viewY(), 0);
+  EXPECT_EQ(run.h.ui().keyboard().focused(), nullptr);
+  EXPECT_TRUE(reg.consentShown()) << "as SUBMIT";
 }
 
 TEST(RegistrationRefusals, NewclientErrorValues) {
