@@ -19,10 +19,6 @@ std::unique_ptr<port::Calendar> offsetZone(const port::Calendar& device, std::in
   return device.otherZone(std::string("Etc/GMT") + (hours < 0 ? "+" : "-") + std::to_string(std::llabs(hours)));
 }
 
-int intOf(const Record& record, const char* field, int fallback) {
-  return static_cast<int>(wholeOf(record, field, fallback));
-}
-
 }  // namespace
 
 PlaceClock::PlaceClock(const port::Calendar& device, const Record& record) : device_(device) {

@@ -21,6 +21,10 @@ std::int64_t wholeOf(const nlohmann::json& record, const char* field, std::int64
   return static_cast<std::int64_t>(value);
 }
 
+int intOf(const nlohmann::json& record, const char* field, int fallback) {
+  return static_cast<int>(wholeOf(record, field, fallback));
+}
+
 bool isBool(const nlohmann::json& record, const char* field, bool value) {
   if (!record.is_object()) return false;
   const auto found = record.find(field);

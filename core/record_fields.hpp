@@ -15,6 +15,9 @@ std::string textOf(const nlohmann::json& record, const char* field);
 // The field when it is a number, rounded down to a whole one; else `fallback`.
 std::int64_t wholeOf(const nlohmann::json& record, const char* field, std::int64_t fallback = 0);
 
+// The same as an int, for the small numbers of a record (hours, kinds, days).
+int intOf(const nlohmann::json& record, const char* field, int fallback = 0);
+
 // The field is the boolean `value` (absent, or of another type: false).
 bool isBool(const nlohmann::json& record, const char* field, bool value);
 

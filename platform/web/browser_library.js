@@ -316,11 +316,15 @@ mergeInto(LibraryManager.library, {
       return high;
     },
     // "PST", "JST"; "+09" or "+0530" where the browser names none.
+    names: {},
     abbreviation: function(zone, epochSeconds) {
       var name = 'UTC';
       try {
-        new Intl.DateTimeFormat('en-US', { timeZone: zone || undefined, timeZoneName: 'short' })
-          .formatToParts(new Date(epochSeconds * 1000))
+        var key = zone || '';
+        if (!this.names[key]) {
+          this.names[key] = new Intl.DateTimeFormat('en-US', { timeZone: zone || undefined, timeZoneName: 'short' });
+        }
+        this.names[key].formatToParts(new Date(epochSeconds * 1000))
           .forEach(function(p) { if (p.type === 'timeZoneName') name = p.value; });
       } catch (e) {}
       var m = /^GMT([+-])(\d{1,2})(?::(\d{2}))?$/.exec(name);

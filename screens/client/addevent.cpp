@@ -73,10 +73,6 @@ std::string zoneOfAnswer(const core::Record& response) {
   return result != response.end() ? core::textOf(*result, "timeZoneName") : std::string{};
 }
 
-int intOf(const core::Record& record, const char* field, int fallback) {
-  return static_cast<int>(core::wholeOf(record, field, fallback));
-}
-
 engine::ButtonPtr textBox(core::App& app, engine::Group& group, int sheet, const char* frame, double x, double y,
                           const char* id, const char* text, std::function<void()> onRelease) {
   engine::ButtonOptions options{.id = id,
@@ -197,13 +193,13 @@ void AddEvent::show(const engine::SceneEvent& event) {
   outOfArea_ = false;
   rate_->setText("$" + rateText(rateOf(s.app_config, 1)));
   showOrderGroup(1);
-  if (intOf(setup, "setupaddress", 0) == 1) addressBox_->setLabel(addressBoxText(setup["address"]));
+  if (core::intOf(setup, "setupaddress", 0) == 1) addressBox_->setLabel(addressBoxText(setup["address"]));
   showDateLine();
   // GUARD first, without animation, then the kind chosen before (back from
   // the options screen), leaving the attire as it was chosen.
   selected_ = 1;
-  selectKind(intOf(setup, "guardType", 1), kEntryAnimation, false);
-  const int agents = std::clamp(intOf(setup, "numagents", 1), 1, 20);
+  selectKind(core::intOf(setup, "guardType", 1), kEntryAnimation, false);
+  const int agents = std::clamp(core::intOf(setup, "numagents", 1), 1, 20);
   agents_->setText(std::to_string(agents));
   slider_->setValue(core::sliderOfAgents(agents));
   app_.qx().FadeIn(kFade);
@@ -279,9 +275,9 @@ void AddEvent::showdate(const std::string& dateText, const std::string& hoursTex
 
 void AddEvent::showDateLine() {
   const core::Record& setup = app_.session().setup_Event;
-  if (intOf(setup, "setuptime", 0) != 1) return;
+  if (core::intOf(setup, "setuptime", 0) != 1) return;
   dateBox_->setLabel(core::setupDateLine(app_.device().calendar(), setup, app_.device().loop().wallClock(),
-                                         intOf(setup, "numhours", 0)));
+                                         core::intOf(setup, "numhours", 0)));
 }
 
 void AddEvent::gotAddress() {
@@ -345,7 +341,7 @@ void AddEvent::alert(const char* title, const char* text) { app_.showAlert({titl
 void AddEvent::setOptions() {
   core::Session& s = app_.session();
   const core::Record& setup = s.setup_Event;
-  if (intOf(setup, "setuptime", 0) == 0) {
+  if (core::intOf(setup, "setuptime", 0) == 0) {
     alert("Setup Event", "You need to set up a time and date for your event");
     return;
   }
@@ -359,11 +355,11 @@ void AddEvent::setOptions() {
     alert("Set Time and Date", "Events can only be setup at least 6 hours in advance");
     return;
   }
-  if (intOf(setup, "setupaddress", 0) == 0) {
+  if (core::intOf(setup, "setupaddress", 0) == 0) {
     alert("Setup Event", "You need to set up an address for your event");
     return;
   }
-  if (intOf(setup, "numagents", 0) == 0) {
+  if (core::intOf(setup, "numagents", 0) == 0) {
     alert("Setup Event", "You need to set up the number of guards for your event");
     return;
   }

@@ -81,10 +81,6 @@ constexpr const char* kKindNames[] = {"GUARD", "EXECUTIVE", "ARMED"};
 
 enum GroupIndex : std::size_t { kCpr = 0, kGenderGroup = 1, kAttireGroup = 2, kJobGroup = 3 };
 
-int intOf(const core::Record& record, const char* field, int fallback) {
-  return static_cast<int>(core::wholeOf(record, field, fallback));
-}
-
 double numberOf(const core::Record& record, const char* field) {
   const auto found = record.is_object() ? record.find(field) : record.end();
   return found != record.end() && found->is_number() ? found->get<double>() : 0.0;
@@ -145,12 +141,12 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   display.newImageRect("gfx/order_details_list.png", 320, 760, &content)->setPosition(cx, 380);
 
   // The kind's box with the number of agents and the kind's name.
-  const int kind = std::clamp(intOf(setup, "guardType", 1), 1, 3);
+  const int kind = std::clamp(core::intOf(setup, "guardType", 1), 1, 3);
   if (const char* frame = cardBoxFrame(kind); *frame != '\0') {
     content.insert(kit.qxImageRect(6, cx, row::kBox, frame));
   }
   engine::TextStyle figures{.fontSize = 34, .align = engine::TextAlign::Center};
-  display.newText(std::to_string(intOf(setup, "numagents", 1)), figures, &content)
+  display.newText(std::to_string(core::intOf(setup, "numagents", 1)), figures, &content)
       ->setPosition(cx + kRightColumn, row::kAgents);
   engine::TextStyle small{.fontSize = 11, .align = engine::TextAlign::Center, .color = qx::kAccent};
   display.newText("Agents", small, &content)->setPosition(cx + kRightColumn, row::kAgentsWord);
@@ -166,7 +162,7 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
                   line, &content)
       ->setPosition(cx, row::kCity);
   display.newText(core::setupDateLine(app_.device().calendar(), setup, app_.device().loop().wallClock(),
-                                      intOf(setup, "numhours", 0)),
+                                      core::intOf(setup, "numhours", 0)),
                   line, &content)->setPosition(cx, row::kDate);
 
   buildOptions(content);
@@ -213,7 +209,7 @@ void EventSetup::buildOptions(engine::Group& content) {
   cprCaption_ = display.newText("No         Yes", label, &content);
   cprCaption_->setPosition(200, row::kCprCaption);
 
-  const int kind = std::clamp(intOf(app_.session().setup_Event, "guardType", 1), 1, 3);
+  const int kind = std::clamp(core::intOf(app_.session().setup_Event, "guardType", 1), 1, 3);
   auto armed = display.newText(kind == 3 ? "ARMED" : "NOT ARMED", label, &content);
   armed->setAnchor(0, 0.5);
   armed->setPosition(20, row::kArmed);
@@ -387,7 +383,7 @@ void EventSetup::showOptions() {
   core::Session& s = app_.session();
   const core::Record& setup = s.setup_Event;
   const std::string cpr = core::textOf(setup, "cpr");
-  const int kind = std::clamp(intOf(setup, "guardType", 1), 1, 3);
+  const int kind = std::clamp(core::intOf(setup, "guardType", 1), 1, 3);
   const auto turnOn = [](Group& group, std::size_t index) {
     if (index < group.switches.size()) group.switches[index]->setState(true);
   };
@@ -396,8 +392,8 @@ void EventSetup::showOptions() {
   for (std::size_t i = 0; i < 3; ++i) {
     if (gender == kGenderValues[i]) genderIndex = i;
   }
-  const std::size_t attire = static_cast<std::size_t>(std::clamp(intOf(setup, "attire", 3), 1, 4) - 1);
-  const std::size_t job = static_cast<std::size_t>(std::clamp(intOf(setup, "jobType", 2), 1, 4) - 1);
+  const std::size_t attire = static_cast<std::size_t>(std::clamp(core::intOf(setup, "attire", 3), 1, 4) - 1);
+  const std::size_t job = static_cast<std::size_t>(std::clamp(core::intOf(setup, "jobType", 2), 1, 4) - 1);
   turnOn(groups_[kCpr], cpr == "Yes" ? 1 : 0);
   turnOn(groups_[kGenderGroup], genderIndex);
   turnOn(groups_[kAttireGroup], attire);
@@ -511,7 +507,7 @@ void EventSetup::placeOrder() {
   // A new attempt: its RETRYs send this key again, the next press a new one.
   orderKey_ = newOrderKey();
   order_ = orderRecord();
-  armed_ = intOf(app_.session().setup_Event, "guardType", 1) == 3 ? "YES" : "NO";
+  armed_ = core::intOf(app_.session().setup_Event, "guardType", 1) == 3 ? "YES" : "NO";
   createdId_.clear();
   createEvent();
 }
