@@ -1,17 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <optional>
-#include <utility>
-#include <vector>
 
-#include "backend/result.hpp"
 #include "platform/engine/shapes.hpp"
-#include "platform/engine/touch_event.hpp"
-#include "platform/engine/widgets/scroll_view.hpp"
-#include "screens/common/card_touch.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/client_event_list.hpp"
 
 namespace screens {
 
@@ -19,9 +11,12 @@ namespace screens {
 // card each, and a tap opens the event on the rating screen. The list is
 // the one the events list fetched last, fetched here only when
 // refresheventdata asks for it.
-class ShowRating final : public DrawerScreen {
+class ShowRating final : public ClientEventList {
  public:
-  explicit ShowRating(core::App& app) : DrawerScreen(app) {}
+  explicit ShowRating(core::App& app)
+      : ClientEventList(app, {.title = "R |2| A |2| T |2| E |10| G |2| U |2| A |2| R |2| D |2| S",
+                              .listId = "ratingList",
+                              .opens = "rating"}) {}
 
   void create(const engine::SceneEvent& event) override;
   void show(const engine::SceneEvent& event) override;
@@ -32,24 +27,14 @@ class ShowRating final : public DrawerScreen {
   // Draws a card for every completed event of myEventData (or the empty
   // notice), then fades the list in.
   void fill_scroll();
-  // Removes whatever fill_scroll put into the list; what is gone is skipped.
-  void emptyScroll();
 
  private:
-  void callGetEvents();
-  void onEvents(const backend::Result& result);
+  void eventsStored() override;
+  void fetchAbandoned() override;
   void addCard(std::size_t index, double y);
-  // The touch handler of the card of entry `index` (1-based in myEventData).
-  bool tapevent(std::size_t index, const engine::TouchEvent& event);
-  void openEvent(std::size_t index);
 
-  engine::ScrollViewPtr scroll_;
   engine::ImagePtr noRatings_;
   bool fetching_ = false;
-  // Module state, kept between visits: what the list holds.
-  std::vector<std::weak_ptr<engine::DisplayObject>> listed_;
-  // A touch that closed the side menu does nothing more in its later phases.
-  CardTouch cardTouch_;
 };
 
 }  // namespace screens

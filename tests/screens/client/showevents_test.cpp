@@ -78,55 +78,15 @@ TEST_F(ShowEventsTest, AnEmptyListShowsItsTextAndLeavesTheClockStopped) {
   EXPECT_FALSE(client.clockRunning()) << "the fill stops it and starts none";
 }
 
+// The copy itself is tested beside it (tests/screens/common/opened_event_test.cpp).
 TEST_F(ShowEventsTest, ATapOpensTheEventThroughItsCopy) {
-  // 20 January 2027, 18:30 in Los Angeles.
-  const std::int64_t start = 1'800'498'600;
-  client.answerEvents(eventList({event("e1", kNow + 86400 * 3),
-                                 event("e2", start, {{"guardType", 2},
-                                                     {"numGuards", 5},
-                                                     {"eventLength", 6},
-                                                     {"baseCost", 55},
-                                                     {"attire", 1},
-                                                     {"jobType", 3},
-                                                     {"CPR", "No"},
-                                                     {"language", {"English", "Spanish"}}})}));
-  json& e2 = client.run.session().myEventData[1];
-  e2.erase("gender");
-  e2.erase("clientNotes");
+  client.answerEvents(eventList({event("e1", kNow + 86400 * 3), event("e2", kNow + 86400 * 4, {{"numGuards", 5}})}));
   client.tapId("event2", 100);
   EXPECT_EQ(client.run.session().updateMode, 1);
   EXPECT_EQ(client.run.session().updateEvent, 2);
-  const json& setup = client.run.session().setup_Event;
-  EXPECT_EQ(setup["address"], (json{{"streetDetail", "200"},
-                                    {"street", "N Spring St"},
-                                    {"city", "Los Angeles"},
-                                    {"cityDetail", "Downtown"},
-                                    {"region", "CA"},
-                                    {"regionDetail", "Los Angeles County"},
-                                    {"country", "US"},
-                                    {"postalCode", "90012"},
-                                    {"latitude", 34.0537},
-                                    {"longitude", -118.2428}}));
-  EXPECT_EQ(setup["time"], (json{{"weekday", 4}, {"month", 1}, {"day", 20}, {"hour", 18}, {"minutes", 30}}));
-  EXPECT_EQ(setup["numhours"], 6);
-  EXPECT_EQ(setup["numagents"], 5);
-  EXPECT_EQ(setup["guardType"], 2);
-  EXPECT_EQ(setup["cost"], 55);
-  EXPECT_EQ(setup["attire"], 1);
-  EXPECT_EQ(setup["cpr"], "No");
-  EXPECT_EQ(setup["lang"], (json{"English", "Spanish"}));
-  EXPECT_EQ(setup["jobType"], 3);
-  EXPECT_EQ(setup["gender"], "either") << "an event without gender";
-  EXPECT_EQ(setup["comments"], "") << "an event without notes";
+  EXPECT_EQ(client.run.session().setup_Event["objectId"], "e2");
+  EXPECT_EQ(client.run.session().setup_Event["numagents"], 5);
   client.run.step(500);
-  EXPECT_EQ(client.run.scene(), "eventsetup");
-}
-
-TEST_F(ShowEventsTest, TheNotesOfAnEventGoIntoTheComments) {
-  client.answerEvents(eventList({event("e1", kNow + 86400)}));
-  client.tapId("event1");
-  EXPECT_EQ(client.run.session().setup_Event["comments"], "Side door");
-  EXPECT_EQ(client.run.session().setup_Event["gender"], "Male");
   EXPECT_EQ(client.run.scene(), "eventsetup");
 }
 

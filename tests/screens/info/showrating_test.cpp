@@ -113,12 +113,8 @@ TEST(ShowRating, FetchesWhenAskedToWithRetryOnFailure) {
 
 TEST(ShowRating, ATapOpensTheEventForRatingThroughItsCopy) {
   RatingsRun app;
-  // 20 December 2026, 18:30 in Los Angeles.
-  const std::int64_t start = 1'797'820'200;
-  app.signIn(eventList({event("e1", kNow + kDay),
-                        event("e2", start,
-                              {{"status", "Completed"}, {"numGuards", 3}, {"eventLength", 6}, {"baseCost", 55},
-                               {"guardType", 2}, {"attire", 1}, {"CPR", "No"}, {"language", {"English", "French"}}})}));
+  app.signIn(eventList(
+      {event("e1", kNow + kDay), event("e2", kNow - 3 * kDay, {{"status", "Completed"}, {"numGuards", 3}})}));
   app.chooseFromMenu("showrating");
 
   // With the drawer open a tap only closes it.
@@ -129,30 +125,12 @@ TEST(ShowRating, ATapOpensTheEventForRatingThroughItsCopy) {
   EXPECT_EQ(app.run.scene(), "showrating");
   EXPECT_EQ(app.run.session().updateMode, 0);
 
+  // The copy itself is tested beside it (tests/screens/common/opened_event_test.cpp).
   app.tapId("rate2");
   EXPECT_EQ(app.run.session().updateMode, 1);
   EXPECT_EQ(app.run.session().updateEvent, 2);
-  const json& setup = app.run.session().setup_Event;
-  EXPECT_EQ(setup["objectId"], "e2");
-  EXPECT_EQ(setup["address"], (json{{"streetDetail", "200"},
-                                    {"street", "N Spring St"},
-                                    {"city", "Los Angeles"},
-                                    {"cityDetail", "Downtown"},
-                                    {"region", "CA"},
-                                    {"regionDetail", "Los Angeles County"},
-                                    {"country", "US"},
-                                    {"postalCode", "90012"},
-                                    {"latitude", 34.0537},
-                                    {"longitude", -118.2428}}));
-  EXPECT_EQ(setup["time"], (json{{"weekday", 1}, {"month", 12}, {"day", 20}, {"hour", 18}, {"minutes", 30}}));
-  EXPECT_EQ(setup["numhours"], 6);
-  EXPECT_EQ(setup["numagents"], 3);
-  EXPECT_EQ(setup["guardType"], 2);
-  EXPECT_EQ(setup["cost"], 55);
-  EXPECT_EQ(setup["attire"], 1);
-  EXPECT_EQ(setup["cpr"], "No");
-  EXPECT_EQ(setup["lang"], (json{"English", "French"}));
-  EXPECT_EQ(setup["comments"], "Side door");
+  EXPECT_EQ(app.run.session().setup_Event["objectId"], "e2");
+  EXPECT_EQ(app.run.session().setup_Event["numagents"], 3);
   app.run.step(500);
   EXPECT_EQ(app.run.scene(), "rating");
 }
