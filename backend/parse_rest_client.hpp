@@ -10,9 +10,9 @@
 
 #include "backend/backend_config.hpp"
 #include "backend/backend_service.hpp"
+#include "platform/port/directories.hpp"
 #include "platform/port/event_loop.hpp"
 #include "platform/port/http.hpp"
-#include "platform/port/storage.hpp"
 
 namespace backend {
 

@@ -4,7 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/port/storage.hpp"
+#include "platform/port/credential_store.hpp"
+#include "platform/port/directories.hpp"
 
 namespace qx {
 

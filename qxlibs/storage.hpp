@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/port/storage.hpp"
+#include "platform/port/directories.hpp"
 
 // The app's local files: JSON tables kept in the app's directories. Names
 // are relative to the directory given (documents unless said otherwise).

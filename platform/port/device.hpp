@@ -5,13 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/port/calendar.hpp"
+#include "platform/port/credential_store.hpp"
 #include "platform/port/device_info.hpp"
+#include "platform/port/directories.hpp"
 #include "platform/port/event_loop.hpp"
 #include "platform/port/geocoder.hpp"
 #include "platform/port/http.hpp"
+#include "platform/port/image_info.hpp"
 #include "platform/port/native_ui.hpp"
 #include "platform/port/push.hpp"
-#include "platform/port/storage.hpp"
 #include "platform/port/text_measurer.hpp"
 
 // The device port: the few services a real device supplies. The engine is

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/port/storage.hpp"
+#include "platform/port/directories.hpp"
 #include "platform/qt/settings.hpp"
 
 namespace desktop {

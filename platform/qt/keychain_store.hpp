@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/port/storage.hpp"
+#include "platform/port/credential_store.hpp"
 
 class QObject;
 class QThread;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/port/storage.hpp"
+#include "platform/port/image_info.hpp"
 
 namespace desktop {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/port/storage.hpp"
+#include "platform/port/credential_store.hpp"
 
 namespace sim {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/port/image_info.hpp"
 #include "platform/port/native_ui.hpp"
-#include "platform/port/storage.hpp"
 #include "platform/sim/keyboard.hpp"
 #include "platform/sim/sim_control.hpp"
 #include "platform/sim/sim_media_controls.hpp"

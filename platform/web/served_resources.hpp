@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/port/storage.hpp"
+#include "platform/port/image_info.hpp"
 
 namespace web {
 

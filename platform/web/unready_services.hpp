@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/port/credential_store.hpp"
 #include "platform/port/device.hpp"
 #include "platform/port/geocoder.hpp"
 #include "platform/port/push.hpp"
-#include "platform/port/storage.hpp"
 
 namespace web {
 

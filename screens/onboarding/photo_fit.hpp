@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/port/geometry.hpp"
-#include "platform/port/storage.hpp"
+#include "platform/port/image_info.hpp"
 
 namespace screens {
 
