@@ -86,6 +86,12 @@ void Support::destroy(const engine::SceneEvent& /*event*/) { message_.reset(); }
 void Support::sendMessage() {
   if (!message_) return;
   app_.device().nativeUi().dropKeyboard();
+  // A message of nothing but blanks would reach the support staff empty.
+  const std::string& typed = message_->control().text();
+  if (typed.find_first_not_of(" \t\r\n") == std::string::npos) {
+    app_.showAlert({"Support Message", "Please type your message first.", {"OK"}});
+    return;
+  }
   app_.qx().waitOn("Sending Message");
   message_->setVisible(false);
 

@@ -137,11 +137,9 @@ void paintProfileCard(QPainter& p, const QSizeF& size) {
 
 void paintMessageField(QPainter& p, const QSizeF& size) {
   const QRectF box = QRectF(QPointF(0, 0), size).adjusted(0.5, 0.5, -0.5, -0.5);
+  // No ruled lines: the box's text runs at its own line height on each
+  // device, and lines that do not meet it strike through the words.
   roundedBox(p, box, 6, goldPen(1), withAlpha(color::ink, 190));
-  p.setPen(goldPen(0.6, withAlpha(color::gold, 60)));
-  for (qreal y = 26; y < size.height() - 8; y += 20) {
-    p.drawLine(QPointF(box.left() + 12, y), QPointF(box.right() - 12, y));
-  }
   drawGlyph(p, Glyph::chat, QRectF(box.right() - 24, box.bottom() - 22, 16, 16), withAlpha(color::gold, 150), 1.8);
 }
 

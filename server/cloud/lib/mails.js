@@ -109,7 +109,7 @@ function acceptance(to, event) {
   return send({
     kind: 'acceptance',
     to,
-    subject: `You have accepted a ${APP} job`,
+    subject: `You have accepted a job with ${APP}`,
     text: 'You are scheduled for this job:\n\n' + lines([
       ['Confirmation', event.id],
       ['Date', whenOf(event)],

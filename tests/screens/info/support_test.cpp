@@ -1,5 +1,5 @@
-// The support message: the screen as chosen from the side menu, sending an
-// empty or a typed message, and a failure that keeps the message.
+// The support message: the screen as chosen from the side menu, sending a
+// typed message, refusing an empty one, and a failure that keeps the message.
 
 #include <gtest/gtest.h>
 
@@ -39,14 +39,18 @@ TEST_F(SupportTest, OpensOverTheClosingDrawerWithItsPromptAndAnEmptyBox) {
   EXPECT_EQ(box()->text(), "");
 }
 
-TEST_F(SupportTest, AnEmptyMessageIsSentAndAnsweredMessageSent) {
+TEST_F(SupportTest, ATypedMessageGoesAsTypedAndTheBoxEmptiesOnSuccess) {
+  type("The guard at my event\nwas great.");
+  ASSERT_TRUE(box()->hasFocus());
   app.tapId("submit");
+  EXPECT_FALSE(box()->hasFocus()) << "the keyboard goes first";
   EXPECT_EQ(app.waitText(), "Sending Message");
   EXPECT_FALSE(box()->isShown()) << "native controls would float above the overlay";
   const auto* call = app.run.fake().last("callFunction:supportemail");
   ASSERT_NE(call, nullptr);
-  EXPECT_EQ(call->params,
-            (json{{"message", ""}, {"email", "ann@example.test"}, {"customer", "Ann Lee"}}));
+  EXPECT_EQ(call->params, (json{{"message", "The guard at my event\nwas great."},
+                                {"email", "ann@example.test"},
+                                {"customer", "Ann Lee"}}));
 
   ASSERT_TRUE(app.run.fake().answerFunction("supportemail", "sent"));
   app.run.step(20);  // a frame places the box
@@ -54,18 +58,23 @@ TEST_F(SupportTest, AnEmptyMessageIsSentAndAnsweredMessageSent) {
   EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
   EXPECT_EQ(app.waitText(), "");
   EXPECT_TRUE(box()->isShown());
+  EXPECT_EQ(box()->text(), "");
 }
 
-TEST_F(SupportTest, ATypedMessageGoesAsTypedAndTheBoxEmptiesOnSuccess) {
-  type("The guard at my event\nwas great.");
-  ASSERT_TRUE(box()->hasFocus());
-  app.tapId("submit");
-  EXPECT_FALSE(box()->hasFocus()) << "the keyboard goes first";
-  EXPECT_EQ(app.run.fake().last("callFunction:supportemail")->params["message"], "The guard at my event\nwas great.");
-  ASSERT_TRUE(app.run.fake().answerFunction("supportemail", "sent"));
-  app.run.step();
-  EXPECT_TRUE(app.alertOpen("Support Message", "Message Sent."));
-  EXPECT_EQ(box()->text(), "");
+// An empty message would reach the staff as a blank mail: the screen asks
+// for one instead, and the box stays as it was.
+TEST_F(SupportTest, AnEmptyOrBlankMessageIsNotSent) {
+  for (const char* typed : {"", "  \n\t "}) {
+    SCOPED_TRACE(testing::PrintToString(typed));
+    box()->setText(typed);
+    app.tapId("submit");
+    EXPECT_EQ(app.run.fake().count("callFunction:supportemail"), 0);
+    ASSERT_TRUE(app.alertOpen("Support Message", "Please type your message first."));
+    EXPECT_EQ(app.waitText(), "");
+    EXPECT_TRUE(box()->isShown());
+    ASSERT_TRUE(app.run.h.driver().pressAlertButton("OK"));
+    app.run.step();
+  }
 }
 
 TEST_F(SupportTest, AFailureKeepsTheMessageAndSendsNothingByItself) {
