@@ -1,5 +1,7 @@
 #include "qxlibs/wait_overlay.hpp"
 
+#include <algorithm>
+
 namespace qx {
 namespace {
 
@@ -8,6 +10,10 @@ constexpr double kShadeHeight = 1220;
 constexpr double kShadeAlpha = 0.75;
 constexpr double kSpinnerRight = 124;  // of the centre
 constexpr double kTextLeft = 70;       // of the centre
+constexpr double kTextFontSize = 18;
+constexpr double kSmallestFontSize = 11;
+constexpr double kTextInset = 10;      // from the box's left edge
+constexpr double kTextToSpinner = 8;   // from the spinner's left edge
 constexpr int kSpinnerFrames = 8;
 
 int frameOf(const engine::SheetPtr& sheet, const std::string& name, int fallback) {
@@ -21,6 +27,7 @@ WaitOverlay::WaitOverlay(const engine::Display& display, const engine::SheetPtr&
     : group_(display.newGroup()) {
   const double cx = content.width / 2;
   const double cy = content.height / 2;
+  centreX_ = cx;
 
   shade_ = display.newRect(cx, cy, kShadeWidth, kShadeHeight, group_.get());
   shade_->setFillColor({0, 0, 0, 1});
@@ -41,7 +48,7 @@ WaitOverlay::WaitOverlay(const engine::Display& display, const engine::SheetPtr&
 
   engine::TextStyle style;
   style.font = "Roboto-Thin";
-  style.fontSize = 18;
+  style.fontSize = kTextFontSize;
   text_ = display.newText("", style, group_.get());
   text_->setPosition(cx - kTextLeft, box_->y());
 
@@ -50,7 +57,26 @@ WaitOverlay::WaitOverlay(const engine::Display& display, const engine::SheetPtr&
 
 void WaitOverlay::show(const std::string& text) {
   text_->setText(text);
+  placeText();
   setShown(true);
+}
+
+// Centred 70 units left of the centre, unless that would put it on the
+// box's edge: a long text moves right as far as the spinner allows, and one
+// longer still gets smaller until it fits between the two.
+void WaitOverlay::placeText() {
+  text_->setFontSize(kTextFontSize);
+  text_->setX(centreX_ - kTextLeft);
+  if (box_->width() <= 0) return;  // no box drawn: nothing to keep clear of
+  const double left = box_->x() - box_->width() / 2 + kTextInset;
+  const double right = spinner_->x() - spinner_->width() / 2 - kTextToSpinner;
+  const double room = right - left;
+  if (text_->width() > room && text_->width() > 0) {
+    text_->setFontSize(std::max(kSmallestFontSize, kTextFontSize * room / text_->width()));
+  }
+  const double half = text_->width() / 2;
+  const double centre = std::min(std::max(centreX_ - kTextLeft, left + half), std::max(left + half, right - half));
+  text_->setX(centre);
 }
 
 void WaitOverlay::hide() { setShown(false); }

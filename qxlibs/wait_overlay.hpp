@@ -31,12 +31,14 @@ class WaitOverlay {
 
  private:
   void setShown(bool shown);
+  void placeText();
 
   engine::GroupPtr group_;
   engine::RectPtr shade_;
   engine::ImagePtr box_;
   engine::SpritePtr spinner_;
   engine::TextPtr text_;
+  double centreX_ = 0;
   bool shown_ = false;
 };
 

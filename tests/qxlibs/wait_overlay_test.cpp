@@ -62,6 +62,29 @@ TEST_F(WaitOverlayTest, LaysOutTheBoxSpinnerAndText) {
   EXPECT_EQ(overlay.text()->style().font, "Roboto-Thin");
 }
 
+// The box spans 15.5 to 304.5 and the spinner starts at 273.5; the text
+// keeps 10 units from the box's edge and 8 from the spinner.
+TEST_F(WaitOverlayTest, ALongTextStaysOffTheBoxsEdgeAndClearOfTheSpinner) {
+  const qx::WaitOverlay& overlay = *kit.waitOverlay();
+  struct Case {
+    const char* text;
+    double fontSize;
+  };
+  for (const Case& c : {Case{"Loading Events", 18}, Case{"Refreshing Data...", 18},
+                        Case{"Sending your message to support now", 14}}) {
+    SCOPED_TRACE(c.text);
+    kit.waitOn(c.text);
+    const port::Rect box = overlay.text()->contentBounds();
+    EXPECT_GE(box.xMin, 15.5 + 10 - 1e-9);
+    EXPECT_LE(box.xMax, 273.5 - 8 + 1e-9);
+    EXPECT_NEAR(overlay.text()->style().fontSize, c.fontSize, 0.5);
+    EXPECT_DOUBLE_EQ((box.yMin + box.yMax) / 2, 284);
+  }
+  // A short text again: back at its place and size.
+  kit.waitOn("Loading Events");
+  EXPECT_EQ(overlay.text()->contentBounds().center(), (port::Point{160 - 70, 284}));
+}
+
 TEST_F(WaitOverlayTest, SpinnerLoopsOverItsEightFramesEverySecond) {
   const engine::Sprite& spinner = *kit.waitOverlay()->spinner();
   EXPECT_EQ(spinner.sequence().start, 20);
