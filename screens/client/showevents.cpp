@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/event_dates.hpp"
+#include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
 #include "screens/common/opened_event.hpp"
@@ -12,6 +13,16 @@ namespace {
 
 constexpr port::Millis kFade = 400;
 constexpr double kListTop = 8;  // first card below the list's top edge
+constexpr double kHeadingSpace = 24;  // the past events' heading and the gap under it
+
+// Still to come or under way: neither cancelled, completed nor over by the
+// clock (`diff`, the seconds to the start, and the length in hours).
+bool isComing(const core::Record& entry) {
+  if (!entry.is_object()) return false;
+  const std::string status = core::textOf(entry, "status");
+  if (status == "Cancelled" || status == "Completed" || status == "CompletedWithRating") return false;
+  return core::wholeOf(entry, "diff") + core::wholeOf(entry, "eventLength") * 3600 > 0;
+}
 
 }  // namespace
 
@@ -93,7 +104,26 @@ void ShowEvents::fill_scroll() {
     keep(ornament);
     y = ornament->y() + ornament->height() + 30;
   } else {
+    bool comingAbove = false;
+    bool parted = false;
     for (std::size_t i = 1; i <= count; ++i) {
+      // The backend lists the coming events first; a heading parts them
+      // from the past and cancelled ones below.
+      const bool coming = isComing(events[i - 1]);
+      if (comingAbove && !coming && !parted) {
+        parted = true;
+        engine::TextStyle style;
+        style.fontSize = 12;
+        style.align = engine::TextAlign::Center;
+        style.color = qx::kAccent;
+        auto heading = app_.display().newText(kPastHeading, style, &list);
+        heading->setAnchor(0.5, 0);
+        heading->setPosition(middle, y + 2);
+        heading->setId("pastEvents");
+        keep(heading);
+        y += kHeadingSpace;
+      }
+      comingAbove = comingAbove || coming;
       const EventCard card = newEventCard(
           app_, list, events[i - 1], middle, y,
           [this, i](const engine::TouchEvent& touch) { return tapevent(i, touch); },

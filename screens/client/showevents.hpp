@@ -15,6 +15,7 @@ namespace screens {
 class ShowEvents final : public ClientEventList, public core::CountdownList {
  public:
   static constexpr const char* kEmptyText = "No Events found, please create an Event";
+  static constexpr const char* kPastHeading = "PAST AND CANCELLED";
 
   explicit ShowEvents(core::App& app)
       : ClientEventList(app, {.title = "E |2| V |2| E |2| N |2| T |2| S", .listId = "eventList", .opens = "eventsetup"}) {}

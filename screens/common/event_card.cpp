@@ -14,6 +14,8 @@ constexpr int kHiredSheet = 4;
 constexpr double kHalfWidth = 158;   // of the 316-unit box
 constexpr double kTextRight = 150;   // right edge of the right-aligned lines
 constexpr double kCountX = -56;      // centre of the agent count, right of the box's picture
+constexpr double kStampScale = 0.45;
+constexpr double kStampX = -70;      // its centre: over the count, clear of the right-aligned lines
 
 engine::TextPtr addText(core::App& app, engine::Group& card, const std::string& text, double size,
                         engine::TextAlign align, double x, double y, port::Color color = {1, 1, 1, 1}) {
@@ -113,8 +115,11 @@ EventCard newEventCard(core::App& app, engine::Group& parent, const core::Record
     group.insert(kit.qxImageRect(options.lowerRightSheet, kHalfWidth - 4, height - 4, options.lowerRightFrame, 1, 1));
   }
   if (options.stampWhenCancelled) {
-    // Over the card's lower middle; having no listener, it lets touches through to the box.
-    card.stamp = group.insert(kit.qxImageRect(kIconSheet, 0, height, "cancelled@2x", 0.5, 1));
+    // Smaller, over the agent count, so that the address, the date and
+    // the status line stay readable; having no listener, it lets touches
+    // through to the box.
+    card.stamp = group.insert(kit.qxImageRect(kIconSheet, kStampX, height * 0.56, "cancelled@2x", 0.5, 0.5));
+    card.stamp->setScale(kStampScale);
     card.stamp->setVisible(isCancelled(entry));
   }
   return card;

@@ -158,11 +158,18 @@ describe('createEvent', () => {
 });
 
 describe('getEvents', () => {
-  it('lists the caller\'s events in time order, then the server time', async () => {
+  it('lists the caller\'s coming events soonest first, then the past and cancelled latest first, then the server time', async () => {
     const client = await h.makeClient();
     const other = await h.makeClient();
     const later = await h.createEvent(client, { start: h.startIn(48) });
     const sooner = await h.createEvent(client, { start: h.startIn(24) });
+    // Past: cancelled ahead, completed, and one still Pending that the clock
+    // has ended; under way: started an hour ago for three hours.
+    const cancelled = await h.createEvent(client, { start: h.startIn(36) });
+    await client.call('clientcancel', { eventID: h.pointer('ClientEvent', cancelled.objectId), email: client.email });
+    const completed = await h.storeEvent(client, { start: h.startIn(-30), status: 'Completed' });
+    const ended = await h.storeEvent(client, { start: h.startIn(-6) });
+    const underWay = await h.storeEvent(client, { start: h.startIn(-1) });
     // Booked for the very same time: in the order they were booked, on
     // every call.
     const start = h.startIn(72);
@@ -174,11 +181,12 @@ describe('getEvents', () => {
     await h.createEvent(other);
     const before = Date.now() / 1000;
     const list = await client.call('getEvents', { ownerId: client.pointer });
-    assert.equal(list.length, 5);
-    assert.deepEqual(list.slice(0, 4).map((e) => e.objectId),
-      [sooner.objectId, later.objectId, first.objectId, second.objectId]);
+    assert.equal(list.length, 9);
+    assert.deepEqual(list.slice(0, 8).map((e) => e.objectId),
+      [underWay, sooner.objectId, later.objectId, first.objectId, second.objectId,
+        cancelled.objectId, ended, completed]);
     assert.equal(list[0].className, 'ClientEvent');
-    const { servertime } = list[4];
+    const { servertime } = list[8];
     assert.ok(servertime >= before - 1 && servertime <= Date.now() / 1000 + 1);
     await h.refused(client.callRaw('getEvents', { ownerId: other.pointer }));
     await h.refused(client.callRaw('getEvents', {}));

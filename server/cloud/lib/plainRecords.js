@@ -61,16 +61,29 @@ function restRecord(row, fields) {
   return record;
 }
 
-// A Client's events in date order (at most 1000; events at the same time in
-// the order they were booked), as getEvents answers them: straight from the table through the index on (client, eventDate),
-// without Parse's query machinery, which costs most of the time of a long
-// list. A record of a kind of field not read here is taken from Parse.
+// An event still to come or under way: neither cancelled nor completed,
+// and not over by the clock.
+const COMING = `("status" IS NULL OR "status" NOT IN ('Cancelled', 'Completed', 'CompletedWithRating'))
+  AND "eventDate" + make_interval(hours => COALESCE("eventLength", 0)::int) > now()`;
+
+// A Client's events as getEvents answers them, in the order its list
+// shows them: the coming ones first, soonest first, then the past and
+// cancelled ones, latest first (so that the most recent stay within the
+// 1000 listed however many there are); events of one time in the order they
+// were booked. Straight from the table through the index on (client,
+// eventDate), without Parse's query machinery, which costs most of the time
+// of a long list; a record of a kind of field not read here is taken from
+// Parse.
 async function eventsOfClient(clientId) {
   const [fields, rows] = await Promise.all([
     fieldsOf('ClientEvent'),
-    sql.rows('SELECT * FROM "ClientEvent" WHERE "client" = $1 ORDER BY "eventDate" ASC, "createdAt" ASC, "objectId" ASC LIMIT 1000', [clientId]),
+    sql.rows(`SELECT * FROM (SELECT *, ${COMING} AS coming FROM "ClientEvent" WHERE "client" = $1) AS listed
+              ORDER BY coming DESC,
+                       CASE WHEN coming THEN "eventDate" END ASC,
+                       "eventDate" DESC, "createdAt" ASC, "objectId" ASC
+              LIMIT 1000`, [clientId]),
   ]);
-  const records = rows.map((row) => restRecord(row, fields));
+  const records = rows.map(({ coming, ...row }) => restRecord(row, fields));
   const missing = records.map((record, i) => (record ? null : rows[i].objectId)).filter(Boolean);
   if (missing.length) {
     const byId = await eventsById(missing);

@@ -69,6 +69,49 @@ TEST_F(ShowEventsTest, CardsCountDownOnTheMinuteAndCancelledStaysCancelled) {
   EXPECT_EQ(client.run.session().myEventData[0]["diff"], ahead - 60 * 182);
 }
 
+// The backend lists the coming events first; the list draws them in its
+// order and parts them from the past and cancelled ones with a heading,
+// shown only where both kinds meet.
+TEST(ShowEvents, AHeadingPartsTheComingEventsFromThePastAndCancelledOnes) {
+  struct Case {
+    const char* what;
+    json events;
+    int cardsAboveHeading;  // -1: no heading
+  };
+  const Case cases[] = {
+      {"coming, under way, then past and cancelled",
+       eventList({event("e1", kNow - 3600), event("e2", kNow + 86400),
+                  event("e3", kNow + 86400 * 2, {{"status", "Cancelled"}}), event("e4", kNow - 86400 * 2),
+                  event("e5", kNow + 86400 * 3, {{"status", "Completed"}})}),
+       2},
+      {"only coming", eventList({event("e1", kNow + 86400), event("e2", kNow + 86400 * 2)}), -1},
+      {"only past", eventList({event("e1", kNow - 86400, {{"status", "Completed"}}), event("e2", kNow - 86400 * 9)}),
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClientRun client;
+    client.startOnEvents();
+    client.answerEvents(c.events);
+    const auto heading = client.run.h.driver().findText("PAST AND CANCELLED");
+    if (c.cardsAboveHeading < 0) {
+      EXPECT_EQ(heading, nullptr);
+      continue;
+    }
+    ASSERT_NE(heading, nullptr) << client.run.h.dump();
+    EXPECT_EQ(client.run.h.driver().findAll([](const engine::DisplayObject& o) { return o.describe() == "PAST AND CANCELLED"; })
+                  .size(),
+              1u);
+    const double at = heading->contentBounds().yMin;
+    for (std::size_t i = 1; i < c.events.size(); ++i) {
+      const auto card = client.run.h.findId("event" + std::to_string(i));
+      ASSERT_NE(card, nullptr);
+      const bool above = card->contentBounds().yMax <= at;
+      EXPECT_EQ(above, static_cast<int>(i) <= c.cardsAboveHeading) << "card " << i;
+    }
+  }
+}
+
 TEST_F(ShowEventsTest, AnEmptyListShowsItsTextAndLeavesTheClockStopped) {
   client.run.session().eTimer = client.run.h.runtime().timers().every(60'000, [] {});
   client.answerEvents(eventList(json::array()));

@@ -112,6 +112,18 @@ TEST_F(Card, StatusLineAndStampByState) {
     }
     EXPECT_EQ(showsImage("cancelled@2x"), row.stamped);
   }
+  // The stamp covers none of the card's lines.
+  const screens::EventCard stamped = draw(event({{"status", "Cancelled"}}), {});
+  ASSERT_NE(stamped.stamp, nullptr);
+  const port::Rect stamp = stamped.stamp->contentBounds();
+  for (const char* line : {"200 N Spring St", "Los Angeles, CA 90012", "CANCELLED"}) {
+    const auto text = run.h.driver().findText(line);
+    ASSERT_NE(text, nullptr) << line;
+    const port::Rect box = text->contentBounds();
+    EXPECT_TRUE(box.xMin >= stamp.xMax || box.xMax <= stamp.xMin || box.yMin >= stamp.yMax || box.yMax <= stamp.yMin)
+        << line << " lies under the stamp";
+  }
+
   const screens::EventCard plain = draw(event({{"status", "Cancelled"}}), {.stampWhenCancelled = false});
   EXPECT_EQ(plain.stamp, nullptr);
   EXPECT_FALSE(showsImage("cancelled@2x"));
