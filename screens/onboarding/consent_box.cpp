@@ -10,9 +10,11 @@ constexpr double kBoxWidth = 254;
 constexpr double kBoxHeight = 256;
 constexpr double kTitleAbove = 110;  // of the centre
 constexpr double kTextAbove = 40;
-constexpr double kTermsBelow = 14;
+// OK above CANCEL above TERMS, as on the registration's consent box, so that
+// the same button stands in the same place in both.
+constexpr double kOkBelow = 14;
 constexpr double kCancelBelow = 64;
-constexpr double kOkBelow = 104;
+constexpr double kTermsBelow = 104;
 
 }  // namespace
 

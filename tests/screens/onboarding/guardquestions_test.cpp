@@ -227,6 +227,10 @@ TEST(GuardQuestions, PagesSlideOneAtATimeUnderTheirDots) {
   EXPECT_TRUE(q.on.run.h.shows("Submit and Confirm"));
   EXPECT_TRUE(q.on.run.h.shows(
       "I agree to the terms and conditions and hereby authorize Orvik Security to perform a background check on me."));
+  // OK, CANCEL and TERMS from the top, as on the registration's consent box.
+  const auto middleOf = [&](const char* id) { return q.on.run.h.driver().findId(id)->contentBounds().center().y; };
+  EXPECT_LT(middleOf("consent-ok"), middleOf("consent-cancel"));
+  EXPECT_LT(middleOf("consent-cancel"), middleOf("consent-terms"));
 
   // Leaving in the middle and coming back starts again on question 1.
   q.on.press("consent-cancel");
