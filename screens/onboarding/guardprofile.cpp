@@ -25,10 +25,19 @@ constexpr double kStarSpacing = 24;
 constexpr double kEditBelow = 190;       // the edit button's centre, below the card's top
 constexpr double kNoteAboveBottom = 40;  // of the note's centre
 
+constexpr double kCountRightOfStars = 18;  // the count's left edge, right of the last star's centre
+
 // The rating of a record; a record without one shows no stars lit.
 double ratingOf(const core::Record& user) {
   const auto rating = user.is_object() ? user.find("guardRating") : user.end();
   return rating != user.end() && rating->is_number() ? rating->get<double>() : 0;
+}
+
+// What the stars stand for: "No ratings yet", "1 rating", "12 ratings".
+std::string ratingCountText(const core::Record& user) {
+  const std::int64_t count = core::wholeOf(user, "totalratings");
+  if (count <= 0) return "No ratings yet";
+  return std::to_string(count) + (count == 1 ? " rating" : " ratings");
 }
 
 }  // namespace
@@ -77,7 +86,7 @@ void GuardProfile::create(const engine::SceneEvent& /*event*/) {
 void GuardProfile::show(const engine::SceneEvent& event) {
   DrawerScreen::show(event);
   if (event.phase != engine::Phase::Did) return;
-  drawStars(ratingOf(app_.session().myData));
+  drawStars(app_.session().myData);
   app_.backend().fetchCurrentUser(
       viewLifetime().guard([this](const backend::Result& result) { ratingFetched(result); }));
 }
@@ -89,17 +98,25 @@ void GuardProfile::ratingFetched(const backend::Result& result) {
     app_.print("the rating could not be fetched: " + result.errorText());
     return;
   }
-  drawStars(ratingOf(result.response));
+  drawStars(result.response);
 }
 
-void GuardProfile::drawStars(double rating) {
+void GuardProfile::drawStars(const core::Record& user) {
   stars_->removeAll();
-  const auto frames = starFrames(rating);
+  const auto frames = starFrames(ratingOf(user));
+  double lastStar = cardCenterX_ - kFirstStarLeft;
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    auto star = stars_->insert(app_.qx().qxImageRect(
-        6, cardCenterX_ - kFirstStarLeft + kStarSpacing * static_cast<double>(i), starsY_, frames[i]));
+    lastStar = cardCenterX_ - kFirstStarLeft + kStarSpacing * static_cast<double>(i);
+    auto star = stars_->insert(app_.qx().qxImageRect(6, lastStar, starsY_, frames[i]));
     star->setId("star" + std::to_string(i + 1));
   }
+  engine::TextStyle style;
+  style.fontSize = 12;
+  style.color = qx::kAccent;
+  auto count = app_.display().newText(ratingCountText(user), style, stars_.get());
+  count->setAnchor(0, 0.5);
+  count->setPosition(lastStar + kCountRightOfStars, starsY_);
+  count->setId("ratingCount");
 }
 
 }  // namespace screens

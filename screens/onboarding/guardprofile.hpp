@@ -22,7 +22,8 @@ class GuardProfile final : public DrawerScreen {
  private:
   void ratingFetched(const backend::Result& result);
   // The five stars for the rating, replacing any shown.
-  void drawStars(double rating);
+  // The star row and, right of it, how many ratings it stands for.
+  void drawStars(const core::Record& user);
 
   engine::GroupPtr stars_;
   double cardCenterX_ = 0;

@@ -132,7 +132,8 @@ void paintProfileCard(QPainter& p, const QSizeF& size) {
   darkPanel(p, box, 8);
   hairline(p, box.left() + 20, box.right() - 20, box.top() + 50);
   hairline(p, box.left() + 20, box.right() - 20, box.top() + 104);
-  drawGlyph(p, Glyph::phone, QRectF(box.left() + 22, box.top() + 62, 16, 16), color::gold, 1.8);
+  // On the middle of the mobile number's line (its top 70 units down, size 20).
+  drawGlyph(p, Glyph::phone, QRectF(box.left() + 22, box.top() + 73, 16, 16), color::gold, 1.8);
 }
 
 void paintMessageField(QPainter& p, const QSizeF& size) {

@@ -65,6 +65,28 @@ TEST(GuardProfile, TheStarsShowTheFetchedRating) {
   EXPECT_EQ(p.on.user()["guardRating"], 2) << "the fetched record does not replace myData";
 }
 
+TEST(GuardProfile, BesideTheStarsStandsHowManyRatingsTheyCount) {
+  const struct {
+    nlohmann::json count;
+    const char* text;
+  } rows[] = {{nullptr, "No ratings yet"}, {0, "No ratings yet"}, {1, "1 rating"}, {12, "12 ratings"}};
+  Profile p(0);
+  ASSERT_TRUE(p.on.run.fake().answer("fetchCurrentUser", {{"objectId", "g7"}}));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    p.on.open("approval");
+    p.on.open("guardprofile");
+    nlohmann::json user = {{"objectId", "g7"}, {"guardRating", 4}};
+    if (!row.count.is_null()) user["totalratings"] = row.count;
+    ASSERT_TRUE(p.on.run.fake().answer("fetchCurrentUser", user));
+    p.on.run.h.settle();
+    const auto shown = p.on.run.h.findId("ratingCount");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->describe(), row.text);
+    EXPECT_GT(shown->contentBounds().xMin, p.on.run.h.findId("star5")->contentBounds().xMax) << "right of the stars";
+  }
+}
+
 TEST(GuardProfile, AFailedFetchLeavesTheHeldRating) {
   Profile p(3);
   ASSERT_TRUE(p.on.run.fake().fail("fetchCurrentUser", "The Internet connection appears to be offline."));
