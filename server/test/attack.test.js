@@ -150,16 +150,21 @@ describe('accounts', () => {
   });
 
   it('a sign-up sets no kind, answers or documents of its own', async () => {
+    const kind = 'A new account must say whether it is a Client or a Guard (UserType).';
     const cases = [
-      ['UserType Admin', { UserType: 'Admin' }],
+      ['no UserType', {}, kind],
+      ['UserType null', { UserType: null }, kind],
+      ['UserType Admin', { UserType: 'Admin' }, kind],
+      ['UserType client, lower case', { UserType: 'client' }, kind],
       ['answeredQuestions true', { UserType: 'Guard', answeredQuestions: true }],
       ['uploadedPics true', { UserType: 'Guard', uploadedPics: true }],
       ['a one-letter password', { UserType: 'Guard', password: 'x' }],
       ['a 7-byte password', { UserType: 'Guard', password: 'abcdefg' }],
     ];
-    for (const [label, extra] of cases) {
+    for (const [label, extra, text] of cases) {
       const email = h.uniqueEmail('cheat');
-      await refusedClearly(h.api.raw('POST', '/users', { body: { username: email, email, password: 'pw-123456', ...extra } }), label);
+      const refusal = await refusedClearly(h.api.raw('POST', '/users', { body: { username: email, email, password: 'pw-123456', ...extra } }), label);
+      if (text) assert.equal(refusal.error, text, label);
       assert.deepEqual(await h.findMaster('_User', { email }), [], `${label}: no account`);
     }
     const short = await refusedClearly(h.api.callRaw('newclient', { username: h.uniqueEmail('short'), password: 'abcdefg' }), 'newclient, 7 bytes');

@@ -21,6 +21,7 @@ const CREDENTIALS = ['GuardCard', 'Driver', 'CPRCard', 'Shield', 'GunLicense'];
 const FILES = ['userPhoto', ...CREDENTIALS];
 const ANSWERS = [...TEXT_ANSWER_STORES, 'Language', 'jobType', 'medstext', ...CREDENTIALS, 'location', ...ADDRESS];
 const USER_TYPES = ['Client', 'Guard'];
+const USER_TYPE_MISSING = 'A new account must say whether it is a Client or a Guard (UserType).';
 
 const bytes = (value) => Buffer.byteLength(value, 'utf8');
 const text = (max) => (value) => typeof value === 'string' && bytes(value) <= max;
@@ -88,6 +89,8 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
     }
   }
   if (creating) {
+    // The kind decides what the account sees and is offered: never guessed.
+    if (!USER_TYPES.includes(user.get('UserType'))) throw invalid(USER_TYPE_MISSING);
     for (const field of SIGN_UP_FALSE) {
       if (changed(field) && user.get(field) !== false) throw forbidden(`${field} is false at sign-up`);
     }
