@@ -91,6 +91,40 @@ describe('installations', () => {
     assert.deepEqual(holders.map((i) => [i.objectId, i.user?.objectId]), [[installation.objectId, owner.id]]);
   });
 
+  it('a refused hand-over of another user\'s device changes nothing; the device itself still hands it on', async () => {
+    const deviceId = crypto.randomUUID();
+    const onDevice = (user, body) => fetch(`${h.api.serverURL}/installations`, {
+      method: 'POST',
+      headers: { ...h.api.headers({ sessionToken: user.sessionToken }), 'X-Parse-Installation-Id': deviceId },
+      body: JSON.stringify({ installationId: deviceId, ...body }),
+    }).then(async (response) => ({ status: response.status, body: await response.json() }));
+    const first = await h.makeClient('device-first', { card: false });
+    const next = await h.makeClient('device-next', { card: false });
+    const android = { deviceType: 'android', deviceToken: `test-${crypto.randomBytes(6).toString('hex')}`, pushType: 'gcm', GCMSenderId: '123456789012' };
+    const made = await onDevice(first, { ...android, user: first.pointer });
+    assert.equal(made.status, 201, JSON.stringify(made.body));
+    const path = `/installations/${made.body.objectId}`;
+
+    const thirdToken = await h.makeDevice(await h.makeClient('device-third', { card: false }));
+    const refusals = [
+      ['a bad deviceType', { deviceType: 'windows' }, 142],
+      ['an unknown field', { pwned: 1 }, 142],
+      ['a third user\'s device token', { deviceToken: thirdToken }, undefined],
+    ];
+    for (const [label, body, code] of refusals) {
+      await refusedClearly(onDevice(next, { ...android, ...body, user: next.pointer }), label, code);
+      assert.equal((await first.raw('GET', path)).status, 200, `${label}: its user still reads it`);
+      assert.notEqual((await next.raw('GET', path)).status, 200, `${label}: the other user does not`);
+    }
+    const stored = await h.getMaster('_Installation', made.body.objectId);
+    assert.deepEqual([stored.user.objectId, Object.keys(stored.ACL)], [first.id, [first.id]]);
+
+    assert.equal((await onDevice(next, { ...android, user: next.pointer })).status, 200, 'the device hands it on');
+    assert.equal((await next.raw('GET', path)).status, 200);
+    assert.notEqual((await first.raw('GET', path)).status, 200);
+    assert.equal((await h.getMaster('_Installation', made.body.objectId)).user.objectId, next.id);
+  });
+
   it('its user still links and updates its own', async () => {
     const mine = await h.makeClient('installer', { card: false });
     const unlinked = { deviceType: 'ios', deviceToken: `test-${crypto.randomBytes(6).toString('hex')}`, badge: 0 };
