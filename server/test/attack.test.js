@@ -394,6 +394,48 @@ describe('jobs', () => {
   });
 });
 
+describe('removed accounts', () => {
+  const pushesOf = async (device, custom) => (await h.relayMessages(device, { count: 1, ms: 5000 }))
+    .filter((m) => m.data.custom === custom);
+
+  it('a Guard who removes its account gives up its coming places, offered again to the others', async () => {
+    const client = await h.makeClient('removed-guard-client');
+    const leaving = await h.makeGuard({ tag: 'removed-guard', at: NEAR });
+    const staying = await h.makeGuard({ tag: 'removed-guard-next', at: NEAR });
+    const device = await h.makeDevice(staying);
+    const event = await offeredEvent(client, { numGuards: 1, start: h.startIn(24 * 5) });
+    assert.equal((await accept(leaving, event.objectId, 0, 1)).body.result, 'Accepted');
+    assert.equal((await accept(staying, event.objectId, 1, 1)).body.result, 'Full', 'the one place is taken');
+    const seen = await h.relayMessages(device, { count: 1, ms: 3000 });
+
+    assert.equal((await leaving.raw('DELETE', `/users/${leaving.id}`)).status, 200);
+    const since = seen.length ? seen[seen.length - 1].seq : 0;
+    const { messages } = await h.relay(device, { since, wait: 5 });
+    assert.ok(messages.some((m) => m.data.custom === 'newjob'), 'the place is offered again');
+    assert.equal((await accept(staying, event.objectId, 0, 1)).body.result, 'Accepted');
+    const accepted = await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId), answer: 'Accepted' });
+    assert.deepEqual(accepted.map((o) => o.guard.objectId), [staying.id]);
+  });
+
+  it('a Client who removes its account cancels its coming events, soon or not, and their guards are told', async () => {
+    const client = await h.makeClient('removed-client');
+    const guard = await h.makeGuard({ tag: 'removed-client-guard', at: NEAR });
+    const device = await h.makeDevice(guard);
+    const later = await offeredEvent(client, { start: h.startIn(24 * 6) });
+    assert.equal((await accept(guard, later.objectId)).body.result, 'Accepted');
+    const soon = await h.storeEvent(client, { start: h.startIn(2) });
+    await h.storeAcceptedOffers(soon, [guard]);
+    const past = await h.storeEvent(client, { start: Date.now() - 48 * h.HOUR, status: 'Completed' });
+
+    assert.equal((await client.raw('DELETE', `/users/${client.id}`)).status, 200);
+    for (const id of [later.objectId, soon]) assert.equal((await h.getMaster('ClientEvent', id)).status, 'Cancelled', id);
+    assert.equal((await h.getMaster('ClientEvent', past)).status, 'Completed', 'an event over stays as it was');
+    assert.equal((await pushesOf(device, 'cancelledjob')).length >= 1, true, 'the guard is told');
+    const jobs = (await guard.call('getJobs', { ownerId: guard.pointer })).filter((job) => job.objectId);
+    assert.deepEqual(jobs.map((job) => job.status), ['Cancelled', 'Cancelled'], 'the guard\'s list shows them cancelled');
+  });
+});
+
 describe('files', () => {
   let guard;
   let stranger;
