@@ -26,6 +26,7 @@ const { applySchema } = require('./lib/schema');
 const { applyIndexes } = require('./lib/indexes');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
+const { trustBalancerHop } = require('./lib/callerAddress');
 const geocoder = require('./lib/geocoder');
 const mapLibrary = require('./lib/mapLibrary');
 const { applyAppConfig } = require('./lib/appConfig');
@@ -96,8 +97,6 @@ async function main() {
     // Failed sign-ins of an account are counted in the database (so on all
     // processes at once); the tenth in a row locks it for 15 minutes.
     accountLockout: { duration: 15, threshold: 10, unlockOnPasswordReset: true },
-    // The balancer on the loopback forwards the caller's address.
-    trustProxy: several ? 'loopback' : [],
     // Options whose defaults are changing, set to the coming values.
     pages: { encodePageParamHeaders: true },
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
@@ -122,6 +121,12 @@ async function main() {
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
+  // The balancer on the loopback forwards the caller's address (its own last
+  // X-Forwarded-For entry; what a caller wrote before it never counts). Set
+  // here, on the app Parse Server is mounted in, whose setting it inherits:
+  // the caller's address is what the master key's address rule and the
+  // sign-up limits judge.
+  app.set('trust proxy', several ? trustBalancerHop : false);
   app.use(serverTiming());
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));

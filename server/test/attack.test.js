@@ -208,6 +208,55 @@ describe('accounts', () => {
     await h.api.raw('DELETE', `/users/${made.objectId}`, h.master);
   });
 
+  it('sign-ups are limited per caller address, as the balancer tells it, and per device', async () => {
+    const limit = Number(h.settings.SIGN_UPS_PER_ADDRESS);
+    const perDevice = Number(h.settings.SIGN_UPS_PER_DEVICE);
+    const octet = () => crypto.randomInt(1, 255);
+    // What the balancer says of a caller: its address as the last entry.
+    const signUp = (server, headers, email = h.uniqueEmail('signup-spree')) => fetch(`${server}/users`, {
+      method: 'POST',
+      headers: { ...h.api.headers(), ...headers },
+      body: JSON.stringify({ username: email, email, password: 'pw-123456', UserType: 'Guard' }),
+    }).then(async (response) => {
+      const body = await response.json();
+      if (body.objectId) h.trackUser(body.objectId);
+      return { status: response.status, body };
+    });
+    const newclient = (server, headers) => fetch(`${server}/functions/newclient`, {
+      method: 'POST',
+      headers: { ...h.api.headers(), ...headers },
+      body: JSON.stringify({ username: h.uniqueEmail('signup-spree'), password: 'pw-123456', firstName: 'A', lastName: 'B' }),
+    }).then(async (response) => {
+      const body = await response.json();
+      if (body.result?.objectId) h.trackUser(body.result.objectId);
+      return { status: response.status, body };
+    });
+    const processes = h.processApis.map((api) => api.serverURL);
+    const caller = `198.51.100.${octet()}`;
+    const asSeen = { 'X-Forwarded-For': `203.0.113.9, ${caller}` };
+    const answers = [];
+    for (let i = 0; i < limit; i++) {
+      answers.push(await (i % 2 ? newclient : signUp)(processes[i % processes.length], asSeen));
+    }
+    assert.ok(answers.every((a) => a.status === 201 || a.status === 200), JSON.stringify(answers.find((a) => a.status >= 300)));
+    for (const [label, call] of [['a sign-up', signUp], ['newclient', newclient]]) {
+      const refusal = await refusedClearly(call(processes[0], asSeen), `${label} over the limit`, 155);
+      assert.equal(refusal.error, 'Too many accounts were made from this address in a short time; please try again in an hour.');
+    }
+    // Another caller is not held back; one that writes the header itself is
+    // not believed: its own address is the one counted.
+    assert.equal((await signUp(processes[1 % processes.length], { 'X-Forwarded-For': `198.51.100.${octet()}` })).status, 201);
+    assert.equal((await signUp(h.api.serverURL, { 'X-Forwarded-For': caller })).status, 201, 'a forged address through the balancer');
+
+    const device = { 'X-Parse-Installation-Id': crypto.randomUUID() };
+    const fromDevice = [];
+    for (let i = 0; i <= perDevice; i++) {
+      fromDevice.push(await signUp(processes[i % processes.length], { ...device, 'X-Forwarded-For': `198.51.${octet()}.${octet()}` }));
+    }
+    assert.deepEqual(fromDevice.map((a) => a.status), [...Array(perDevice).fill(201), 400]);
+    assert.equal(fromDevice[perDevice].body.error, 'Too many accounts were made on this device in a short time; please try again in an hour.');
+  });
+
   it('an approved guard who moves home loses the approval', async () => {
     const approved = await h.makeGuard();
     assert.equal((await approved.raw('PUT', `/users/${approved.id}`, { location: h.geoPoint(34.42, -119.70), city: 'Santa Barbara' })).status, 200);

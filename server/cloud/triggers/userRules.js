@@ -11,6 +11,7 @@ const { giveFilesUrls } = require('../lib/files');
 const { uploaderOf } = require('../lib/storedFiles');
 const { controlsIn } = require('../lib/params');
 const { NAME_LENGTH } = require('../lib/names');
+const { spendSignUp } = require('../lib/signUpLimits');
 
 const SERVER_ONLY = ['welcomedAt', 'stripename', 'last4', 'cardmonth', 'cardyear', 'cardzip'];
 const FIGURES = ['guardRating', 'totalstars', 'totalratings']; // 0 at sign-up, then the service's
@@ -116,6 +117,10 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
     const uploader = await uploaderOf(user.get(field).name());
     if (!uploader || uploader !== request.user?.id) throw forbidden(`${field} must be a file you uploaded`);
   }
+
+  // A sign-up over REST is counted against its caller; one made by a cloud
+  // function ("newclient", which has no address here) was counted there.
+  if (creating && request.ip) await spendSignUp(request);
 
   const isGuard = user.get('UserType') !== 'Client';
   if (creating) {
