@@ -27,6 +27,7 @@ const { applyIndexes } = require('./lib/indexes');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
 const { trustBalancerHop } = require('./lib/callerAddress');
+const { userIdOfSession } = require('./lib/sessionUser');
 const geocoder = require('./lib/geocoder');
 const mapLibrary = require('./lib/mapLibrary');
 const { applyAppConfig } = require('./lib/appConfig');
@@ -136,7 +137,7 @@ async function main() {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
     app.use('/relay', runtime.relay.router());
   }
-  app.use('/geocode', geocoder.router({ houses: searchedHouses }));
+  app.use('/geocode', geocoder.router({ houses: searchedHouses, userOfSession: (token) => userIdOfSession(global.Parse, token) }));
   app.use('/maps-library', mapLibrary.router());
   // The card processor's stand-in, at the processor's own paths (/v1/...).
   if (cardStandIn.servedHere(settings)) {

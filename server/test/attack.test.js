@@ -521,6 +521,39 @@ describe('files', () => {
   });
 });
 
+describe('address look-up', () => {
+  const lookUp = (base, path, params, user) => fetch(`${base}/${path}?${new URLSearchParams({ format: 'jsonv2', ...params })}`, {
+    headers: user ? { 'X-Parse-Session-Token': user.sessionToken } : {},
+  }).then(async (response) => ({ status: response.status, body: await response.json() }));
+  const processes = h.processApis.map((api) => api.serverURL.replace(/\/parse$/, '/geocode'));
+
+  it('serves signed-in users only, keeps typed streets to their user, and holds its cap', async () => {
+    const spam = { q: '7 Call Now For Refund St, Los Angeles, CA 90012', limit: 1 };
+    for (const base of processes) assert.equal((await lookUp(base, 'search', spam)).status, 401, 'without a session');
+    const writer = await h.makeClient('geocode-writer', { card: false });
+    const reader = await h.makeClient('geocode-reader', { card: false });
+    const [stored] = (await lookUp(processes[0], 'search', spam, writer)).body;
+    for (const base of processes) {
+      const { body } = await lookUp(base, 'reverse', { lat: stored.lat, lon: stored.lon }, reader);
+      assert.ok(!JSON.stringify(body).includes('Refund'), `another user, ${base}`);
+    }
+    // A flood of typed streets, spread over the processes at once.
+    const { MAX_HOUSES_PER_USER, TABLE } = require('../lib/searchedHouses');
+    const flood = Array.from({ length: MAX_HOUSES_PER_USER + 40 }, (_, i) => lookUp(processes[i % processes.length], 'search',
+      { q: `${100 + i} Flood Lane, Los Angeles, CA 90012`, limit: 1 }, writer));
+    assert.ok((await Promise.all(flood)).every((a) => a.status === 200));
+    const { Client } = require('pg');
+    const db = new Client({ connectionString: require('../lib/runtime').databaseURI(h.settings) });
+    await db.connect();
+    try {
+      const { rows } = await db.query(`SELECT count(*)::int AS n FROM ${TABLE} WHERE user_id = $1`, [writer.id]);
+      assert.equal(rows[0].n, MAX_HOUSES_PER_USER);
+    } finally {
+      await db.end();
+    }
+  });
+});
+
 describe('another user\'s ids', () => {
   // Each function that names a user, an event, a job or a card, called by an
   // ordinary signed-in account of the right kind with the ids of another
