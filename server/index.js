@@ -20,7 +20,7 @@ const runtime = require('./lib/runtime').init(settings);
 const { databaseURI } = require('./lib/runtime');
 const { OutboxMailAdapter } = require('./lib/mailAdapter');
 const { RelayPushAdapter } = require('./lib/pushAdapter');
-const { StateFilesAdapter } = require('./lib/filesAdapter');
+const { PostgresFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
 const { applyIndexes } = require('./lib/indexes');
@@ -60,6 +60,8 @@ async function main() {
   await searchedHouses.ensureTable();
   const cardStore = new cardStandIn.ProcessorStore({ connectionString: databaseURI(settings) });
   await cardStore.ensureTables();
+  const filesAdapter = new PostgresFilesAdapter({ connectionString: databaseURI(settings), settings: () => runtime.settings });
+  await filesAdapter.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Orvik Security',
@@ -70,7 +72,7 @@ async function main() {
     cloud: path.join(__dirname, 'cloud', 'main.js'),
     serverURL,
     publicServerURL,
-    filesAdapter: new StateFilesAdapter(paths.filesDir),
+    filesAdapter,
     emailAdapter: new OutboxMailAdapter(runtime.mailer),
     push: { adapter: new RelayPushAdapter(runtime.relay) },
     verifyUserEmails: false,
@@ -164,6 +166,8 @@ async function main() {
     await applySchema(api, log);
     await applyAppConfig(api, settings, log);
     await applyIndexes(databaseURI(settings), log);
+    const taken = await filesAdapter.importFolder(paths.filesDir);
+    if (taken) log(`took ${taken} file(s) from ${paths.filesDir} into the database`);
   });
   // Pushes queued before (also by a process that stopped) go out now.
   await runtime.pushDrain.start();
@@ -182,6 +186,12 @@ async function main() {
       if (done?.length) log(`completed ${done.length} past event(s)`);
     } catch (error) {
       log('completion sweep failed:', error.message || error);
+    }
+    try {
+      const removed = await filesAdapter.removeUnlinked();
+      if (removed) log(`removed ${removed} unlinked upload(s)`);
+    } catch (error) {
+      log('removing unlinked uploads failed:', error.message || error);
     }
     try {
       const done = await attendanceStepOnce();
@@ -206,6 +216,7 @@ async function main() {
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
     await cardStore.end().catch(() => {});
+    await filesAdapter.end().catch(() => {});
     await runtime.pushDrain.stop().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});

@@ -62,6 +62,10 @@ const DEFAULTS = [
   ['SIGN_UPS_PER_ADDRESS', () => '20', 'accounts made in an hour from one caller address (as the balancer saw it)'],
   ['SIGN_UPS_PER_DEVICE', () => '5', 'accounts made in an hour from one device installation (X-Parse-Installation-Id)'],
   ['SIGN_UP_TRUSTED_ADDRESSES', () => '127.0.0.1,::1', 'caller addresses whose sign-ups are not counted: this machine (its app, tests and journeys); empty on a public server'],
+  ['UPLOADS_PER_HOUR', () => '30', 'files one user may upload in an hour'],
+  ['UPLOAD_MAX_MB', () => '10', 'the largest picture one upload may hold, in MiB'],
+  ['UPLOAD_QUOTA_MB', () => '60', 'what one user\'s uploads may take in all, in MiB'],
+  ['UNLINKED_UPLOAD_HOURS', () => '24', 'an upload no record links is removed once this many hours old'],
   ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
 ];
 

@@ -492,7 +492,7 @@ describe('files', () => {
   before(async () => {
     guard = await h.makeGuard({ approved: false });
     stranger = await h.makeClient('peeker', { card: false });
-    card = (await upload(guard, 'guardcard.jpg', 'image/jpeg')).body;
+    card = (await upload(guard, 'guardcard.png', 'image/png')).body;
     assert.equal((await guard.raw('PUT', `/users/${guard.id}`, { GuardCard: { __type: 'File', name: card.name, url: card.url } })).status, 200);
   });
 
@@ -511,12 +511,79 @@ describe('files', () => {
     assert.equal((await download(card.url, null, true)).status, 200, 'the administration');
   });
 
+  it('an upload is the picture its name says, within one picture\'s size', async () => {
+    const uploader = await h.makeGuard({ approved: false });
+    const zip = Buffer.concat([Buffer.from('PK\u0003\u0004'), Buffer.alloc(64)]);
+    const jpeg = Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.alloc(64)]);
+    const max = Number(h.settings.UPLOAD_MAX_MB) * 1024 * 1024;
+    const refused = [
+      ['ZIP bytes named .png', 'archive.png', 'image/png', zip],
+      ['ZIP bytes named .jpg', 'archive.jpg', 'image/jpeg', zip],
+      ['PNG bytes named .jpg', 'swapped.jpg', 'image/jpeg', gradientPng(8, 8)],
+      ['JPEG bytes named .png', 'swapped.png', 'image/png', jpeg],
+      ['one byte over the largest picture', 'huge.jpg', 'image/jpeg', Buffer.concat([jpeg, Buffer.alloc(max + 1 - jpeg.length)])],
+    ];
+    for (const [label, name, type, body] of refused) {
+      const answer = await upload(uploader, name, type, body);
+      assert.notEqual(answer.status, 201, label);
+      assert.equal(typeof answer.body?.error, 'string', label);
+    }
+    assert.equal((await upload(uploader, 'photo.jpg', 'image/jpeg', jpeg)).status, 201, 'a JPEG');
+    assert.equal((await upload(uploader, 'photo.png', 'image/png')).status, 201, 'a PNG');
+  });
+
+  it('one user\'s uploads keep to a rate and a quota, also at once across processes', async () => {
+    const perHour = Number(h.settings.UPLOADS_PER_HOUR);
+    const spree = await h.makeGuard({ approved: false });
+    const answers = await Promise.all(Array.from({ length: perHour + 5 }, (_, i) => fetch(`${h.processApis[i % h.processApis.length].serverURL}/files/p${i}.png`, {
+      method: 'POST', headers: h.api.headers({ sessionToken: spree.sessionToken, contentType: 'image/png' }), body: gradientPng(8, 8),
+    }).then(async (response) => ({ status: response.status, body: await response.json() }))));
+    assert.equal(answers.filter((a) => a.status === 201).length, perHour);
+    const over = answers.find((a) => a.status !== 201);
+    assert.deepEqual([over.body.code, over.body.error], [155, 'Too many uploads in a short time; please try again in an hour.']);
+
+    const hoarder = await h.makeGuard({ approved: false });
+    const picture = Number(h.settings.UPLOAD_MAX_MB) * 1024 * 1024;
+    const fits = Math.floor(Number(h.settings.UPLOAD_QUOTA_MB) * 1024 * 1024 / picture);
+    const big = Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.alloc(picture - 4)]);
+    const stored = await Promise.all(Array.from({ length: fits + 2 }, (_, i) => fetch(`${h.processApis[i % h.processApis.length].serverURL}/files/big${i}.jpg`, {
+      method: 'POST', headers: h.api.headers({ sessionToken: hoarder.sessionToken, contentType: 'image/jpeg' }), body: big,
+    }).then((response) => response.status)));
+    assert.equal(stored.filter((status) => status === 201).length, fits, stored.join());
+  });
+
+  it('uploads no record links are removed once old; linked and fresh ones stay', async () => {
+    const { PostgresFilesAdapter, TABLE } = require('../lib/filesAdapter');
+    const owner = await h.makeGuard({ approved: false });
+    const linked = (await upload(owner, 'linked.png', 'image/png')).body;
+    const unlinked = (await upload(owner, 'unlinked.png', 'image/png')).body;
+    const fresh = (await upload(owner, 'fresh.png', 'image/png')).body;
+    assert.equal((await owner.raw('PUT', `/users/${owner.id}`, { userPhoto: { __type: 'File', name: linked.name, url: linked.url } })).status, 200);
+    const files = new PostgresFilesAdapter({ connectionString: require('../lib/runtime').databaseURI(h.settings) });
+    try {
+      const hours = Number(h.settings.UNLINKED_UPLOAD_HOURS);
+      await files.pool.query(`UPDATE ${TABLE} SET created_at = now() - $2::interval WHERE name = ANY($1::text[])`,
+        [[linked.name, unlinked.name], `${hours + 1} hours`]);
+      await files.removeUnlinked();
+      const { rows } = await files.pool.query(`SELECT name FROM ${TABLE} WHERE name = ANY($1::text[]) ORDER BY name`, [[linked.name, unlinked.name, fresh.name]]);
+      assert.deepEqual(rows.map((r) => r.name), [linked.name, fresh.name].sort());
+    } finally {
+      await files.end();
+    }
+    const read = (file) => fetch(file.url, { headers: { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-Session-Token': owner.sessionToken } });
+    assert.equal((await read(linked)).status, 200);
+    assert.notEqual((await read(unlinked)).status, 200);
+    assert.deepEqual(await h.findMaster('StoredFile', { name: unlinked.name }), []);
+  });
+
   it('uploads need a session and are pictures only; nobody links another\'s upload', async () => {
     assert.notEqual((await upload(null, 'anon.jpg', 'image/jpeg')).status, 201, 'without a session');
     for (const [name, type] of [['evil.js', 'text/javascript'], ['page.html', 'text/html'], ['x.svg', 'image/svg+xml'], ['noext', 'text/javascript']]) {
       assert.notEqual((await upload(guard, name, type, Buffer.from('alert(1)'))).status, 201, name);
     }
     await refusedClearly(stranger.raw('PUT', `/users/${stranger.id}`, { userPhoto: { __type: 'File', name: card.name, url: card.url } }), 'linking another\'s credential');
+    await refusedClearly(stranger.raw('PUT', `/users/${stranger.id}`, { userPhoto: { __type: 'File' } }), 'a file without a name');
+    for (const api of h.processApis) assert.equal((await api.raw('GET', '/health')).status, 200, 'every process still serves');
     assert.equal((await download(card.url)).status, 403, 'still private');
   });
 });

@@ -26,7 +26,7 @@ const USER_TYPE_MISSING = 'A new account must say whether it is a Client or a Gu
 
 const bytes = (value) => Buffer.byteLength(value, 'utf8');
 const text = (max) => (value) => typeof value === 'string' && bytes(value) <= max;
-const isFile = (value) => value instanceof Parse.File;
+const isFile = (value) => value instanceof Parse.File && Boolean(value.name());
 
 // The type and size of every field a user may write; any other is refused.
 const FIELD_RULES = {
