@@ -3,9 +3,10 @@
 // leaves nobody waiting on it: a Guard is withdrawn from every job that has
 // not started, each place offered again as when a guard gives one up, and a
 // Client's pending events that have not started are cancelled, their guards
-// told. Each step is the app's own (the guard's withdrawal through
-// "acceptjob", the Client's cancellation) and may run again harmlessly, so
-// a removal that fails half-way is refused and simply asked again.
+// told; the houses it typed into the address look-up are forgotten. Each
+// step is the app's own (the guard's withdrawal through "acceptjob", the
+// Client's cancellation) and may run again harmlessly, so a removal that
+// fails half-way is refused and simply asked again.
 const triggers = require('parse-server/lib/triggers');
 const runtime = require('../../lib/runtime');
 const booking = require('../lib/booking');
@@ -13,6 +14,7 @@ const records = require('../lib/records');
 const sql = require('../lib/sql');
 const { emailOf, isClient } = require('../lib/caller');
 const { offerAgain } = require('../lib/attendance');
+const { TABLE: SEARCHED_HOUSES } = require('../../lib/searchedHouses');
 
 // The guard's accepted jobs of pending events that have not started.
 async function comingJobs(guardId, now) {
@@ -55,4 +57,7 @@ Parse.Cloud.beforeDelete(Parse.User, async (request) => {
   const now = Date.now();
   if (isClient(user)) await cancelClientEvents(user, now);
   else await withdrawGuard(user, now);
+  // What the user typed into the address look-up goes with it (its
+  // uploads, linked by nothing now, go with the sweep's next round).
+  await runtime.sql.query(`DELETE FROM ${SEARCHED_HOUSES} WHERE user_id = $1`, [user.id]);
 });
