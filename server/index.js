@@ -180,6 +180,7 @@ async function main() {
   // check-outs) goes round with it, under a lock of its own.
   const { completePastEventsOnce } = require('./cloud/lib/completion');
   const { attendanceStepOnce } = require('./cloud/lib/attendanceWork');
+  let lastUploadsRound = 0;
   const sweep = async () => {
     try {
       const done = await completePastEventsOnce();
@@ -187,11 +188,16 @@ async function main() {
     } catch (error) {
       log('completion sweep failed:', error.message || error);
     }
-    try {
-      const removed = await filesAdapter.removeUnlinked();
-      if (removed) log(`removed ${removed} unlinked upload(s)`);
-    } catch (error) {
-      log('removing unlinked uploads failed:', error.message || error);
+    // Unlinked uploads: once an hour is soon enough (a round reads every
+    // link); the statement may run in both processes alike.
+    if (Date.now() - lastUploadsRound >= 3600 * 1000) {
+      lastUploadsRound = Date.now();
+      try {
+        const removed = await filesAdapter.removeUnlinked();
+        if (removed) log(`removed ${removed} unlinked upload(s)`);
+      } catch (error) {
+        log('removing unlinked uploads failed:', error.message || error);
+      }
     }
     try {
       const done = await attendanceStepOnce();

@@ -90,11 +90,13 @@ class PostgresFilesAdapter {
   // Uploads of users linked by no record once they are `hours` old (an
   // upload that was never used, a picture since replaced), with the records
   // of their uploaders. One statement: it may run in every process at once.
+  // The linked names are read once (a hashed set), not looked up per file.
   async removeUnlinked(hours = this.setting('UNLINKED_UPLOAD_HOURS')) {
-    const linked = LINKS.map(([table, column]) => `EXISTS (SELECT 1 FROM "${table}" WHERE "${column}" = f.name)`).join(' OR ');
+    const linked = LINKS.map(([table, column]) => `SELECT "${column}" FROM "${table}" WHERE "${column}" IS NOT NULL`).join(' UNION ALL ');
     const { rows } = await this.pool.query(`
       WITH gone AS (
-        DELETE FROM ${TABLE} f WHERE f.uploader IS NOT NULL AND f.created_at < now() - $1::interval AND NOT (${linked})
+        DELETE FROM ${TABLE} f WHERE f.uploader IS NOT NULL AND f.created_at < now() - $1::interval
+          AND f.name NOT IN (${linked})
         RETURNING f.name),
       records AS (DELETE FROM "StoredFile" s USING gone WHERE s."name" = gone.name RETURNING s."name")
       SELECT name FROM gone WHERE (SELECT count(*) FROM records) >= 0`, [`${Number(hours)} hours`]);
@@ -109,7 +111,12 @@ class PostgresFilesAdapter {
     for (const entry of fs.readdirSync(directory, { withFileTypes: true })) {
       if (!entry.isFile()) continue;
       const file = path.join(directory, entry.name);
-      const name = decodeURIComponent(entry.name);
+      let name;
+      try {
+        name = decodeURIComponent(entry.name);
+      } catch {
+        continue; // not a name this server wrote
+      }
       const bytes = fs.readFileSync(file);
       await this.pool.query(`INSERT INTO ${TABLE} (name, uploader, size, data)
         SELECT $1, (SELECT "uploader" FROM "StoredFile" WHERE "name" = $1 LIMIT 1), $2, $3 ON CONFLICT DO NOTHING`,
