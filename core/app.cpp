@@ -32,6 +32,7 @@ App::~App() {
   runtime_.setLifecycleListener(nullptr);
   runtime_.setPushListener(nullptr);
   scenes().setUnknownSceneListener(nullptr);
+  device_.geocoder().useSession({}, nullptr);
   lifetime_.end();
 }
 
@@ -58,6 +59,10 @@ void App::start() {
   if (debugMode()) backendLog = [this](std::string_view line) { print(line); };
   backend::BackendConfig backendConfig = backendConfigFor(options_.settings, std::move(backendLog));
   backendConfig.installationId = device_.info().installationId;
+  // The device's address lookup, when it is this backend's own, asks as
+  // the signed-in user.
+  device_.geocoder().useSession(backendConfig.serverUrl,
+                                [this] { return backend_ ? backend_->sessionToken() : std::string(); });
   backend_ = std::make_unique<SessionExpiryGuard>(
       options_.backendFactory(device_, std::move(backendConfig)),
       [this] { return signedIn(); }, [this] { sessionExpired(); });

@@ -20,12 +20,14 @@ const runtime = require('./lib/runtime').init(settings);
 const { databaseURI } = require('./lib/runtime');
 const { OutboxMailAdapter } = require('./lib/mailAdapter');
 const { RelayPushAdapter } = require('./lib/pushAdapter');
-const { StateFilesAdapter } = require('./lib/filesAdapter');
+const { PostgresFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
 const { applyIndexes } = require('./lib/indexes');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
+const { trustBalancerHop } = require('./lib/callerAddress');
+const { userIdOfSession } = require('./lib/sessionUser');
 const geocoder = require('./lib/geocoder');
 const mapLibrary = require('./lib/mapLibrary');
 const { applyAppConfig } = require('./lib/appConfig');
@@ -58,6 +60,8 @@ async function main() {
   await searchedHouses.ensureTable();
   const cardStore = new cardStandIn.ProcessorStore({ connectionString: databaseURI(settings) });
   await cardStore.ensureTables();
+  const filesAdapter = new PostgresFilesAdapter({ connectionString: databaseURI(settings), settings: () => runtime.settings });
+  await filesAdapter.ensureTable();
   const parseServer = new ParseServer({
     appId: settings.PARSE_APP_ID,
     appName: 'Orvik Security',
@@ -68,7 +72,7 @@ async function main() {
     cloud: path.join(__dirname, 'cloud', 'main.js'),
     serverURL,
     publicServerURL,
-    filesAdapter: new StateFilesAdapter(paths.filesDir),
+    filesAdapter,
     emailAdapter: new OutboxMailAdapter(runtime.mailer),
     push: { adapter: new RelayPushAdapter(runtime.relay) },
     verifyUserEmails: false,
@@ -96,8 +100,6 @@ async function main() {
     // Failed sign-ins of an account are counted in the database (so on all
     // processes at once); the tenth in a row locks it for 15 minutes.
     accountLockout: { duration: 15, threshold: 10, unlockOnPasswordReset: true },
-    // The balancer on the loopback forwards the caller's address.
-    trustProxy: several ? 'loopback' : [],
     // Options whose defaults are changing, set to the coming values.
     pages: { encodePageParamHeaders: true },
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
@@ -122,6 +124,12 @@ async function main() {
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
+  // The balancer on the loopback forwards the caller's address (its own last
+  // X-Forwarded-For entry; what a caller wrote before it never counts). Set
+  // here, on the app Parse Server is mounted in, whose setting it inherits:
+  // the caller's address is what the master key's address rule and the
+  // sign-up limits judge.
+  app.set('trust proxy', several ? trustBalancerHop : false);
   app.use(serverTiming());
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
@@ -131,7 +139,7 @@ async function main() {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
     app.use('/relay', runtime.relay.router());
   }
-  app.use('/geocode', geocoder.router({ houses: searchedHouses }));
+  app.use('/geocode', geocoder.router({ houses: searchedHouses, userOfSession: (token) => userIdOfSession(global.Parse, token) }));
   app.use('/maps-library', mapLibrary.router());
   // The card processor's stand-in, at the processor's own paths (/v1/...).
   if (cardStandIn.servedHere(settings)) {
@@ -158,6 +166,8 @@ async function main() {
     await applySchema(api, log);
     await applyAppConfig(api, settings, log);
     await applyIndexes(databaseURI(settings), log);
+    const taken = await filesAdapter.importFolder(paths.filesDir);
+    if (taken) log(`took ${taken} file(s) from ${paths.filesDir} into the database`);
   });
   // Pushes queued before (also by a process that stopped) go out now.
   await runtime.pushDrain.start();
@@ -170,12 +180,24 @@ async function main() {
   // check-outs) goes round with it, under a lock of its own.
   const { completePastEventsOnce } = require('./cloud/lib/completion');
   const { attendanceStepOnce } = require('./cloud/lib/attendanceWork');
+  let lastUploadsRound = 0;
   const sweep = async () => {
     try {
       const done = await completePastEventsOnce();
       if (done?.length) log(`completed ${done.length} past event(s)`);
     } catch (error) {
       log('completion sweep failed:', error.message || error);
+    }
+    // Unlinked uploads: once an hour is soon enough (a round reads every
+    // link); the statement may run in both processes alike.
+    if (Date.now() - lastUploadsRound >= 3600 * 1000) {
+      lastUploadsRound = Date.now();
+      try {
+        const removed = await filesAdapter.removeUnlinked();
+        if (removed) log(`removed ${removed} unlinked upload(s)`);
+      } catch (error) {
+        log('removing unlinked uploads failed:', error.message || error);
+      }
     }
     try {
       const done = await attendanceStepOnce();
@@ -200,6 +222,7 @@ async function main() {
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
     await cardStore.end().catch(() => {});
+    await filesAdapter.end().catch(() => {});
     await runtime.pushDrain.stop().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});

@@ -45,6 +45,13 @@ class Geocoder {
                        std::function<void(const ForwardGeocodeResult&)> done) = 0;
   virtual void reverse(GeoPosition position,
                        std::function<void(const ReverseGeocodeResult&)> done) = 0;
+  // The app's backend (its server URL) and the signed-in user's session
+  // token as it stands at each lookup (empty: nobody). A geocoder on that
+  // backend's own origin asks as that user; any other never sees the token.
+  virtual void useSession(std::string serverUrl, std::function<std::string()> sessionToken) {
+    (void)serverUrl;
+    (void)sessionToken;
+  }
 };
 
 }  // namespace port

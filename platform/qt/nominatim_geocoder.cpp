@@ -19,13 +19,12 @@ std::string endpoint(const std::string& base, const char* path, const QUrlQuery&
   return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-port::HttpRequest getRequest(std::string url) {
-  port::HttpRequest request;
-  request.url = std::move(url);
-  // Nominatim's usage policy asks every client to name itself.
-  request.headers = {{"User-Agent", "guardapp-desktop/1.0"}, {"Accept", "application/json"}};
-  request.timeoutMs = 15000;
-  return request;
+// Scheme, host and port alike (an empty or unreadable URL matches nothing).
+bool sameOrigin(const std::string& a, const std::string& b) {
+  const QUrl x(QString::fromStdString(a));
+  const QUrl y(QString::fromStdString(b));
+  if (!x.isValid() || !y.isValid() || x.host().isEmpty()) return false;
+  return x.scheme() == y.scheme() && x.host() == y.host() && x.port(-1) == y.port(-1);
 }
 
 std::string failure(const port::HttpResponse& response) {
@@ -131,13 +130,31 @@ port::ReverseGeocodeResult parseReverseAnswer(const port::HttpResponse& response
   return result;
 }
 
+void NominatimGeocoder::useSession(std::string serverUrl, std::function<std::string()> sessionToken) {
+  sameOriginAsBackend_ = sameOrigin(baseUrl_, serverUrl);
+  sessionToken_ = std::move(sessionToken);
+}
+
+port::HttpRequest NominatimGeocoder::request(std::string url) const {
+  port::HttpRequest request;
+  request.url = std::move(url);
+  // Nominatim's usage policy asks every client to name itself.
+  request.headers = {{"User-Agent", "guardapp-desktop/1.0"}, {"Accept", "application/json"}};
+  if (sameOriginAsBackend_ && sessionToken_) {
+    std::string token = sessionToken_();
+    if (!token.empty()) request.headers.emplace_back("X-Parse-Session-Token", std::move(token));
+  }
+  request.timeoutMs = 15000;
+  return request;
+}
+
 void NominatimGeocoder::forward(const std::string& query,
                                 std::function<void(const port::ForwardGeocodeResult&)> done) {
   QUrlQuery q;
   q.addQueryItem(QStringLiteral("q"), QString::fromStdString(query));
   q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
   q.addQueryItem(QStringLiteral("limit"), QStringLiteral("1"));
-  http_.send(getRequest(endpoint(baseUrl_, "search", q)),
+  http_.send(request(endpoint(baseUrl_, "search", q)),
              [done = std::move(done)](port::HttpResponse response) {
                if (done) done(parseSearchAnswer(response));
              });
@@ -150,7 +167,7 @@ void NominatimGeocoder::reverse(port::GeoPosition position,
   q.addQueryItem(QStringLiteral("lon"), QString::number(position.longitude, 'f', 7));
   q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
   q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
-  http_.send(getRequest(endpoint(baseUrl_, "reverse", q)),
+  http_.send(request(endpoint(baseUrl_, "reverse", q)),
              [done = std::move(done)](port::HttpResponse response) {
                if (done) done(parseReverseAnswer(response));
              });

@@ -13,7 +13,8 @@ namespace desktop {
 // Nominatim's API: GET <base>/search?q=...&format=jsonv2&limit=1 for a place,
 // GET <base>/reverse?lat=..&lon=..&format=jsonv2&addressdetails=1 for an
 // address. Requests go through the device's HTTP client, so completions run
-// on the app thread.
+// on the app thread. A service on the app's own backend (the local offline
+// look-up) gets the signed-in user's session with each request.
 class NominatimGeocoder final : public port::Geocoder {
  public:
   NominatimGeocoder(port::HttpClient& http, std::string baseUrl)
@@ -23,10 +24,15 @@ class NominatimGeocoder final : public port::Geocoder {
                std::function<void(const port::ForwardGeocodeResult&)> done) override;
   void reverse(port::GeoPosition position,
                std::function<void(const port::ReverseGeocodeResult&)> done) override;
+  void useSession(std::string serverUrl, std::function<std::string()> sessionToken) override;
 
  private:
+  port::HttpRequest request(std::string url) const;
+
   port::HttpClient& http_;
   std::string baseUrl_;
+  bool sameOriginAsBackend_ = false;
+  std::function<std::string()> sessionToken_;
 };
 
 // The answers of such a service, read into the port's types. Errors name

@@ -10,7 +10,8 @@
 // search of a grid address finds that house again. A house number and street
 // not of the grid are echoed back unverified, each at a position of its own
 // near the ZIP (or city) they name; with a store of searched houses
-// (searchedHouses.js) a reverse look-up of that position names it again.
+// (searchedHouses.js) the same user's reverse look-up of that position
+// names it again. Text that cannot be a street's name is not taken as one.
 const crypto = require('crypto');
 const express = require('express');
 const streets = require('./streets');
@@ -172,6 +173,11 @@ function parseQuery(q, cities) {
     m = street.match(/^(\d+[a-z]?(?:[-/]\d+[a-z]?)?)\s+(.+)$/i);
     if (m) { out.houseNumber = m[1]; out.road = m[2]; } else if (!/^\d+$/.test(street)) out.road = street;
   }
+  // Text that cannot be a street's name is no street: the place alone answers.
+  if (out.road && !streets.looksLikeRoad(out.road)) {
+    out.road = null;
+    out.houseNumber = null;
+  }
   return out;
 }
 
@@ -327,12 +333,21 @@ function coordinate(value, limit) {
   return Number.isFinite(n) && Math.abs(n) <= limit ? n : null;
 }
 
-// `houses`: the store of searched houses (searchedHouses.js), or null.
-function router({ houses = null } = {}) {
+// `houses`: the store of searched houses (searchedHouses.js), or null;
+// `userOfSession(token)`: the id of the user whose session the token is, or
+// null. Only the app's signed-in users look addresses up: every request
+// carries its user's X-Parse-Session-Token.
+function router({ houses = null, userOfSession }) {
   const r = express.Router();
   r.use((req, res, next) => {
-    res.set('Access-Control-Allow-Origin', '*');
-    load().then(() => next(), next);
+    userOfSession(req.get('X-Parse-Session-Token')).then((userId) => {
+      if (!userId) {
+        res.status(401).json({ error: { code: 401, message: 'Sign in to look addresses up.' } });
+        return;
+      }
+      req.userId = userId;
+      load().then(() => next(), next);
+    }, next);
   });
   r.get('/search', (req, res, next) => {
     if (!formatOk(req, res)) return;
@@ -348,7 +363,7 @@ function router({ houses = null } = {}) {
     }
     const answers = search(q, limit);
     const kept = houses ? answers.filter((a) => unverified.has(a)) : [];
-    Promise.all(kept.map((a) => houses.remember({
+    Promise.all(kept.map((a) => houses.remember(req.userId, {
       lat: Number(a.lat), lon: Number(a.lon), houseNumber: a.address.house_number, road: a.address.road,
     }))).then(() => res.json(answers), next);
   });
@@ -357,7 +372,7 @@ function router({ houses = null } = {}) {
     const lat = coordinate(req.query.lat, 90);
     const lon = coordinate(req.query.lon, 180);
     if (lat === null || lon === null) return bad(res, 'Parameters \'lat\' (-90..90) and \'lon\' (-180..180) are required numbers');
-    (houses ? houses.at(lat, lon) : Promise.resolve(null))
+    (houses ? houses.at(req.userId, lat, lon) : Promise.resolve(null))
       .then((searched) => res.json(reverse(lat, lon, searched)), next);
   });
   r.use((req, res) => res.status(404).json({ error: { code: 404, message: 'Unknown endpoint' } }));

@@ -59,6 +59,13 @@ const DEFAULTS = [
   ['COMPLETION_INTERVAL_SECONDS', () => '60', 'how often past events are marked Completed'],
   ['CHECK_IN_RADIUS_METRES', () => '150', 'a Guard checks in by position within this many metres of the event\'s place'],
   ['ARRIVAL_CODE_KEY', () => randomToken(40), 'key from which each event\'s arrival code is made (never leaves the machine)'],
+  ['SIGN_UPS_PER_ADDRESS', () => '20', 'accounts made in an hour from one caller address (as the balancer saw it)'],
+  ['SIGN_UPS_PER_DEVICE', () => '5', 'accounts made in an hour from one device installation (X-Parse-Installation-Id)'],
+  ['SIGN_UP_TRUSTED_ADDRESSES', () => '127.0.0.1,::1', 'caller addresses whose sign-ups are not counted: this machine (its app, tests and journeys); empty on a public server'],
+  ['UPLOADS_PER_HOUR', () => '30', 'files one user may upload in an hour'],
+  ['UPLOAD_MAX_MB', () => '10', 'the largest picture one upload may hold, in MiB'],
+  ['UPLOAD_QUOTA_MB', () => '60', 'what one user\'s uploads may take in all, in MiB'],
+  ['UNLINKED_UPLOAD_HOURS', () => '24', 'an upload no record links is removed once this many hours old'],
   ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
 ];
 

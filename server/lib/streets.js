@@ -105,4 +105,26 @@ function find(houseNumber, road, near = ORIGIN) {
     ...housePosition(onStreet, line, side, block, house) };
 }
 
-module.exports = { addressAt, find, roadName, NAMES };
+// Whether a typed text can be a street's name: Latin letters (accents
+// too), digits and the few marks street names use; words that can be said
+// (a vowel in every word of four letters or more, no letter three times in
+// a row), a few digits at most (a road number, never a phone number).
+const ROAD_CHARACTERS = /^[\p{Script=Latin}\d .'\u2019#&/-]+$/u;
+const UNVOWELLED = new Set(['blvd', 'bldg']);
+const MAX_ROAD_LENGTH = 60;
+const MAX_ROAD_WORDS = 8;
+const MAX_ROAD_DIGITS = 6;
+
+function looksLikeRoad(text) {
+  const road = String(text || '').trim();
+  if (road.length < 2 || road.length > MAX_ROAD_LENGTH || !ROAD_CHARACTERS.test(road)) return false;
+  if ((road.match(/\d/g) || []).length > MAX_ROAD_DIGITS) return false;
+  const plain = road.normalize('NFD').replace(/\p{Mark}/gu, '').toLowerCase();
+  const words = plain.split(/[\s.'\u2019#&/-]+/).filter(Boolean);
+  if (!words.length || words.length > MAX_ROAD_WORDS) return false;
+  if (!words.some((word) => /[a-z]{2}/.test(word))) return false;
+  return words.every((word) => !/([a-z])\1\1/.test(word)
+    && (!/^[a-z]{4,}$/.test(word) || /[aeiouy]/.test(word) || UNVOWELLED.has(word)));
+}
+
+module.exports = { addressAt, find, roadName, looksLikeRoad, NAMES };

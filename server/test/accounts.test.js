@@ -93,7 +93,13 @@ describe('pictures', () => {
     });
     assert.equal(download.status, 200);
     assert.deepEqual(Buffer.from(await download.arrayBuffer()), gradientPng(32, 32));
-    assert.ok(fs.existsSync(`${paths.filesDir}/${encodeURIComponent(photo.name)}`), 'kept in the state folder');
+    // Kept in the database, not a server's folder: every process serves it.
+    assert.ok(!fs.existsSync(`${paths.filesDir}/${encodeURIComponent(photo.name)}`), 'in no folder');
+    for (const api of h.processApis) {
+      const url = `${api.serverURL}/files/${h.settings.PARSE_APP_ID}/${encodeURIComponent(photo.name)}`;
+      const each = await fetch(url, { headers: { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-Session-Token': guard.sessionToken } });
+      assert.equal(each.status, 200, api.serverURL);
+    }
     assert.equal((await h.api.raw('GET', '/health')).status, 200);
   });
 

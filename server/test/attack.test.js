@@ -91,6 +91,40 @@ describe('installations', () => {
     assert.deepEqual(holders.map((i) => [i.objectId, i.user?.objectId]), [[installation.objectId, owner.id]]);
   });
 
+  it('a refused hand-over of another user\'s device changes nothing; the device itself still hands it on', async () => {
+    const deviceId = crypto.randomUUID();
+    const onDevice = (user, body) => fetch(`${h.api.serverURL}/installations`, {
+      method: 'POST',
+      headers: { ...h.api.headers({ sessionToken: user.sessionToken }), 'X-Parse-Installation-Id': deviceId },
+      body: JSON.stringify({ installationId: deviceId, ...body }),
+    }).then(async (response) => ({ status: response.status, body: await response.json() }));
+    const first = await h.makeClient('device-first', { card: false });
+    const next = await h.makeClient('device-next', { card: false });
+    const android = { deviceType: 'android', deviceToken: `test-${crypto.randomBytes(6).toString('hex')}`, pushType: 'gcm', GCMSenderId: '123456789012' };
+    const made = await onDevice(first, { ...android, user: first.pointer });
+    assert.equal(made.status, 201, JSON.stringify(made.body));
+    const path = `/installations/${made.body.objectId}`;
+
+    const thirdToken = await h.makeDevice(await h.makeClient('device-third', { card: false }));
+    const refusals = [
+      ['a bad deviceType', { deviceType: 'windows' }, 142],
+      ['an unknown field', { pwned: 1 }, 142],
+      ['a third user\'s device token', { deviceToken: thirdToken }, undefined],
+    ];
+    for (const [label, body, code] of refusals) {
+      await refusedClearly(onDevice(next, { ...android, ...body, user: next.pointer }), label, code);
+      assert.equal((await first.raw('GET', path)).status, 200, `${label}: its user still reads it`);
+      assert.notEqual((await next.raw('GET', path)).status, 200, `${label}: the other user does not`);
+    }
+    const stored = await h.getMaster('_Installation', made.body.objectId);
+    assert.deepEqual([stored.user.objectId, Object.keys(stored.ACL)], [first.id, [first.id]]);
+
+    assert.equal((await onDevice(next, { ...android, user: next.pointer })).status, 200, 'the device hands it on');
+    assert.equal((await next.raw('GET', path)).status, 200);
+    assert.notEqual((await first.raw('GET', path)).status, 200);
+    assert.equal((await h.getMaster('_Installation', made.body.objectId)).user.objectId, next.id);
+  });
+
   it('its user still links and updates its own', async () => {
     const mine = await h.makeClient('installer', { card: false });
     const unlinked = { deviceType: 'ios', deviceToken: `test-${crypto.randomBytes(6).toString('hex')}`, badge: 0 };
@@ -150,16 +184,21 @@ describe('accounts', () => {
   });
 
   it('a sign-up sets no kind, answers or documents of its own', async () => {
+    const kind = 'A new account must say whether it is a Client or a Guard (UserType).';
     const cases = [
-      ['UserType Admin', { UserType: 'Admin' }],
+      ['no UserType', {}, kind],
+      ['UserType null', { UserType: null }, kind],
+      ['UserType Admin', { UserType: 'Admin' }, kind],
+      ['UserType client, lower case', { UserType: 'client' }, kind],
       ['answeredQuestions true', { UserType: 'Guard', answeredQuestions: true }],
       ['uploadedPics true', { UserType: 'Guard', uploadedPics: true }],
       ['a one-letter password', { UserType: 'Guard', password: 'x' }],
       ['a 7-byte password', { UserType: 'Guard', password: 'abcdefg' }],
     ];
-    for (const [label, extra] of cases) {
+    for (const [label, extra, text] of cases) {
       const email = h.uniqueEmail('cheat');
-      await refusedClearly(h.api.raw('POST', '/users', { body: { username: email, email, password: 'pw-123456', ...extra } }), label);
+      const refusal = await refusedClearly(h.api.raw('POST', '/users', { body: { username: email, email, password: 'pw-123456', ...extra } }), label);
+      if (text) assert.equal(refusal.error, text, label);
       assert.deepEqual(await h.findMaster('_User', { email }), [], `${label}: no account`);
     }
     const short = await refusedClearly(h.api.callRaw('newclient', { username: h.uniqueEmail('short'), password: 'abcdefg' }), 'newclient, 7 bytes');
@@ -167,6 +206,55 @@ describe('accounts', () => {
     const email = h.uniqueEmail('eight');
     const made = await h.api.call('newclient', { username: email, password: 'abcdefgh' });
     await h.api.raw('DELETE', `/users/${made.objectId}`, h.master);
+  });
+
+  it('sign-ups are limited per caller address, as the balancer tells it, and per device', async () => {
+    const limit = Number(h.settings.SIGN_UPS_PER_ADDRESS);
+    const perDevice = Number(h.settings.SIGN_UPS_PER_DEVICE);
+    const octet = () => crypto.randomInt(1, 255);
+    // What the balancer says of a caller: its address as the last entry.
+    const signUp = (server, headers, email = h.uniqueEmail('signup-spree')) => fetch(`${server}/users`, {
+      method: 'POST',
+      headers: { ...h.api.headers(), ...headers },
+      body: JSON.stringify({ username: email, email, password: 'pw-123456', UserType: 'Guard' }),
+    }).then(async (response) => {
+      const body = await response.json();
+      if (body.objectId) h.trackUser(body.objectId);
+      return { status: response.status, body };
+    });
+    const newclient = (server, headers) => fetch(`${server}/functions/newclient`, {
+      method: 'POST',
+      headers: { ...h.api.headers(), ...headers },
+      body: JSON.stringify({ username: h.uniqueEmail('signup-spree'), password: 'pw-123456', firstName: 'A', lastName: 'B' }),
+    }).then(async (response) => {
+      const body = await response.json();
+      if (body.result?.objectId) h.trackUser(body.result.objectId);
+      return { status: response.status, body };
+    });
+    const processes = h.processApis.map((api) => api.serverURL);
+    const caller = `198.51.100.${octet()}`;
+    const asSeen = { 'X-Forwarded-For': `203.0.113.9, ${caller}` };
+    const answers = [];
+    for (let i = 0; i < limit; i++) {
+      answers.push(await (i % 2 ? newclient : signUp)(processes[i % processes.length], asSeen));
+    }
+    assert.ok(answers.every((a) => a.status === 201 || a.status === 200), JSON.stringify(answers.find((a) => a.status >= 300)));
+    for (const [label, call] of [['a sign-up', signUp], ['newclient', newclient]]) {
+      const refusal = await refusedClearly(call(processes[0], asSeen), `${label} over the limit`, 155);
+      assert.equal(refusal.error, 'Too many accounts were made from this address in a short time; please try again in an hour.');
+    }
+    // Another caller is not held back; one that writes the header itself is
+    // not believed: its own address is the one counted.
+    assert.equal((await signUp(processes[1 % processes.length], { 'X-Forwarded-For': `198.51.100.${octet()}` })).status, 201);
+    assert.equal((await signUp(h.api.serverURL, { 'X-Forwarded-For': caller })).status, 201, 'a forged address through the balancer');
+
+    const device = { 'X-Parse-Installation-Id': crypto.randomUUID() };
+    const fromDevice = [];
+    for (let i = 0; i <= perDevice; i++) {
+      fromDevice.push(await signUp(processes[i % processes.length], { ...device, 'X-Forwarded-For': `198.51.${octet()}.${octet()}` }));
+    }
+    assert.deepEqual(fromDevice.map((a) => a.status), [...Array(perDevice).fill(201), 400]);
+    assert.equal(fromDevice[perDevice].body.error, 'Too many accounts were made on this device in a short time; please try again in an hour.');
   });
 
   it('an approved guard who moves home loses the approval', async () => {
@@ -355,6 +443,48 @@ describe('jobs', () => {
   });
 });
 
+describe('removed accounts', () => {
+  const pushesOf = async (device, custom) => (await h.relayMessages(device, { count: 1, ms: 5000 }))
+    .filter((m) => m.data.custom === custom);
+
+  it('a Guard who removes its account gives up its coming places, offered again to the others', async () => {
+    const client = await h.makeClient('removed-guard-client');
+    const leaving = await h.makeGuard({ tag: 'removed-guard', at: NEAR });
+    const staying = await h.makeGuard({ tag: 'removed-guard-next', at: NEAR });
+    const device = await h.makeDevice(staying);
+    const event = await offeredEvent(client, { numGuards: 1, start: h.startIn(24 * 5) });
+    assert.equal((await accept(leaving, event.objectId, 0, 1)).body.result, 'Accepted');
+    assert.equal((await accept(staying, event.objectId, 1, 1)).body.result, 'Full', 'the one place is taken');
+    const seen = await h.relayMessages(device, { count: 1, ms: 3000 });
+
+    assert.equal((await leaving.raw('DELETE', `/users/${leaving.id}`)).status, 200);
+    const since = seen.length ? seen[seen.length - 1].seq : 0;
+    const { messages } = await h.relay(device, { since, wait: 5 });
+    assert.ok(messages.some((m) => m.data.custom === 'newjob'), 'the place is offered again');
+    assert.equal((await accept(staying, event.objectId, 0, 1)).body.result, 'Accepted');
+    const accepted = await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId), answer: 'Accepted' });
+    assert.deepEqual(accepted.map((o) => o.guard.objectId), [staying.id]);
+  });
+
+  it('a Client who removes its account cancels its coming events, soon or not, and their guards are told', async () => {
+    const client = await h.makeClient('removed-client');
+    const guard = await h.makeGuard({ tag: 'removed-client-guard', at: NEAR });
+    const device = await h.makeDevice(guard);
+    const later = await offeredEvent(client, { start: h.startIn(24 * 6) });
+    assert.equal((await accept(guard, later.objectId)).body.result, 'Accepted');
+    const soon = await h.storeEvent(client, { start: h.startIn(2) });
+    await h.storeAcceptedOffers(soon, [guard]);
+    const past = await h.storeEvent(client, { start: Date.now() - 48 * h.HOUR, status: 'Completed' });
+
+    assert.equal((await client.raw('DELETE', `/users/${client.id}`)).status, 200);
+    for (const id of [later.objectId, soon]) assert.equal((await h.getMaster('ClientEvent', id)).status, 'Cancelled', id);
+    assert.equal((await h.getMaster('ClientEvent', past)).status, 'Completed', 'an event over stays as it was');
+    assert.equal((await pushesOf(device, 'cancelledjob')).length >= 1, true, 'the guard is told');
+    const jobs = (await guard.call('getJobs', { ownerId: guard.pointer })).filter((job) => job.objectId);
+    assert.deepEqual(jobs.map((job) => job.status), ['Cancelled', 'Cancelled'], 'the guard\'s list shows them cancelled');
+  });
+});
+
 describe('files', () => {
   let guard;
   let stranger;
@@ -362,7 +492,7 @@ describe('files', () => {
   before(async () => {
     guard = await h.makeGuard({ approved: false });
     stranger = await h.makeClient('peeker', { card: false });
-    card = (await upload(guard, 'guardcard.jpg', 'image/jpeg')).body;
+    card = (await upload(guard, 'guardcard.png', 'image/png')).body;
     assert.equal((await guard.raw('PUT', `/users/${guard.id}`, { GuardCard: { __type: 'File', name: card.name, url: card.url } })).status, 200);
   });
 
@@ -381,13 +511,113 @@ describe('files', () => {
     assert.equal((await download(card.url, null, true)).status, 200, 'the administration');
   });
 
+  it('an upload is the picture its name says, within one picture\'s size', async () => {
+    const uploader = await h.makeGuard({ approved: false });
+    const zip = Buffer.concat([Buffer.from('PK\u0003\u0004'), Buffer.alloc(64)]);
+    const jpeg = Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.alloc(64)]);
+    const max = Number(h.settings.UPLOAD_MAX_MB) * 1024 * 1024;
+    const refused = [
+      ['ZIP bytes named .png', 'archive.png', 'image/png', zip],
+      ['ZIP bytes named .jpg', 'archive.jpg', 'image/jpeg', zip],
+      ['PNG bytes named .jpg', 'swapped.jpg', 'image/jpeg', gradientPng(8, 8)],
+      ['JPEG bytes named .png', 'swapped.png', 'image/png', jpeg],
+      ['one byte over the largest picture', 'huge.jpg', 'image/jpeg', Buffer.concat([jpeg, Buffer.alloc(max + 1 - jpeg.length)])],
+    ];
+    for (const [label, name, type, body] of refused) {
+      const answer = await upload(uploader, name, type, body);
+      assert.notEqual(answer.status, 201, label);
+      assert.equal(typeof answer.body?.error, 'string', label);
+    }
+    assert.equal((await upload(uploader, 'photo.jpg', 'image/jpeg', jpeg)).status, 201, 'a JPEG');
+    assert.equal((await upload(uploader, 'photo.png', 'image/png')).status, 201, 'a PNG');
+  });
+
+  it('one user\'s uploads keep to a rate and a quota, also at once across processes', async () => {
+    const perHour = Number(h.settings.UPLOADS_PER_HOUR);
+    const spree = await h.makeGuard({ approved: false });
+    const answers = await Promise.all(Array.from({ length: perHour + 5 }, (_, i) => fetch(`${h.processApis[i % h.processApis.length].serverURL}/files/p${i}.png`, {
+      method: 'POST', headers: h.api.headers({ sessionToken: spree.sessionToken, contentType: 'image/png' }), body: gradientPng(8, 8),
+    }).then(async (response) => ({ status: response.status, body: await response.json() }))));
+    assert.equal(answers.filter((a) => a.status === 201).length, perHour);
+    const over = answers.find((a) => a.status !== 201);
+    assert.deepEqual([over.body.code, over.body.error], [155, 'Too many uploads in a short time; please try again in an hour.']);
+
+    const hoarder = await h.makeGuard({ approved: false });
+    const picture = Number(h.settings.UPLOAD_MAX_MB) * 1024 * 1024;
+    const fits = Math.floor(Number(h.settings.UPLOAD_QUOTA_MB) * 1024 * 1024 / picture);
+    const big = Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.alloc(picture - 4)]);
+    const stored = await Promise.all(Array.from({ length: fits + 2 }, (_, i) => fetch(`${h.processApis[i % h.processApis.length].serverURL}/files/big${i}.jpg`, {
+      method: 'POST', headers: h.api.headers({ sessionToken: hoarder.sessionToken, contentType: 'image/jpeg' }), body: big,
+    }).then((response) => response.status)));
+    assert.equal(stored.filter((status) => status === 201).length, fits, stored.join());
+  });
+
+  it('uploads no record links are removed once old; linked and fresh ones stay', async () => {
+    const { PostgresFilesAdapter, TABLE } = require('../lib/filesAdapter');
+    const owner = await h.makeGuard({ approved: false });
+    const linked = (await upload(owner, 'linked.png', 'image/png')).body;
+    const unlinked = (await upload(owner, 'unlinked.png', 'image/png')).body;
+    const fresh = (await upload(owner, 'fresh.png', 'image/png')).body;
+    assert.equal((await owner.raw('PUT', `/users/${owner.id}`, { userPhoto: { __type: 'File', name: linked.name, url: linked.url } })).status, 200);
+    const files = new PostgresFilesAdapter({ connectionString: require('../lib/runtime').databaseURI(h.settings) });
+    try {
+      const hours = Number(h.settings.UNLINKED_UPLOAD_HOURS);
+      await files.pool.query(`UPDATE ${TABLE} SET created_at = now() - $2::interval WHERE name = ANY($1::text[])`,
+        [[linked.name, unlinked.name], `${hours + 1} hours`]);
+      await files.removeUnlinked();
+      const { rows } = await files.pool.query(`SELECT name FROM ${TABLE} WHERE name = ANY($1::text[]) ORDER BY name`, [[linked.name, unlinked.name, fresh.name]]);
+      assert.deepEqual(rows.map((r) => r.name), [linked.name, fresh.name].sort());
+    } finally {
+      await files.end();
+    }
+    const read = (file) => fetch(file.url, { headers: { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-Session-Token': owner.sessionToken } });
+    assert.equal((await read(linked)).status, 200);
+    assert.notEqual((await read(unlinked)).status, 200);
+    assert.deepEqual(await h.findMaster('StoredFile', { name: unlinked.name }), []);
+  });
+
   it('uploads need a session and are pictures only; nobody links another\'s upload', async () => {
     assert.notEqual((await upload(null, 'anon.jpg', 'image/jpeg')).status, 201, 'without a session');
     for (const [name, type] of [['evil.js', 'text/javascript'], ['page.html', 'text/html'], ['x.svg', 'image/svg+xml'], ['noext', 'text/javascript']]) {
       assert.notEqual((await upload(guard, name, type, Buffer.from('alert(1)'))).status, 201, name);
     }
     await refusedClearly(stranger.raw('PUT', `/users/${stranger.id}`, { userPhoto: { __type: 'File', name: card.name, url: card.url } }), 'linking another\'s credential');
+    await refusedClearly(stranger.raw('PUT', `/users/${stranger.id}`, { userPhoto: { __type: 'File' } }), 'a file without a name');
+    for (const api of h.processApis) assert.equal((await api.raw('GET', '/health')).status, 200, 'every process still serves');
     assert.equal((await download(card.url)).status, 403, 'still private');
+  });
+});
+
+describe('address look-up', () => {
+  const lookUp = (base, path, params, user) => fetch(`${base}/${path}?${new URLSearchParams({ format: 'jsonv2', ...params })}`, {
+    headers: user ? { 'X-Parse-Session-Token': user.sessionToken } : {},
+  }).then(async (response) => ({ status: response.status, body: await response.json() }));
+  const processes = h.processApis.map((api) => api.serverURL.replace(/\/parse$/, '/geocode'));
+
+  it('serves signed-in users only, keeps typed streets to their user, and holds its cap', async () => {
+    const spam = { q: '7 Call Now For Refund St, Los Angeles, CA 90012', limit: 1 };
+    for (const base of processes) assert.equal((await lookUp(base, 'search', spam)).status, 401, 'without a session');
+    const writer = await h.makeClient('geocode-writer', { card: false });
+    const reader = await h.makeClient('geocode-reader', { card: false });
+    const [stored] = (await lookUp(processes[0], 'search', spam, writer)).body;
+    for (const base of processes) {
+      const { body } = await lookUp(base, 'reverse', { lat: stored.lat, lon: stored.lon }, reader);
+      assert.ok(!JSON.stringify(body).includes('Refund'), `another user, ${base}`);
+    }
+    // A flood of typed streets, spread over the processes at once.
+    const { MAX_HOUSES_PER_USER, TABLE } = require('../lib/searchedHouses');
+    const flood = Array.from({ length: MAX_HOUSES_PER_USER + 40 }, (_, i) => lookUp(processes[i % processes.length], 'search',
+      { q: `${100 + i} Flood Lane, Los Angeles, CA 90012`, limit: 1 }, writer));
+    assert.ok((await Promise.all(flood)).every((a) => a.status === 200));
+    const { Client } = require('pg');
+    const db = new Client({ connectionString: require('../lib/runtime').databaseURI(h.settings) });
+    await db.connect();
+    try {
+      const { rows } = await db.query(`SELECT count(*)::int AS n FROM ${TABLE} WHERE user_id = $1`, [writer.id]);
+      assert.equal(rows[0].n, MAX_HOUSES_PER_USER);
+    } finally {
+      await db.end();
+    }
   });
 });
 

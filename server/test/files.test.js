@@ -10,7 +10,7 @@ after(h.cleanup);
 
 async function upload(user, name) {
   const answer = await h.api.raw('POST', `/files/${name}`, {
-    sessionToken: user.sessionToken, body: Buffer.from('jpeg bytes'), contentType: 'image/jpeg',
+    sessionToken: user.sessionToken, body: Buffer.concat([Buffer.from([0xff, 0xd8, 0xff, 0xe0]), Buffer.from('jpeg bytes')]), contentType: 'image/jpeg',
   });
   assert.equal(answer.status, 201, JSON.stringify(answer.body));
   return answer.body;  // { name, url }

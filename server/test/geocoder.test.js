@@ -1,15 +1,22 @@
 'use strict';
 // The offline address look-up at /geocode, as the desktop device calls it
 // (Nominatim's search and reverse, format jsonv2), against the running server.
-const { describe, it } = require('node:test');
+// Every look-up is a signed-in user's.
+const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const settings = require('../lib/settings').read();
+const h = require('../testing/helpers');
 
-const base = settings.GEOCODER_URL;
+const base = h.settings.GEOCODER_URL;
+let user;
 
-async function get(path, params) {
+before(async () => {
+  user = await h.makeClient('geocoder', { card: false });
+});
+after(h.cleanup);
+
+async function get(path, params, { sessionToken = user.sessionToken } = {}) {
   const response = await fetch(`${base}/${path}?${new URLSearchParams(params)}`, {
-    headers: { 'User-Agent': 'guardapp-test', Accept: 'application/json' },
+    headers: { 'User-Agent': 'guardapp-test', Accept: 'application/json', ...(sessionToken ? { 'X-Parse-Session-Token': sessionToken } : {}) },
   });
   return { status: response.status, body: await response.json() };
 }
@@ -41,6 +48,24 @@ describe('geocoder search', () => {
       assert.match(place.display_name, /United States$/);
       if (!expected.postcode) assert.equal(place.address.postcode, undefined, 'no guessed ZIP for a city');
       if (!expected.road) assert.equal(place.address.road, undefined);
+    });
+  }
+
+  // Text that cannot be a street's name is not taken as one: the ZIP or
+  // city alone answers, where the same address without it stands.
+  const notStreets = [
+    ['zzzz 90012', '90012'],
+    ['200 N Spr\u{1F600}ing St, Los Angeles, CA 90012', 'Los Angeles, CA 90012'],
+    ['7 Call 555-0199 For Refund \u2026 St, Los Angeles, CA', 'Los Angeles, CA'],
+    ['12 Qwrtz Xkcd Ave, Pasadena, CA', 'Pasadena, CA'],
+  ];
+  for (const [q, place] of notStreets) {
+    it(`takes no street from "${q}"`, async () => {
+      const [found] = (await get('search', { q, format: 'jsonv2', limit: 1 })).body;
+      const [plain] = (await get('search', { q: place, format: 'jsonv2', limit: 1 })).body;
+      assert.equal(found.address.road, undefined);
+      assert.equal(found.address.house_number, undefined);
+      assert.deepEqual([found.lat, found.lon], [plain.lat, plain.lon]);
     });
   }
 
@@ -133,6 +158,17 @@ describe('geocoder reverse', () => {
     }
   });
 
+  it('never answers one user\'s typed street to another', async () => {
+    const other = await h.makeClient('geocoder-other', { card: false });
+    const [found] = (await get('search', { q: '4417 Quiet Harbor Ln, Los Angeles, CA 90012', format: 'jsonv2', limit: 1 })).body;
+    for (let i = 0; i < 2; i += 1) {
+      const { body } = await get('reverse', { lat: found.lat, lon: found.lon, format: 'jsonv2' }, other);
+      assert.notEqual(body.address.road, 'Quiet Harbor Ln', 'another user');
+      const own = (await get('reverse', { lat: found.lat, lon: found.lon, format: 'jsonv2' })).body;
+      assert.equal(own.address.road, 'Quiet Harbor Ln', 'its own user');
+    }
+  });
+
   it('answers an error far from any place', async () => {
     assert.deepEqual(await get('reverse', { lat: '30.0', lon: '-140.0', format: 'jsonv2' }),
       { status: 200, body: { error: 'Unable to geocode' } });
@@ -159,6 +195,16 @@ describe('geocoder input', () => {
       assert.equal(body.error.code, 400);
     });
   }
+
+  it('answers 401 without a session, or with one that is not', async () => {
+    for (const sessionToken of [null, 'r:not-a-session']) {
+      for (const [path, params] of [['search', { q: '90012' }], ['reverse', { lat: '34.06', lon: '-118.24' }]]) {
+        const { status, body } = await get(path, params, { sessionToken });
+        assert.equal(status, 401, `${path} ${sessionToken}`);
+        assert.equal(body.error.message, 'Sign in to look addresses up.');
+      }
+    }
+  });
 
   it('keeps serving after bad input', async () => {
     const { status, body } = await get('search', { q: '90401' });

@@ -204,11 +204,13 @@ class CannedHttp final : public port::HttpClient {
   port::RequestId send(port::HttpRequest request,
                        std::function<void(port::HttpResponse)> done) override {
     urls.push_back(request.url);
+    headers.push_back(request.headers);
     done(response_);
     return urls.size();
   }
   void cancel(port::RequestId) override {}
   std::vector<std::string> urls;
+  std::vector<port::Headers> headers;
 
  private:
   port::HttpResponse response_;
@@ -237,6 +239,41 @@ TEST(NominatimGeocoderTest, ReverseAnswerBecomesAPostalAddress) {
   EXPECT_EQ(a.county, "Los Angeles County");
   EXPECT_EQ(a.country, "United States");
   EXPECT_EQ(a.postalCode, "90012");
+}
+
+// The session goes to a geocoder on the backend's own origin only, as it
+// stands at each lookup; a third party's never sees it.
+TEST(NominatimGeocoderTest, SendsTheSessionToTheBackendsOwnGeocoderOnly) {
+  port::HttpResponse response;
+  response.status = 200;
+  response.body = "[]";
+  struct Case {
+    const char* geocoderUrl;
+    const char* serverUrl;
+    bool sent;
+  };
+  for (const Case& c : {Case{"http://127.0.0.1:2537/geocode", "http://127.0.0.1:2537/parse", true},
+                        Case{"https://nominatim.example.org", "http://127.0.0.1:2537/parse", false},
+                        Case{"http://127.0.0.1:9/geocode", "http://127.0.0.1:2537/parse", false},
+                        Case{"https://127.0.0.1:2537/geocode", "http://127.0.0.1:2537/parse", false},
+                        Case{"http://127.0.0.1:2537/geocode", "", false}}) {
+    CannedHttp http(response);
+    NominatimGeocoder geocoder(http, c.geocoderUrl);
+    std::string token;
+    geocoder.useSession(c.serverUrl, [&] { return token; });
+    geocoder.forward("90012", [](const port::ForwardGeocodeResult&) {});
+    token = "r:signed-in";
+    geocoder.reverse({34.05, -118.24}, [](const port::ReverseGeocodeResult&) {});
+    ASSERT_EQ(http.headers.size(), 2u);
+    const auto session = [](const port::Headers& headers) {
+      for (const auto& [name, value] : headers) {
+        if (name == "X-Parse-Session-Token") return value;
+      }
+      return std::string("(none)");
+    };
+    EXPECT_EQ(session(http.headers[0]), "(none)") << c.geocoderUrl << " before sign-in";
+    EXPECT_EQ(session(http.headers[1]), c.sent ? "r:signed-in" : "(none)") << c.geocoderUrl;
+  }
 }
 
 TEST(NominatimGeocoderTest, AddressFallsBackToTownAndState) {

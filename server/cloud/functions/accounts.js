@@ -8,6 +8,7 @@ const { emailOf, isClient, requireUser } = require('../lib/caller');
 const records = require('../lib/records');
 const mails = require('../lib/mails');
 const { NAME_LENGTH } = require('../lib/names');
+const { spendSignUp } = require('../lib/signUpLimits');
 
 const EMAIL = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
@@ -32,6 +33,7 @@ Parse.Cloud.define('newclient', async (request) => {
     stripecustomer: 'none',
     stripecard: 'none',
   };
+  await spendSignUp(request);
   const user = new Parse.User();
   try {
     await user.signUp(fields);

@@ -161,18 +161,27 @@ Parse.Cloud.define('clientcancel', async (request) => {
       if (!booking.leadTimeOk(booking.startMs(event))) {
         throw forbidden(`An event cannot be cancelled less than ${booking.MIN_LEAD_HOURS} hours before it starts.`);
       }
-      event.set({ status: 'Cancelled', cancelledAt: new Date() });
     } else if (status !== 'Cancelled') {
       throw forbidden('Only a pending event can be cancelled.');
     }
-    if (event.get('cancelNoticeSent')) {
-      if (event.dirty()) await event.save(null, records.master);
-      return 'Cancelled';
-    }
-    event.set('cancelNoticeSent', true);
-    await event.save(null, records.master);
-    await notifyUsers(await records.acceptedGuardIds(id), 'cancelledjob');
-    await mails.cancellation(email, event);
-    return 'Cancelled';
+    return cancelEvent(event, email);
   });
 });
+
+// Cancels a pending event, its guards told ("cancelledjob") and its Client
+// mailed once however often it is asked; under the event's lock. Also for
+// the events of a Client whose account is removed.
+async function cancelEvent(event, email) {
+  if (event.get('status') === 'Pending') event.set({ status: 'Cancelled', cancelledAt: new Date() });
+  if (event.get('cancelNoticeSent')) {
+    if (event.dirty()) await event.save(null, records.master);
+    return 'Cancelled';
+  }
+  event.set('cancelNoticeSent', true);
+  await event.save(null, records.master);
+  await notifyUsers(await records.acceptedGuardIds(event.id), 'cancelledjob');
+  await mails.cancellation(email, event);
+  return 'Cancelled';
+}
+
+module.exports = { cancelEvent };

@@ -16,8 +16,11 @@ function fileUrl(name) {
 // Answers value with url-less files replaced, or value itself when it has none.
 function withUrls(value) {
   if (value instanceof Parse.File) {
-    if (value.url() || !value.name()) return value;
-    return Parse.File.fromJSON({ __type: 'File', name: value.name(), url: fileUrl(value.name()) });
+    if (value.url()) return value;
+    // (A file without a name gets an address too, so that the rules can
+    // refuse it and the refusal be logged.)
+    const name = value.name() || '';
+    return Parse.File.fromJSON({ __type: 'File', name, url: fileUrl(name) });
   }
   if (Array.isArray(value)) {
     const mapped = value.map(withUrls);

@@ -1,19 +1,38 @@
 'use strict';
-// Uploaded files: pictures only, recorded with their uploader. A download
-// is open to anyone only for the public pictures (a profile picture, a
-// promotion's picture); any other file, a guard's credentials above all,
-// only to the user who uploaded it (with its session) and to the
-// administration. Files go out as attachments the browser does not sniff.
+// Uploaded files: pictures only, recorded with their uploader. A user
+// uploads at most UPLOADS_PER_HOUR files an hour; the files adapter
+// (lib/filesAdapter.js) checks that the bytes are the picture the name
+// says and holds each user's quota. A download is open to anyone only for
+// the public pictures (a profile picture, a promotion's picture); any other
+// file, a guard's credentials above all, only to the user who uploaded it
+// (with its session) and to the administration. Files go out as
+// attachments the browser does not sniff.
 const runtime = require('../../lib/runtime');
 const { forbidden } = require('../lib/failure');
+const { limited, limitsOn } = require('../lib/limits');
 const { recordUpload, uploaderOf } = require('../lib/storedFiles');
 
 const PICTURE = /\.(jpe?g|png)$/i;
+const HOUR = 3600;
+const UPLOADS_TEXT = 'Too many uploads in a short time; please try again in an hour.';
 
-Parse.Cloud.beforeSave(Parse.File, (request) => {
+function uploadsPerHour() {
+  const value = Number(runtime.settings?.UPLOADS_PER_HOUR);
+  return Number.isInteger(value) && value > 0 ? value : 30;
+}
+
+Parse.Cloud.beforeSave(Parse.File, async (request) => {
+  const metadata = { ...(request.file.metadata() || {}) };
+  delete metadata.uploader;
+  request.file.setMetadata(metadata);
   if (request.master) return;
   if (!request.user) throw forbidden('Sign in first.');
   if (!PICTURE.test(request.file.name())) throw forbidden('Only JPEG and PNG pictures can be uploaded.');
+  if (limitsOn() && !(await runtime.rateLimits.hit(`upload:${request.user.id}`, { limit: uploadsPerHour(), windowSeconds: HOUR }))) {
+    throw limited(UPLOADS_TEXT);
+  }
+  // The adapter judges the bytes and the quota of this uploader.
+  request.file.addMetadata('uploader', request.user.id);
 });
 
 Parse.Cloud.afterSave(Parse.File, async (request) => {

@@ -9,29 +9,10 @@
 // installation stays as it was.
 const { forbidden, invalid } = require('../lib/failure');
 const { giveFilesUrls } = require('../lib/files');
-
-const FIELD_RULES = {
-  deviceType: (value) => value === 'ios' || value === 'android',
-  deviceToken: (value) => typeof value === 'string' && value.length >= 1 && value.length <= 512,
-  installationId: (value) => typeof value === 'string' && value.length <= 64,
-  badge: (value) => Number.isInteger(value) && value >= 0 && value <= 100000,
-  pushType: (value) => value === 'gcm' || value === 'fcm',
-  GCMSenderId: (value) => typeof value === 'string' && value.length <= 40,
-  deviceName: (value) => typeof value === 'string' && value.length <= 200,
-  deviceModel: (value) => typeof value === 'string' && value.length <= 200,
-  appIdentifier: (value) => typeof value === 'string' && value.length <= 200,
-  appName: (value) => typeof value === 'string' && value.length <= 200,
-  appVersion: (value) => typeof value === 'string' && value.length <= 40,
-  parseVersion: (value) => typeof value === 'string' && value.length <= 40,
-  localeIdentifier: (value) => typeof value === 'string' && value.length <= 40,
-  timeZone: (value) => typeof value === 'string' && value.length <= 60,
-  channels: (value) => Array.isArray(value) && value.length === 0,
-  user: () => true,
-  ACL: () => true,
-};
+const { fieldRefusal } = require('../lib/installationFields');
 
 // Linked: its user only. Unlinked: nobody reads it, and writing is left to
-// the rules above (only linking it); its objectId is known to its device only.
+// the rules below (only linking it); its objectId is known to its device only.
 function ownerAcl(userId) {
   const acl = new Parse.ACL();
   if (userId) {
@@ -65,13 +46,8 @@ Parse.Cloud.beforeSave(Parse.Installation, async (request) => {
     : undefined;
   const me = request.user?.id;
 
-  for (const field of installation.dirtyKeys()) {
-    const value = installation.get(field);
-    if (value === undefined || value === null) continue;
-    const rule = FIELD_RULES[field];
-    if (!rule) throw invalid(`${field} is not a field of an installation`);
-    if (!rule(value)) throw invalid(`${field} has the wrong type or is too long`);
-  }
+  const refusal = fieldRefusal(Object.fromEntries(installation.dirtyKeys().map((field) => [field, installation.get(field)])));
+  if (refusal) throw invalid(refusal);
 
   const changedKeys = installation.dirtyKeys()
     .filter((key) => !original || !same(installation.get(key), original.get(key)));

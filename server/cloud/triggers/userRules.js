@@ -11,6 +11,7 @@ const { giveFilesUrls } = require('../lib/files');
 const { uploaderOf } = require('../lib/storedFiles');
 const { controlsIn } = require('../lib/params');
 const { NAME_LENGTH } = require('../lib/names');
+const { spendSignUp } = require('../lib/signUpLimits');
 
 const SERVER_ONLY = ['welcomedAt', 'stripename', 'last4', 'cardmonth', 'cardyear', 'cardzip'];
 const FIGURES = ['guardRating', 'totalstars', 'totalratings']; // 0 at sign-up, then the service's
@@ -21,10 +22,11 @@ const CREDENTIALS = ['GuardCard', 'Driver', 'CPRCard', 'Shield', 'GunLicense'];
 const FILES = ['userPhoto', ...CREDENTIALS];
 const ANSWERS = [...TEXT_ANSWER_STORES, 'Language', 'jobType', 'medstext', ...CREDENTIALS, 'location', ...ADDRESS];
 const USER_TYPES = ['Client', 'Guard'];
+const USER_TYPE_MISSING = 'A new account must say whether it is a Client or a Guard (UserType).';
 
 const bytes = (value) => Buffer.byteLength(value, 'utf8');
 const text = (max) => (value) => typeof value === 'string' && bytes(value) <= max;
-const isFile = (value) => value instanceof Parse.File;
+const isFile = (value) => value instanceof Parse.File && Boolean(value.name());
 
 // The type and size of every field a user may write; any other is refused.
 const FIELD_RULES = {
@@ -88,6 +90,8 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
     }
   }
   if (creating) {
+    // The kind decides what the account sees and is offered: never guessed.
+    if (!USER_TYPES.includes(user.get('UserType'))) throw invalid(USER_TYPE_MISSING);
     for (const field of SIGN_UP_FALSE) {
       if (changed(field) && user.get(field) !== false) throw forbidden(`${field} is false at sign-up`);
     }
@@ -113,6 +117,10 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
     const uploader = await uploaderOf(user.get(field).name());
     if (!uploader || uploader !== request.user?.id) throw forbidden(`${field} must be a file you uploaded`);
   }
+
+  // A sign-up over REST is counted against its caller; one made by a cloud
+  // function ("newclient", which has no address here) was counted there.
+  if (creating && request.ip) await spendSignUp(request);
 
   const isGuard = user.get('UserType') !== 'Client';
   if (creating) {

@@ -1,0 +1,16 @@
+'use strict';
+// Whom a request comes from. Behind the balancer a server process hears
+// every caller from the loopback, and the balancer adds the caller's
+// address as the last X-Forwarded-For entry. Only that one entry is
+// believed, and only from the loopback (a process listens there only):
+// entries before it are whatever the caller wrote and never count.
+const LOOPBACK = /^(127\.\d+\.\d+\.\d+|::1|::ffff:127\.\d+\.\d+\.\d+)$/;
+
+// Express's "trust proxy": hop 0 is the peer of the socket, hop 1 the
+// balancer's entry. The peer is trusted when it is the loopback, nothing
+// further, so req.ip is the balancer's entry (or the peer without one).
+function trustBalancerHop(address, hop) {
+  return hop === 0 && LOOPBACK.test(address);
+}
+
+module.exports = { trustBalancerHop };
