@@ -67,6 +67,7 @@ void App::start() {
 
   // 6. The shared state, and the parts that work on it.
   session_ = std::make_unique<Session>();
+  orders_ = std::make_unique<OrderFlow>(*backend_, nullptr);
   if (options_.sideMenu) sideMenu_ = options_.sideMenu(*this);
   if (options_.notifications) notifications_ = options_.notifications(*this);
 
