@@ -167,15 +167,23 @@ async function main() {
   // Events whose end has passed become Completed. Every process sweeps; the
   // sweep's lock lets one at a time through and the others skip that round.
   // The attendance work (reminders, releases, no-shows, automatic
-  // check-outs) goes round with it, under a lock of its own.
+  // check-outs) goes round with it, under a lock of its own, and so do the
+  // orders the app left half way (cloud/lib/orderFinishing.js).
   const { completePastEventsOnce } = require('./cloud/lib/completion');
   const { attendanceStepOnce } = require('./cloud/lib/attendanceWork');
+  const { finishOrdersOnce } = require('./cloud/lib/orderFinishing');
   const sweep = async () => {
     try {
       const done = await completePastEventsOnce();
       if (done?.length) log(`completed ${done.length} past event(s)`);
     } catch (error) {
       log('completion sweep failed:', error.message || error);
+    }
+    try {
+      const done = await finishOrdersOnce();
+      if (done?.length) log(`finished ${done.length} order(s) the app left half way`);
+    } catch (error) {
+      log('order finishing failed:', error.message || error);
     }
     try {
       const done = await attendanceStepOnce();
