@@ -79,7 +79,7 @@ class App {
   qx::QX& qx() { return *qx_; }
   backend::BackendService& backend() { return *backend_; }
   Session& session() { return *session_; }
-  // The order under way, one at a time.
+  // The order under way, one at a time, kept in the documents as it goes.
   OrderFlow& orders() { return *orders_; }
   const BuildSettings& settings() const { return options_.settings; }
   bool productionMode() const { return options_.settings.productionMode; }
@@ -157,6 +157,10 @@ class App {
   void onResumeUser(const backend::Result& result);
   void resumeRouteClient();
   void resumeRouteGuard();
+  // A signed-in Client's order that an earlier run left half way (the app
+  // stopped, or the Client gave up a RETRY) goes on from its step; one the
+  // service refuses now (finished or closed) is dropped. Kept in order_resume.
+  void finishPendingOrder();
 
  private:
   // The connection-error alert of a step of the resume chain.
