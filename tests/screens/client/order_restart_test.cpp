@@ -2,8 +2,9 @@
 // with the call reaching the backend or not, then started again and signed
 // in by its saved login: the order goes on from where it stood, with the
 // same key and event, and ends with one event, offered once, mailed once;
-// the kept order is gone then. Another user's order is left alone, and one
-// the backend refuses now is dropped.
+// the kept order is gone then. An order its Client gave up goes on at the
+// next resume. Another user's order is left alone, and one the backend
+// refuses now is dropped.
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,39 @@ TEST_F(OrderRestart, AnotherUsersOrderWaitsAndOneTheBackendRefusesIsDropped) {
   EXPECT_FALSE(kept(second));
   EXPECT_EQ(second.run.fake().count("callFunction:ordercreated"), 0);
   EXPECT_TRUE(second.run.h.ui().openAlerts().empty()) << "nothing to tell the Client: its list shows the event";
+}
+
+TEST_F(OrderRestart, AnOrderItsClientGaveUpGoesOnAtTheNextResume) {
+  ClientRun client(device());
+  placeOrder(client);
+  service.serve(client.run.fake(), "createEvent");
+  client.run.step(10);
+  ASSERT_TRUE(client.run.fake().failOffline("callFunction:getClosestGuards"));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  // Suspended with the alert open: the alert goes, the Client lands on the
+  // list and the order waits in the documents.
+  client.run.h.device().deliver(port::LifecycleEvent::Suspend);
+  client.run.step(1500);
+  EXPECT_EQ(client.run.scene(), "showevents");
+  EXPECT_TRUE(kept(client));
+
+  client.run.h.device().deliver(port::LifecycleEvent::Resume);
+  client.run.step();
+  ASSERT_TRUE(client.run.fake().answerQuery("orvikconfig", json::array({json::object()})));
+  client.run.step();
+  ASSERT_TRUE(client.run.fake().answer("fetchConfig", {{"params", client_testing::kConfig}}));
+  client.run.step();
+  ASSERT_TRUE(client.run.fake().answer("fetchCurrentUser", kAnn));
+  client.run.step(10);
+  service.serve(client.run.fake(), "getClosestGuards");
+  client.run.step(10);
+  service.serve(client.run.fake(), "ordercreated");
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().count("callFunction:createEvent"), 1);
+  EXPECT_EQ(service.offerRounds, (std::map<std::string, int>{{"e1", 1}}));
+  EXPECT_EQ(service.mails, (std::map<std::string, int>{{"e1", 1}}));
+  EXPECT_FALSE(kept(client));
 }
 
 }  // namespace
