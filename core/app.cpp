@@ -1,6 +1,7 @@
 #include "core/app.hpp"
 
 #include "backend/parse_rest_client.hpp"
+#include "core/pending_order_file.hpp"
 #include "core/session_expiry.hpp"
 #include "core/sign_out.hpp"
 
@@ -72,6 +73,7 @@ void App::start() {
 
   // 6. The shared state, and the parts that work on it.
   session_ = std::make_unique<Session>();
+  orders_ = std::make_unique<OrderFlow>(*backend_, [this](const PendingOrder* order) { keepPendingOrder(*qx_, order); });
   if (options_.sideMenu) sideMenu_ = options_.sideMenu(*this);
   if (options_.notifications) notifications_ = options_.notifications(*this);
 

@@ -11,6 +11,7 @@
 #include "core/build_settings.hpp"
 #include "core/checked_record.hpp"
 #include "core/diagnostics.hpp"
+#include "core/order_flow.hpp"
 #include "core/session.hpp"
 #include "platform/engine/runtime.hpp"
 #include "qxlibs/qx.hpp"
@@ -78,6 +79,8 @@ class App {
   qx::QX& qx() { return *qx_; }
   backend::BackendService& backend() { return *backend_; }
   Session& session() { return *session_; }
+  // The order under way, one at a time, kept in the documents as it goes.
+  OrderFlow& orders() { return *orders_; }
   const BuildSettings& settings() const { return options_.settings; }
   bool productionMode() const { return options_.settings.productionMode; }
   double softwareverion() const { return options_.settings.softwareverion; }
@@ -154,6 +157,10 @@ class App {
   void onResumeUser(const backend::Result& result);
   void resumeRouteClient();
   void resumeRouteGuard();
+  // A signed-in Client's order that an earlier run left half way (the app
+  // stopped, or the Client gave up a RETRY) goes on from its step; one the
+  // service refuses now (finished or closed) is dropped. Kept in order_resume.
+  void finishPendingOrder();
 
  private:
   // The connection-error alert of a step of the resume chain.
@@ -174,6 +181,7 @@ class App {
   std::unique_ptr<qx::QX> qx_;
   std::unique_ptr<backend::BackendService> backend_;
   std::unique_ptr<Session> session_;
+  std::unique_ptr<OrderFlow> orders_;
   std::unique_ptr<SideMenu> sideMenu_;
   std::unique_ptr<NotificationHandler> notifications_;
   bool started_ = false;

@@ -93,6 +93,7 @@ void App::onResumeUser(const backend::Result& result) {
     return;
   }
   session().myData = result.response.is_object() ? result.response : Record::object();
+  if (textOf(session().myData, "UserType") == "Client") finishPendingOrder();
   // The route looks at the screen that is current when the timer fires.
   runtime_.timers().after(
       1000,

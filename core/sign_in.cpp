@@ -51,6 +51,8 @@ LoginOutcome App::completeSignIn(const backend::Result& result, const std::optio
   s.GuardAddress = Record::object();
   if (textOf(s.myData, "UserType") != "Client") {
     for (const char* picture : kGuardPictures) qx_->deleteFile(picture);
+  } else {
+    finishPendingOrder();
   }
   return outcome;
 }

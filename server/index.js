@@ -177,9 +177,11 @@ async function main() {
   // Events whose end has passed become Completed. Every process sweeps; the
   // sweep's lock lets one at a time through and the others skip that round.
   // The attendance work (reminders, releases, no-shows, automatic
-  // check-outs) goes round with it, under a lock of its own.
+  // check-outs) goes round with it, under a lock of its own, and so do the
+  // orders the app left half way (cloud/lib/orderFinishing.js).
   const { completePastEventsOnce } = require('./cloud/lib/completion');
   const { attendanceStepOnce } = require('./cloud/lib/attendanceWork');
+  const { finishOrdersOnce } = require('./cloud/lib/orderFinishing');
   let lastUploadsRound = 0;
   const sweep = async () => {
     try {
@@ -198,6 +200,12 @@ async function main() {
       } catch (error) {
         log('removing unlinked uploads failed:', error.message || error);
       }
+    }
+    try {
+      const done = await finishOrdersOnce();
+      if (done?.length) log(`finished ${done.length} order(s) the app left half way`);
+    } catch (error) {
+      log('order finishing failed:', error.message || error);
     }
     try {
       const done = await attendanceStepOnce();

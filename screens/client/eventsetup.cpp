@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "backend/encoding.hpp"
 #include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
+#include "core/order_key.hpp"
+#include "core/pending_order.hpp"
 #include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
-#include "screens/client/order_key.hpp"
 #include "core/plain_decimal.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
@@ -121,7 +121,6 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   core::Session& s = app_.session();
   const core::Record& setup = s.setup_Event;
   newEvent_ = s.updateMode == 0;
-  createdId_.clear();
 
   const double top = addScreenChrome(app_, view(), "E |2| V |2| E |2| N |2| T |10| D |2| E |2| T |2| A |2| I |2| L |2| S");
   addCornerButton(app_, view(), Corner::TopLeft, 1, "back_up@2x", "back_down@2x", "back", [this] {
@@ -502,60 +501,32 @@ void EventSetup::placeOrder() {
                    }));
     return;
   }
+  // An order already under way (one an earlier run left, going on) ends
+  // on the event list by itself.
+  if (app_.orders().busy()) return;
   app_.qx().waitOn("Creating Event ...");
   setCommentsAlpha(0.25);
   // A new attempt: its RETRYs send this key again, the next press a new one.
-  orderKey_ = newOrderKey();
-  order_ = orderRecord();
-  armed_ = core::intOf(app_.session().setup_Event, "guardType", 1) == 3 ? "YES" : "NO";
-  createdId_.clear();
-  createEvent();
+  app_.orders().run(core::newOrder(app_.session(), app_.device().calendar(), app_.device().loop().wallClock(),
+                                   core::newOrderKey()),
+                    orderListener());
 }
 
-core::Record EventSetup::orderRecord() const {
-  const core::Session& s = app_.session();
-  const core::Record& setup = s.setup_Event;
-  const core::Record address = setup.value("address", core::Record::object());
-  const core::Record time = setup.value("time", core::Record::object());
-  const double now = app_.device().loop().wallClock();
-  const std::int64_t start =
-      core::PlaceClock(app_.device().calendar(), setup).instantOf(now, core::startFieldsOf(time));
-  core::Record record = {
-      {"client", backend::pointer("_User", core::textOf(s.myData, "objectId"))},
-      {"eventSeconds", start},
-      {"eventDate", backend::date(static_cast<double>(start))},
-      {"eventLength", setup.value("numhours", core::Record(0))},
-      {"numGuards", setup.value("numagents", core::Record(0))},
-      {"guardType", setup.value("guardType", core::Record(1))},
-      {"location", backend::geoPoint(numberOf(address, "latitude"), numberOf(address, "longitude"))},
-      {"baseCost", setup.value("cost", core::Record(0))},
-      {"language", setup.value("lang", core::Record::array())},
-      {"CPR", setup.value("cpr", core::Record("No"))},
-      {"attire", setup.value("attire", core::Record(3))},
-      {"status", "Pending"},
-      {"jobType", setup.value("jobType", core::Record(2))},
-      {"gender", setup.value("gender", core::Record("either"))},
-      {"clientNotes", core::textOf(setup, "comments")},
-      {"orderKey", orderKey_}};
-  for (const char* field : {"city", "cityDetail", "country", "postalCode", "region", "regionDetail", "street",
-                            "streetDetail"}) {
-    record[field] = core::textOf(address, field);
+core::OrderFlow::Listener EventSetup::orderListener() {
+  return {.done = viewLifetime().guard([this] { toEventList(); }),
+          .failed = viewLifetime().guard(
+              [this](core::OrderStep step, const backend::Result& result) { orderFailed(step, result); })};
+}
+
+void EventSetup::orderFailed(core::OrderStep step, const backend::Result& result) {
+  if (step == core::OrderStep::CreateEvent) {
+    createEventFailed(result);
+    return;
   }
-  return record;
-}
-
-void EventSetup::createEvent() {
-  app_.backend().callFunction("createEvent", order_, viewLifetime().guard([this](const backend::Result& result) {
-    const auto answer = result.ok() ? result.response.find("result") : result.response.end();
-    const std::string id =
-        answer != result.response.end() ? core::textOf(*answer, "objectId") : std::string();
-    if (id.empty()) {
-      createEventFailed(result);
-      return;
-    }
-    createdId_ = id;
-    closestGuards();
-  }));
+  // The event exists by now: RETRY repeats only the step that failed, and a
+  // Client who gives up goes to its list, where the event shows.
+  app_.connectionError(viewLifetime().guard([this] { app_.orders().retry(); }),
+                       viewLifetime().guard([this] { toEventList(); }));
 }
 
 void EventSetup::createEventFailed(const backend::Result& result) {
@@ -564,13 +535,14 @@ void EventSetup::createEventFailed(const backend::Result& result) {
     // The event may have been made with only its answer lost: RETRY sends
     // the same record with the same key, which finds that event rather
     // than making a second one.
-    app_.connectionError(viewLifetime().guard([this] { createEvent(); }),
+    app_.connectionError(viewLifetime().guard([this] { app_.orders().retry(); }),
                          viewLifetime().guard([this] { backOnDetails(); }));
     return;
   }
   // The service refused the order (no card on file, a rule of the booking):
   // the Client is back on the details, told why, and may change the order
   // and place it again.
+  app_.orders().drop();
   backOnDetails();
   const bool told = result.error && result.error->is_string() && !result.errorText().empty();
   const std::string message =
@@ -583,71 +555,10 @@ void EventSetup::backOnDetails() {
   setCommentsAlpha(1);
 }
 
-void EventSetup::closestGuards() {
-  const core::Record& setup = app_.session().setup_Event;
-  const core::Record address = setup.value("address", core::Record::object());
-  app_.backend().callFunction(
-      "getClosestGuards",
-      {{"eventid", backend::pointer("ClientEvent", createdId_)},
-       {"eventLocation", backend::geoPoint(numberOf(address, "latitude"), numberOf(address, "longitude"))},
-       {"eventCPR", core::textOf(setup, "cpr") == "Yes" ? "Yes" : ""},
-       {"eventJobType", setup.value("guardType", core::Record(1))},
-       {"eventLang", setup.value("lang", core::Record::array())},
-       {"eventGender", setup.value("gender", core::Record("either"))}},
-      viewLifetime().guard([this](const backend::Result& result) {
-        if (!result.ok()) {
-          orderStepFailed(&EventSetup::closestGuards);
-          return;
-        }
-        orderCreated();
-      }));
-}
-
-void EventSetup::orderCreated() {
-  core::Session& s = app_.session();
-  const core::Record& setup = s.setup_Event;
-  const core::Record address = setup.value("address", core::Record::object());
-  const double cost = numberOf(setup, "cost");
-  const double agents = numberOf(setup, "numagents");
-  const double hours = numberOf(setup, "numhours");
-  app_.backend().callFunction(
-      "ordercreated",
-      {{"confirm", createdId_},
-       {"eventdate", core::setupDateLine(app_.device().calendar(), setup, app_.device().loop().wallClock())},
-       {"address", core::textOf(address, "streetDetail") + " " + core::textOf(address, "street") + "<br>" +
-                       core::textOf(address, "city") + ", " + core::textOf(address, "region") + " " +
-                       core::textOf(address, "postalCode")},
-       {"numguards", setup.value("numagents", core::Record(0))},
-       {"rate", setup.value("cost", core::Record(0))},
-       {"hours", setup.value("numhours", core::Record(0))},
-       {"cpr", setup.value("cpr", core::Record("No"))},
-       {"armed", armed_},
-       {"language", setup.value("lang", core::Record::array())},
-       {"attire", setup.value("attire", core::Record(3))},
-       {"info", core::textOf(setup, "comments")},
-       {"totalcost", cost * agents * hours},
-       {"guardtype", setup.value("guardType", core::Record(1))},
-       {"email", core::textOf(s.myData, "email")}},
-      viewLifetime().guard([this](const backend::Result& result) {
-        if (!result.ok()) {
-          orderStepFailed(&EventSetup::orderCreated);
-          return;
-        }
-        app_.session().refresheventdata = true;
-        setCommentsAlpha(0);
-        leave("showevents");
-      }));
-}
-
-void EventSetup::orderStepFailed(void (EventSetup::*retry)()) {
-  // The event exists by now: RETRY repeats only the step that failed, and a
-  // Client who gives up goes to its list, where the event shows.
-  app_.connectionError(viewLifetime().guard([this, retry] { (this->*retry)(); }),
-                       viewLifetime().guard([this] {
-                         app_.session().refresheventdata = true;
-                         setCommentsAlpha(0);
-                         leave("showevents");
-                       }));
+void EventSetup::toEventList() {
+  app_.session().refresheventdata = true;
+  setCommentsAlpha(0);
+  leave("showevents");
 }
 
 // ---- The cancellation -----------------------------------------------------
@@ -657,41 +568,27 @@ void EventSetup::cancelEvent() {
                  viewLifetime().guard([this](port::AlertResult result) {
                    if (result.buttonIndex != 1) return;
                    app_.qx().waitOn("Cancelling Event");
-                   saveCancelled();
+                   core::Session& s = app_.session();
+                   cancellation_ = std::make_unique<core::EventCancellation>(app_.backend());
+                   cancellation_->start(
+                       core::textOf(s.setup_Event, "objectId"), core::textOf(s.myData, "email"),
+                       {.done = viewLifetime().guard([this] { cancelDone(); }),
+                        .failed = viewLifetime().guard([this](core::EventCancellation::Step step,
+                                                              const backend::Result& /*result*/) { cancelFailed(step); })});
                  }));
 }
 
-void EventSetup::saveCancelled() {
-  const std::string id = core::textOf(app_.session().setup_Event, "objectId");
-  app_.backend().saveObject("ClientEvent", id, {{"status", "Cancelled"}},
-                            viewLifetime().guard([this](const backend::Result& result) {
-                              if (!result.ok()) {
-                                // Nothing changed yet: RETRY asks again; giving
-                                // up leaves the Client on the event.
-                                app_.connectionError(viewLifetime().guard([this] { saveCancelled(); }),
-                                                     viewLifetime().guard([this] { app_.qx().waitOff(); }));
-                                return;
-                              }
-                              clientCancel();
-                            }));
-}
-
-void EventSetup::clientCancel() {
-  core::Session& s = app_.session();
-  app_.backend().callFunction(
-      "clientcancel",
-      {{"eventID", backend::pointer("ClientEvent", core::textOf(s.setup_Event, "objectId"))},
-       {"email", core::textOf(s.myData, "email")}},
-      viewLifetime().guard([this](const backend::Result& result) {
-        if (!result.ok()) {
-          // The event is cancelled already; only the guards' notice is
-          // missing. RETRY sends it again; giving up shows the list.
-          app_.connectionError(viewLifetime().guard([this] { clientCancel(); }),
-                               viewLifetime().guard([this] { cancelDone(); }));
-          return;
-        }
-        cancelDone();
-      }));
+void EventSetup::cancelFailed(core::EventCancellation::Step step) {
+  const auto retry = viewLifetime().guard([this] { cancellation_->retry(); });
+  if (step == core::EventCancellation::Step::SaveStatus) {
+    // Nothing changed yet: RETRY asks again; giving up leaves the Client on
+    // the event.
+    app_.connectionError(retry, viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    return;
+  }
+  // The event is cancelled already; only the guards' notice is missing.
+  // RETRY sends it again; giving up shows the list.
+  app_.connectionError(retry, viewLifetime().guard([this] { cancelDone(); }));
 }
 
 void EventSetup::cancelDone() {

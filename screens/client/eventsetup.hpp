@@ -7,6 +7,7 @@
 
 #include "backend/result.hpp"
 #include "core/app.hpp"
+#include "core/event_cancellation.hpp"
 #include "platform/engine/native_node.hpp"
 #include "platform/engine/scene.hpp"
 #include "platform/engine/text.hpp"
@@ -52,25 +53,20 @@ class EventSetup final : public engine::Scene, public CardParent {
   void slideScreen(double y);
   void leave(const char* scene);
 
-  // The order: createEvent, getClosestGuards, ordercreated, in turn.
-  core::Record orderRecord() const;
-  void createEvent();
-  void closestGuards();
-  void orderCreated();
+  // The order's calls run in the app's order flow; the screen tells how
+  // each ends.
+  core::OrderFlow::Listener orderListener();
+  void orderFailed(core::OrderStep step, const backend::Result& result);
   void createEventFailed(const backend::Result& result);
-  void orderStepFailed(void (EventSetup::*retry)());
   void backOnDetails();
+  void toEventList();
   // The cancellation: the record's state, then clientcancel.
-  void saveCancelled();
-  void clientCancel();
+  void cancelFailed(core::EventCancellation::Step step);
   void cancelDone();
 
   core::App& app_;
   bool newEvent_ = true;
-  std::string orderKey_;      // this order attempt's key, kept for its RETRYs
-  core::Record order_;        // the record the attempt sends, the same at each RETRY
-  std::string createdId_;     // the event made by createEvent
-  std::string armed_ = "NO";  // "YES" for an ARMED event
+  std::unique_ptr<core::EventCancellation> cancellation_;
 
   engine::ScrollViewPtr scroll_;
   engine::TextPtr cprLabel_;

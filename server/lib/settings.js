@@ -57,6 +57,7 @@ const DEFAULTS = [
   ['STRIPE_SECRET_KEY', () => `sk_test_local${randomToken(32)}`, 'the card processor\'s secret key (backend only); generated for the local stand-in', { fillEmpty: true }],
   ['STRIPE_PUBLISHABLE_KEY', () => `pk_test_local${randomToken(32)}`, 'the card processor\'s publishable key, handed to the app for tokenising cards; generated for the local stand-in'],
   ['COMPLETION_INTERVAL_SECONDS', () => '60', 'how often past events are marked Completed'],
+  ['ORDER_FINISH_SECONDS', () => '60', 'an order whose offers or mail the app has not asked for this long after createEvent is finished by the backend'],
   ['CHECK_IN_RADIUS_METRES', () => '150', 'a Guard checks in by position within this many metres of the event\'s place'],
   ['ARRIVAL_CODE_KEY', () => randomToken(40), 'key from which each event\'s arrival code is made (never leaves the machine)'],
   ['SIGN_UPS_PER_ADDRESS', () => '20', 'accounts made in an hour from one caller address (as the balancer saw it)'],

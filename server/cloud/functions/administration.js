@@ -7,6 +7,7 @@ const records = require('../lib/records');
 const booking = require('../lib/booking');
 const { localDay } = require('../lib/timeZone');
 const { attendanceStepNow } = require('../lib/attendanceWork');
+const { finishOrdersNow } = require('../lib/orderFinishing');
 const attendance = require('../lib/attendance');
 
 function requireMaster(request) {
@@ -54,6 +55,18 @@ Parse.Cloud.define('adminAttendanceStep', async (request) => {
     throw invalid('now must be milliseconds since the epoch');
   }
   return attendanceStepNow({ now: now ?? Date.now() });
+});
+
+// Finishes the orders the app left half way, as the sweep does, for the
+// instant `now` (milliseconds since the epoch; the present without it):
+// answers the ids of the events it finished.
+Parse.Cloud.define('adminFinishOrders', async (request) => {
+  requireMaster(request);
+  const { now } = request.params;
+  if (now !== undefined && !(typeof now === 'number' && Number.isFinite(now))) {
+    throw invalid('now must be milliseconds since the epoch');
+  }
+  return finishOrdersNow({ now: now ?? Date.now() });
 });
 
 // The events that start today (the calendar day at each event's place),

@@ -13,13 +13,15 @@ const records = require('../lib/records');
 const mails = require('../lib/mails');
 const { spend } = require('../lib/limits');
 const { NAME_LENGTH } = require('../lib/names');
+const { mailOrderOnce } = require('../lib/orderFinishing');
 
 // A message to support, and the name it goes with: first and last name as
 // an account holds them, joined by a blank.
 const MESSAGE_LENGTH = 10000;
 const CUSTOMER_LENGTH = 2 * NAME_LENGTH + 1;
 
-// Sent once per event: a repeated call answers "already sent".
+// Sent once per event: a repeated call, or one after the backend finished
+// the order by itself, answers "already sent".
 Parse.Cloud.define('ordercreated', async (request) => {
   const client = requireClient(request);
   const email = requireOwnEmail(request);
@@ -28,11 +30,7 @@ Parse.Cloud.define('ordercreated', async (request) => {
     'language', 'attire', 'info', 'totalcost', 'guardtype']);
   return runtime.locks.withLock(`event:${confirm}`, async () => {
     const event = await records.loadOwnEvent(client.id, confirm);
-    if (event.get('orderMailedAt')) return 'already sent';
-    event.set('orderMailedAt', new Date());
-    await event.save(null, records.master);
-    await mails.order(email, event);
-    return 'sent';
+    return mailOrderOnce(event, email);
   });
 });
 

@@ -1,146 +1,16 @@
 'use strict';
-// "getClosestGuards": offers a new event to the approved guards of its kind
-// who live within 25 miles of it and meet its CPR, language and gender
-// wishes (the nearest 1000 at most), and notifies them ("newjob"). An event
-// is offered once: asked again, it offers only guards who had no offer yet,
-// so a repeated call sends no new offers and no pushes.
-//
-// The guards are found through a spatial index of their kind and the
-// offers written in one statement; both go straight to the database, as no
-// Parse object is needed for either. The same statement queues the guards'
-// push (lib/pushOutbox.js): it exists exactly when their offers do, and the
-// answer does not wait for it to reach their devices.
+// "getClosestGuards": a round of offers of the Client's new event to the
+// guards who match it (lib/offering.js). An event is offered once: asked
+// again, it offers only guards who had no offer yet, so a repeated call, or
+// one after the backend finished the order by itself, sends no new offers
+// and no pushes.
 const runtime = require('../../lib/runtime');
-const { HOME_GEOGRAPHY, GUARD_KINDS } = require('../../lib/indexes');
-const { objectIds } = require('../lib/objectIds');
-const { nearestOnSphere } = require('../lib/planeCandidates');
 const params = require('../lib/params');
 const { forbidden, invalid } = require('../lib/failure');
 const { requireClient } = require('../lib/caller');
-const booking = require('../lib/booking');
-const { OFFER_RADIUS_MILES } = booking;
 const records = require('../lib/records');
-const sql = require('../lib/sql');
-const { pushData } = require('../lib/notifications');
 const { spend } = require('../lib/limits');
-
-const MAX_OFFERS = 1000;
-// The radius as Parse measures it (miles on a 3958.8-mile sphere, compared
-// in metres of a 6371 km one), so the same guards match as through a query.
-const RADIUS_METRES = (OFFER_RADIUS_MILES / 3958.8) * 6371 * 1000;
-// The spheroid index's margin: it keeps every guard the sphere takes, and
-// the exact test on the sphere follows.
-const INDEX_MARGIN = 1.01;
-// Guards read nearest first on the plane of longitude and latitude, of
-// which the nearest on the sphere are kept (see nearestOnPlane): enough
-// that a crowded kind at this service's latitudes needs no second query.
-const PLANE_CANDIDATES = 1500;
-
-// The SQL of the event's wishes past place, kind and language; their
-// values are added to `values`.
-function wishes(event, values) {
-  const extra = [];
-  if (event.get('CPR') === 'Yes') extra.push(`AND "CPR" = 'Yes'`);
-  const gender = event.get('gender');
-  if (gender === 'Male' || gender === 'Female') {
-    values.push(gender);
-    extra.push(`AND "Gender" = $${values.length}`);
-  }
-  return extra.join(' ');
-}
-
-// The matching guards within the radius, nearest first, through the kind's
-// own index (see lib/indexes.js): it walks matching guards only, nearest
-// on the plane first, and stops at PLANE_CANDIDATES; their distances on the
-// sphere follow. Null where these candidates may not hold them all
-// (lib/planeCandidates.js).
-async function nearestOnPlane(event, kind, languages, latitude, longitude) {
-  const values = [longitude, latitude, JSON.stringify(languages), PLANE_CANDIDATES];
-  const extra = wishes(event, values);
-  const candidates = await sql.rows(`
-    SELECT id, latitude, longitude, planar,
-      ST_DistanceSphere(ST_MakePoint(longitude, latitude), ST_MakePoint($1, $2)) AS metres
-    FROM (
-      SELECT "objectId" AS id, "location"[1] AS latitude, "location"[0] AS longitude,
-        "location" <-> point($1, $2) AS planar
-      FROM "_User"
-      WHERE "Approved" = true AND "location" IS NOT NULL AND "jobType" = ${kind}
-        AND ("UserType" <> 'Client' OR "UserType" IS NULL)
-        AND "Language" @> $3::jsonb
-        ${extra}
-      ORDER BY "location" <-> point($1, $2)
-      LIMIT $4) near`, values);
-  return nearestOnSphere(candidates, { latitude, radiusMetres: RADIUS_METRES, max: MAX_OFFERS, read: PLANE_CANDIDATES });
-}
-
-// The same guards through the spatial index on the spheroid, for where the
-// plane's candidates fall short (a crowded kind far from the equator).
-async function nearestOnSpheroid(event, kind, languages, latitude, longitude) {
-  const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN, kind,
-    JSON.stringify(languages), MAX_OFFERS];
-  const extra = wishes(event, values);
-  return sql.rows(`
-    SELECT "objectId" AS id, "location"[1] AS latitude, "location"[0] AS longitude
-    FROM "_User"
-    WHERE "Approved" = true AND "location" IS NOT NULL
-      AND ST_DWithin(${HOME_GEOGRAPHY}, ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography, $4)
-      AND ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry) <= $3
-      AND ("UserType" <> 'Client' OR "UserType" IS NULL)
-      AND "jobType" = $5
-      AND "Language" @> $6::jsonb
-      ${extra}
-    ORDER BY ${HOME_GEOGRAPHY} <-> ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography
-    LIMIT $7`, values);
-}
-
-// The matching guards, nearest first (the nearest 1000 at most):
-// [{ id, latitude, longitude }].
-async function matchingGuards(event) {
-  const languages = [...new Set(event.get('language') || [])];
-  if (!languages.length) return [];   // as Parse's containsAll: an empty list matches nobody
-  const kind = event.get('guardType');
-  if (!GUARD_KINDS.includes(kind)) return [];
-  const { latitude, longitude } = event.get('location');
-  return (await nearestOnPlane(event, kind, languages, latitude, longitude))
-    || nearestOnSpheroid(event, kind, languages, latitude, longitude);
-}
-
-// Writes a pending offer for each guard that has none for the event yet
-// (`offered`: whether the event has offers already) and queues their
-// "newjob" push; answers the ids of the guards newly offered. Runs under
-// the event's lock, so no other round writes offers of the event meanwhile
-// (the unique index on event and guard stands behind it).
-async function insertOffers(event, guards, offered) {
-  if (!guards.length) return [];
-  const ids = objectIds(guards.length);
-  const eventPoint = event.get('location');
-  const miles = guards.map((guard) => {
-    const home = new Parse.GeoPoint(guard.latitude, guard.longitude);
-    return Math.round(home.milesTo(eventPoint) * 10) / 10;
-  });
-  // Master-key only: an empty ACL. On the server's own pool, whose driver
-  // sends the lists as three parameters (Parse's connection would write
-  // 3000 values into the statement's text for the database to parse).
-  const { rows } = await runtime.sql.query(`
-    WITH inserted AS (
-      INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
-                              "eventEnd", "_rperm", "_wperm")
-      SELECT offer.id, now(), now(), $1, offer.guard, 'Pending', offer.miles, $6, '{}', '{}'
-      FROM unnest($2::text[], $3::text[], $4::float8[]) AS offer(id, guard, miles)
-      ${offered ? 'WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)' : ''}
-      RETURNING "guard"),
-    users AS (SELECT "guard" AS user_id FROM inserted),
-    ${runtime.pushOutbox.queueStatement('users', '$5')}
-    SELECT "guard" FROM inserted WHERE (SELECT count(*) FROM woken) >= 0`,
-  [event.id, ids, guards.map((guard) => guard.id), miles, JSON.stringify(pushData('newjob')),
-    new Date(booking.endMs(event))]);
-  return rows.map((row) => row.guard);
-}
-
-async function offerCount(eventId) {
-  const [row] = await sql.rows('SELECT count(*)::int AS n FROM "JobOffer" WHERE "event" = $1', [eventId]);
-  return row.n;
-}
+const { offerRound } = require('../lib/offering');
 
 Parse.Cloud.define('getClosestGuards', async (request) => {
   await spend('offerRound', requireClient(request).id);
@@ -159,8 +29,6 @@ Parse.Cloud.define('getClosestGuards', async (request) => {
     if (event.get('status') !== 'Pending') throw forbidden('Only a pending event is offered to guards.');
     if (p.eventJobType !== event.get('guardType')) throw invalid('eventJobType is not the event\'s kind of agent');
 
-    const [guards, before] = await Promise.all([matchingGuards(event), offerCount(id)]);
-    const fresh = await insertOffers(event, guards, before > 0);
-    return { offered: fresh.length, total: before + fresh.length };
+    return offerRound(event);
   });
 });

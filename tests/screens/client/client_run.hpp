@@ -62,7 +62,7 @@ inline json eventList(json events, double servertime = kNow + 0.75) {
 
 class ClientRun {
  public:
-  ClientRun() {
+  explicit ClientRun(sim::SimConfig config = {}) : run(std::move(config)) {
     real<screens::ShowEvents>("showevents");
     real<screens::AddEvent>("addevent");
     real<screens::SetDate>("setdate");

@@ -1,8 +1,8 @@
-#include "screens/client/order_key.hpp"
+#include "core/order_key.hpp"
 
 #include <random>
 
-namespace screens {
+namespace core {
 
 std::string newOrderKey() {
   static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -13,4 +13,4 @@ std::string newOrderKey() {
   return key;
 }
 
-}  // namespace screens
+}  // namespace core
