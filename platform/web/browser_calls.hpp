@@ -63,4 +63,6 @@ void web_video_place(int id, double x, double y, double w, double h, double alph
 
 char* web_browser_name();
 void web_listen_for_input();
+// JSON of the address's query parameters, each a text.
+char* web_launch_query();
 }

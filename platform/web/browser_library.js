@@ -509,5 +509,15 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('resize', function() { _web_wake(); });
     document.addEventListener('visibilitychange', function() { _web_visibility(document.hidden ? 0 : 1); });
+    // Left for another page (or the back-forward cache), and back from it.
+    window.addEventListener('pagehide', function() { _web_visibility(0); });
+    window.addEventListener('pageshow', function() { _web_visibility(document.hidden ? 0 : 1); });
+  },
+  // The address's query as a JSON object of its texts (?a=1&b=x: {"a":"1","b":"x"}).
+  web_launch_query__deps: ['$browser'],
+  web_launch_query: function() {
+    var query = {};
+    new URLSearchParams(window.location.search).forEach(function(value, name) { query[name] = value; });
+    return browser.heap(JSON.stringify(query));
   },
 });

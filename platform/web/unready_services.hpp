@@ -1,14 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "platform/port/device.hpp"
 #include "platform/port/geocoder.hpp"
 #include "platform/port/push.hpp"
-#include "platform/port/storage.hpp"
 
 namespace web {
 
@@ -38,18 +35,6 @@ class UnreadyGeocoder final : public port::Geocoder {
 
  private:
   port::EventLoop& loop_;
-};
-
-// The credential store, in memory for the page's life only: the saved
-// password is gone with the page (kept across visits in a later step).
-class PageMemoryCredentials final : public port::CredentialStore {
- public:
-  bool store(const std::string& account, const std::string& secret) override;
-  std::optional<std::string> load(const std::string& account) const override;
-  bool remove(const std::string& account) override;
-
- private:
-  std::map<std::string, std::string> secrets_;
 };
 
 }  // namespace web

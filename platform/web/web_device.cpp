@@ -27,6 +27,24 @@ port::Directories pageDirectories() {
   return dirs;
 }
 
+// The address's query: each parameter a text, but "notification" (the push
+// payload that opened the page) the JSON it holds.
+nlohmann::json queryArguments() {
+  char* text = web_launch_query();
+  nlohmann::json query = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  if (!query.is_object()) return nlohmann::json::object();
+  if (const auto payload = query.find("notification"); payload != query.end()) {
+    nlohmann::json parsed = nlohmann::json::parse(payload->get<std::string>(), nullptr, false);
+    if (parsed.is_discarded()) {
+      query.erase(payload);
+    } else {
+      *payload = std::move(parsed);
+    }
+  }
+  return query;
+}
+
 std::string browserName() {
   char* name = web_browser_name();
   std::string text(name);
@@ -59,6 +77,7 @@ WebDevice::WebDevice()
   info_.platformName = "web";
   info_.deviceName = browserName();
   info_.architecture = "wasm32";
+  launchArguments_ = queryArguments();
   active = this;
   if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");
 }
