@@ -65,4 +65,6 @@ char* web_browser_name();
 void web_listen_for_input();
 // JSON of the address's query parameters, each a text.
 char* web_launch_query();
+// A new random lower-case UUID (browser_storage.js).
+char* web_new_uuid();
 }

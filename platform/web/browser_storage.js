@@ -209,6 +209,19 @@ mergeInto(LibraryManager.library, {
     });
     return 1;
   },
+  // A new random UUID (version 4, lower case): the installation's id.
+  web_new_uuid__deps: ['$browserStorage'],
+  web_new_uuid: function() {
+    var bytes = crypto.getRandomValues(new Uint8Array(16));
+    bytes[6] = (bytes[6] & 0x0f) | 0x40;
+    bytes[8] = (bytes[8] & 0x3f) | 0x80;
+    var hex = Array.prototype.map.call(bytes, function(b) { return (b + 0x100).toString(16).slice(1); }).join('');
+    var text = hex.slice(0, 8) + '-' + hex.slice(8, 12) + '-' + hex.slice(12, 16) + '-' + hex.slice(16, 20) + '-' +
+               hex.slice(20);
+    var at = _malloc(text.length + 1);
+    stringToUTF8(text, at, text.length + 1);
+    return at;
+  },
   web_credential_remove__deps: ['$browserStorage'],
   web_credential_remove: function(accountAt) {
     if (!browserStorage.usable()) return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -45,6 +46,20 @@ nlohmann::json queryArguments() {
   return query;
 }
 
+// One id per installation of the app (here: per browser profile and
+// origin), made once and kept in the documents folder, as a phone keeps its
+// app's installation id.
+std::string keptInstallationId(const std::filesystem::path& documents) {
+  const std::filesystem::path file = documents / "installation-id";
+  std::string id;
+  if (std::ifstream in(file); in >> id && id.size() == 36) return id;
+  char* made = web_new_uuid();
+  id = made;
+  std::free(made);
+  std::ofstream(file) << id << '\n';
+  return id;
+}
+
 std::string browserName() {
   char* name = web_browser_name();
   std::string text(name);
@@ -77,6 +92,7 @@ WebDevice::WebDevice()
   info_.platformName = "web";
   info_.deviceName = browserName();
   info_.architecture = "wasm32";
+  info_.installationId = keptInstallationId(directories_.documents);
   launchArguments_ = queryArguments();
   active = this;
   if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");

@@ -1,7 +1,7 @@
 // What the app keeps in the browser across visits: a Client signed in once
 // is signed in again after a reload (the saved login: the login file in the
 // documents folder, the password in the credential store), a file written
-// in the documents folder is there again, and nothing the browser stores
+// in the documents folder and the installation's id are there again, and nothing the browser stores
 // holds the password in clear text (every IndexedDB database read back in
 // the page, bytes decoded as text, and the page's other storage).
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
@@ -99,6 +99,9 @@ test('a Client signed in once is signed in again after a reload, with the docume
                        'the development build signs in from the welcome menu');
     await settleOn(page, 'showevents', kHomeMs);
     await page.evaluate(() => Module.FS.writeFile('/documents/visit-note.txt', 'kept across visits'));
+    const installation = () => page.evaluate(() => Module.FS.readFile('/documents/installation-id', { encoding: 'utf8' }).trim());
+    const firstId = await installation();
+    assert.match(firstId, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/, 'a lower-case UUID');
     await keptFor(page, '/documents/settings.dat', client.email);
     await keptFor(page, '/documents/visit-note.txt', client.email);
 
@@ -120,6 +123,7 @@ test('a Client signed in once is signed in again after a reload, with the docume
     await screenshot(page, `signed-in-after-reload-${phoneName(phone)}`);
     assert.strictEqual(await page.evaluate(() => Module.FS.readFile('/documents/visit-note.txt', { encoding: 'utf8' })),
                        'kept across visits', 'the file written before the reload is there again');
+    assert.strictEqual(await installation(), firstId, 'the installation keeps its id');
 
     assert.deepStrictEqual(seen.filter((line) => line.includes(client.password)), [], 'the page never logs the password');
     const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
