@@ -209,6 +209,9 @@ mergeInto(LibraryManager.library, {
     });
     return 1;
   },
+  // Writes the documents folder back now (after the app's suspend).
+  web_documents_sync__deps: ['$browserStorage'],
+  web_documents_sync: function() { browserStorage.syncNow(); },
   // A new random UUID (version 4, lower case): the installation's id.
   web_new_uuid__deps: ['$browserStorage'],
   web_new_uuid: function() {

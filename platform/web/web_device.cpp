@@ -189,6 +189,8 @@ void WebDevice::visibilityChanged(bool visible) {
   if (host_ != nullptr) {
     host_->onLifecycle(visible ? port::LifecycleEvent::Resume : port::LifecycleEvent::Suspend);
   }
+  // What the app wrote as it was suspended is kept before the page may go.
+  if (!visible) web_documents_sync();
   if (visible) wake();
 }
 
