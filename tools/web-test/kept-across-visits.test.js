@@ -84,54 +84,55 @@ async function keptFor(page, file, account) {
   }, { timeout: 10000, polling: 250 }, file, account);
 }
 
-test('a Client signed in once is signed in again after a reload, with the documents kept and no clear-text password stored',
-     { timeout: 240000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
-  const client = demoAccount('Client');
-  const phone = phones[0];
-  const browser = await launch();
-  const seen = [];
-  try {
-    const page = await phonePage(browser, phone, seen);
-    await page.goto(url, { waitUntil: 'load' });
-    await settleOn(page, 'menu', kStartMs);
-    assert.strictEqual(await page.evaluate((c) => window.guardappDev.signIn(c.email, c.password), client), true,
-                       'the development build signs in from the welcome menu');
-    await settleOn(page, 'showevents', kHomeMs);
-    await page.evaluate(() => Module.FS.writeFile('/documents/visit-note.txt', 'kept across visits'));
-    const installation = () => page.evaluate(() => Module.FS.readFile('/documents/installation-id', { encoding: 'utf8' }).trim());
-    const firstId = await installation();
-    assert.match(firstId, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/, 'a lower-case UUID');
-    await keptFor(page, '/documents/settings.dat', client.email);
-    await keptFor(page, '/documents/visit-note.txt', client.email);
+for (const phone of phones) {
+  test(`on a ${phoneName(phone)} phone a Client signed in once is signed in again after a reload, with the documents kept and no clear-text password stored`,
+       { timeout: 240000 }, async () => {
+    assert.ok(url, 'WEB_APP_URL names the served app');
+    const client = demoAccount('Client');
+    const browser = await launch();
+    const seen = [];
+    try {
+      const page = await phonePage(browser, phone, seen);
+      await page.goto(url, { waitUntil: 'load' });
+      await settleOn(page, 'menu', kStartMs);
+      assert.strictEqual(await page.evaluate((c) => window.guardappDev.signIn(c.email, c.password), client), true,
+                         'the development build signs in from the welcome menu');
+      await settleOn(page, 'showevents', kHomeMs);
+      await page.evaluate(() => Module.FS.writeFile('/documents/visit-note.txt', 'kept across visits'));
+      const installation = () => page.evaluate(() => Module.FS.readFile('/documents/installation-id', { encoding: 'utf8' }).trim());
+      const firstId = await installation();
+      assert.match(firstId, /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/, 'a lower-case UUID');
+      await keptFor(page, '/documents/settings.dat', client.email);
+      await keptFor(page, '/documents/visit-note.txt', client.email);
 
-    const stored = await everythingStored(page);
-    const holding = stored.filter((record) => record.text.includes(client.password) || record.key.includes(client.password));
-    assert.deepStrictEqual(holding.map((r) => `${r.database}/${r.store}/${r.key}`), [],
-                           'no stored record holds the password in clear text');
-    const secret = stored.find((r) => r.database === 'guardapp-credentials' && r.store === 'secrets' && r.key === client.email);
-    assert.match(secret.text, /^iv: .*\nciphertext: /s, 'the saved password is kept as ciphertext and iv only');
-    const keys = stored.filter((r) => r.database === 'guardapp-credentials' && r.store === 'key');
-    assert.deepStrictEqual(keys.map((r) => r.text), ['CryptoKey secret AES-GCM extractable=false encrypt,decrypt'],
-                           'the key is a non-extractable AES-GCM CryptoKey');
-    const loginFile = stored.find((r) => r.database === '/documents' && r.key === '/documents/settings.dat');
-    assert.match(loginFile.text, new RegExp(client.email.replace(/[.]/g, '\\.')), 'the login file names the account');
+      const stored = await everythingStored(page);
+      const holding = stored.filter((record) => record.text.includes(client.password) || record.key.includes(client.password));
+      assert.deepStrictEqual(holding.map((r) => `${r.database}/${r.store}/${r.key}`), [],
+                             'no stored record holds the password in clear text');
+      const secret = stored.find((r) => r.database === 'guardapp-credentials' && r.store === 'secrets' && r.key === client.email);
+      assert.match(secret.text, /^iv: .*\nciphertext: /s, 'the saved password is kept as ciphertext and iv only');
+      const keys = stored.filter((r) => r.database === 'guardapp-credentials' && r.store === 'key');
+      assert.deepStrictEqual(keys.map((r) => r.text), ['CryptoKey secret AES-GCM extractable=false encrypt,decrypt'],
+                             'the key is a non-extractable AES-GCM CryptoKey');
+      const loginFile = stored.find((r) => r.database === '/documents' && r.key === '/documents/settings.dat');
+      assert.match(loginFile.text, new RegExp(client.email.replace(/[.]/g, '\\.')), 'the login file names the account');
 
-    // The next visit: the saved login signs the Client in by itself.
-    await page.reload({ waitUntil: 'load' });
-    await settleOn(page, 'showevents', kStartMs + kHomeMs);
-    await screenshot(page, `signed-in-after-reload-${phoneName(phone)}`);
-    assert.strictEqual(await page.evaluate(() => Module.FS.readFile('/documents/visit-note.txt', { encoding: 'utf8' })),
-                       'kept across visits', 'the file written before the reload is there again');
-    assert.strictEqual(await installation(), firstId, 'the installation keeps its id');
+      // The next visit: the saved login signs the Client in by itself.
+      await page.reload({ waitUntil: 'load' });
+      await settleOn(page, 'showevents', kStartMs + kHomeMs);
+      await screenshot(page, `signed-in-after-reload-${phoneName(phone)}`);
+      assert.strictEqual(await page.evaluate(() => Module.FS.readFile('/documents/visit-note.txt', { encoding: 'utf8' })),
+                         'kept across visits', 'the file written before the reload is there again');
+      assert.strictEqual(await installation(), firstId, 'the installation keeps its id');
 
-    assert.deepStrictEqual(seen.filter((line) => line.includes(client.password)), [], 'the page never logs the password');
-    const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
-    assert.deepStrictEqual(errors, [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
-});
+      assert.deepStrictEqual(seen.filter((line) => line.includes(client.password)), [], 'the page never logs the password');
+      const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
+      assert.deepStrictEqual(errors, [], 'the page reports no error');
+    } catch (error) {
+      error.message += `\n--- the page said:\n${seen.join('\n')}`;
+      throw error;
+    } finally {
+      await browser.close();
+    }
+  });
+}
