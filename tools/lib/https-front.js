@@ -1,14 +1,13 @@
 // An HTTPS front for the local backend, so that a phone on the same network
 // can open the web app in a secure context (its service worker and Web
-// Crypto need one): every request and upgrade (the relay's) is passed on
-// as it is to the backend's own port on this machine. The certificate's
-// authority is also served, at /local-ca.crt, for the phone to trust.
+// Crypto need one): every request is passed on as it is to the backend's
+// own port on this machine. The certificate's authority is also served, at
+// /local-ca.crt, for the phone to trust.
 //   node https-front.js LISTEN_PORT BACKEND_PORT KEY CERT CA_CERT
 'use strict';
 const fs = require('node:fs');
 const http = require('node:http');
 const https = require('node:https');
-const net = require('node:net');
 
 const [listenPort, backendPort, keyFile, certFile, caFile] = process.argv.slice(2);
 if (!caFile) {
@@ -33,21 +32,6 @@ const server = https.createServer({ key: fs.readFileSync(keyFile), cert: fs.read
     res.end('the local backend does not answer\n');
   });
   req.pipe(onward);
-});
-
-// A WebSocket or other upgrade: the raw bytes both ways once the backend
-// has the request line and headers.
-server.on('upgrade', (req, socket, head) => {
-  const onward = net.connect(backend, () => {
-    const lines = [`${req.method} ${req.url} HTTP/${req.httpVersion}`];
-    for (let i = 0; i < req.rawHeaders.length; i += 2) lines.push(`${req.rawHeaders[i]}: ${req.rawHeaders[i + 1]}`);
-    onward.write(`${lines.join('\r\n')}\r\n\r\n`);
-    if (head.length) onward.write(head);
-    socket.pipe(onward).pipe(socket);
-  });
-  const close = () => { socket.destroy(); onward.destroy(); };
-  onward.on('error', close);
-  socket.on('error', close);
 });
 
 server.on('clientError', (error, socket) => socket.destroy());
