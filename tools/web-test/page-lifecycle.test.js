@@ -2,7 +2,9 @@
 // again (visibilitychange), or left and come back to (pagehide/pageshow, as
 // from the back-forward cache), is a suspend and a resume, after which the
 // app asks the backend again (the resume chain, starting with the
-// configuration) and stays on its home screen.
+// configuration) and stays on its home screen. The address's query is what
+// the app is launched with: ?notification=JSON starts it as that
+// notification would.
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
 'use strict';
 const test = require('node:test');
@@ -57,6 +59,39 @@ test('a page hidden or left and then shown again suspends and resumes the app', 
     assert.deepStrictEqual(errors, [], 'the page reports no error');
   } catch (error) {
     error.message += `\n--- the page said:\n${seen.filter((line) => !line.includes(client.password)).join('\n')}`;
+    throw error;
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the address's ?notification= starts the app as that notification would", { timeout: 180000 }, async () => {
+  assert.ok(url, 'WEB_APP_URL names the served app');
+  const cases = [
+    { query: `?notification=${encodeURIComponent('{"custom":"newjob"}')}`,
+      alerts: [{ title: 'Job Notification', text: 'A new job has posted', buttons: ['OK'] }] },
+    { query: `?notification=${encodeURIComponent('{"data":"{\\"custom\\":\\"cancelledjob\\"}"}')}`,
+      alerts: [{ title: 'Job Cancellation', text: 'A job you were scheduled for has been cancelled', buttons: ['OK'] }] },
+    { query: `?notification=${encodeURIComponent('{not json')}`, alerts: [] },
+  ];
+  const browser = await launch();
+  const seen = [];
+  try {
+    for (const { query, alerts } of cases) {
+      const page = await phonePage(browser, phones[0], seen);
+      await page.goto(new URL(query, url).href, { waitUntil: 'load' });
+      if (alerts.length) await page.waitForSelector('.alert', { timeout: 60000 });
+      else await settleOn(page, 'menu', 60000);
+      const shown = await page.$$eval('.alert', (boxes) => boxes.map((box) => ({
+        title: box.querySelector('h2').textContent,
+        text: box.querySelector('p') ? box.querySelector('p').textContent : '',
+        buttons: [...box.querySelectorAll('button')].map((button) => button.textContent),
+      })));
+      assert.deepStrictEqual(shown, alerts, query);
+      await page.close();
+    }
+  } catch (error) {
+    error.message += `\n--- the page said:\n${seen.join('\n')}`;
     throw error;
   } finally {
     await browser.close();
