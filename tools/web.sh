@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the app for the web device (the `web` preset) and its resources,
-# starts the local backend and prints the address where it serves the app
-# (on the API's own origin, under /app/). The backend keeps running
-# (server/scripts/stop.sh stops it).
+# the installable app's icons and its stamped service worker, starts the
+# local backend and prints the address where it serves the app (on the
+# API's own origin, under /app/). The backend keeps running
+# (server/scripts/stop.sh stops it; tools/run.sh --web serves until Ctrl-C).
 #   tools/web.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,7 +1,7 @@
 // The installable app: its manifest as the browser reads it (no errors, the
 // app's names, standalone, portrait, the dark colours) and every icon it
 // names loading at its stated size; once its service worker keeps the
-// shell, the app starts with no network on both phone sizes and shows the
+// shell (and nothing of the API), the app starts with no network on both phone sizes and shows the
 // connection error. Pictures go to build/web/screenshots/.
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
 'use strict';
@@ -65,6 +65,17 @@ for (const phone of phones) {
       await page.goto(url, { waitUntil: 'load' });
       await settleOn(page, 'menu', kStartMs);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+      const kept = await page.evaluate(async () => {
+        const addresses = [];
+        for (const name of await caches.keys()) {
+          for (const request of await (await caches.open(name)).keys()) addresses.push(request.url);
+        }
+        return addresses;
+      });
+      const app = new URL(url).pathname;
+      assert.deepStrictEqual(kept.filter((address) => !new URL(address).pathname.startsWith(app)), [],
+                             "only the app's own files are kept, never the API's answers");
+      assert.ok(kept.includes(new URL('guardapp.wasm', url).href), "the app's code is kept");
 
       await page.setOfflineMode(true);
       const fromNetwork = [];
