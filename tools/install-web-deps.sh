@@ -12,6 +12,8 @@ packages=(
   fonts-roboto            # "Roboto-Thin", served to the page as a web font
   fonts-urw-base35        # URW Gothic, the stand-in for "FuturaLT", likewise
   chromium                # the browser the web device's test drives (tools/web-test.sh)
+  python3-pil             # draws the installable app's icons from the art (apps/web/make-icons.py)
+  openssl                 # the local certificate of tools/run.sh --web --https
 )
 
 source "$(dirname "$0")/lib/apt-install-missing.sh"

@@ -7,13 +7,22 @@
 #
 # tools/run.sh --help (or -h) prints this and the app's options, and builds
 # and starts nothing.
+#
+# tools/run.sh --web instead builds the app for the web device, starts the
+# local backend and serves the app on it, printing the address to open on a
+# line of its own (http://127.0.0.1:PORT/app/, this machine only), until
+# Ctrl-C. With --https it also makes a local certificate (.state/tls/, never
+# committed) and serves HTTPS on all of this machine's addresses, on port
+# PARSE_PORT+443 (or WEB_HTTPS_PORT), printing the address a phone on the
+# same network opens (see the README for trusting the certificate there).
+# The backend is stopped on Ctrl-C when this started it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 for arg in "$@"; do
   if [[ $arg == --help || $arg == -h ]]; then
-    echo "usage: tools/run.sh [app option...]"
+    echo "usage: tools/run.sh [app option...] | tools/run.sh --web [--https]"
     sed -n '2,/^set -euo/{/^#/!q;s/^# \{0,1\}//;p}' "$0"
     echo
     echo "the app's options:"
@@ -28,6 +37,81 @@ for arg in "$@"; do
     exit 0
   fi
 done
+
+web=0
+https=0
+for arg in "$@"; do
+  case $arg in
+    --web) web=1 ;;
+    --https) https=1 ;;
+  esac
+done
+if ((https && !web)); then
+  echo "run.sh: --https goes with --web" >&2
+  exit 2
+fi
+
+# The web app, served until Ctrl-C.
+serve_web() {
+  started_backend=0 front="" idle=""
+  server/scripts/status.sh >/dev/null 2>&1 || started_backend=1
+  mkdir -p .state
+  local log=.state/web-build.log
+  tools/web.sh | tee "$log"
+  local address
+  address=$(tail -n 1 "$log")
+  stop_serving() {
+    trap - EXIT INT TERM
+    local pid
+    for pid in $front $idle; do
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    done
+    if ((started_backend)); then server/scripts/stop.sh >/dev/null 2>&1 || true; fi
+    echo "stopped serving the web app"
+  }
+  trap stop_serving EXIT
+  trap 'exit 130' INT TERM
+
+  if ((https)); then
+    tools/lib/local-certificate.sh .state/tls
+    local parse_port port lan
+    parse_port=$(sed -n 's/^PARSE_PORT=//p' .state/backend/settings.env)
+    port=${WEB_HTTPS_PORT:-$((parse_port + 443))}
+    node tools/lib/https-front.js "$port" "$parse_port" .state/tls/server.key .state/tls/server.crt \
+      .state/tls/ca.crt &
+    front=$!
+    local tries=0
+    until (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; do
+      kill -0 "$front" 2>/dev/null || { echo "run.sh: the HTTPS front did not start" >&2; exit 1; }
+      ((++tries < 50)) || { echo "run.sh: the HTTPS front does not answer on port $port" >&2; exit 1; }
+      sleep 0.1
+    done
+    lan=$(hostname -I 2>/dev/null | tr ' ' '\n' | grep -m1 -E '^[0-9]+(\.[0-9]+){3}$' || echo 127.0.0.1)
+    echo
+    echo "On this machine: $address (or https://127.0.0.1:$port/app/)"
+    echo "On a phone on the same network, once it trusts https://$lan:$port/local-ca.crt (README), open:"
+    address="https://$lan:$port/app/"
+  else
+    echo
+    echo "Open on this machine (tools/run.sh --web --https for a phone on the same network):"
+  fi
+  echo "$address"
+  echo "Serving until Ctrl-C."
+  if [[ -n $front ]]; then
+    wait "$front"
+  else
+    while :; do
+      sleep 3600 &
+      idle=$!
+      wait "$idle"
+    done
+  fi
+}
+if ((web)); then
+  serve_web
+  exit 0
+fi
 
 tools/install-deps.sh
 tools/install-qt-deps.sh

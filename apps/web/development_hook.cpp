@@ -11,6 +11,7 @@ namespace {
 
 core::App* hooked = nullptr;
 engine::Runtime* hookedRuntime = nullptr;
+constexpr port::Millis kFade = 400;
 
 }  // namespace
 
@@ -43,6 +44,28 @@ EMSCRIPTEN_KEEPALIVE int web_dev_find(const char* id, double* out) {
   const port::Point at = stage.mapping().contentToPixel(target->contentBounds().center());
   out[0] = at.x;
   out[1] = at.y;
+  return 1;
+}
+
+// Signs that account in from the welcome menu as the sign-in screen would,
+// keeping the login (the saved password in the credential store) for the
+// next start, and goes to its home screen. False when the menu is not up
+// (or no hook). The answer shows as the next screen, or as "refused" in
+// the page's console.
+EMSCRIPTEN_KEEPALIVE int web_dev_sign_in(const char* username, const char* password) {
+  core::App* app = web_app::hooked;
+  if (app == nullptr || app->scenes().currentName() != "menu") return 0;
+  core::LoginToSave login{username, password};
+  app->qx().waitOn("Logging In...");
+  app->gLoginUser(login.username, login.password, [app, login](const backend::Result& result) {
+    if (!app->completeSignIn(result, login).ok) {
+      app->qx().waitOff();
+      app->print("development sign-in refused: " + result.errorText());
+      return;
+    }
+    app->session().refresheventdata = true;
+    app->qx().FadeOut(web_app::kFade, app->routeHome(app->session().myData));
+  });
   return 1;
 }
 }

@@ -63,4 +63,10 @@ void web_video_place(int id, double x, double y, double w, double h, double alph
 
 char* web_browser_name();
 void web_listen_for_input();
+// JSON of the address's query parameters, each a text.
+char* web_launch_query();
+// What the page keeps (browser_storage.js): the documents folder written
+// back now; a new random lower-case UUID.
+void web_documents_sync();
+char* web_new_uuid();
 }

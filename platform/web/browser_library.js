@@ -46,6 +46,16 @@ mergeInto(LibraryManager.library, {
       if (!browser.measureContext) browser.measureContext = document.createElement('canvas').getContext('2d');
       return browser.measureContext;
     },
+    // An address on the backend's own origin as its settings name it (the
+    // machine's 127.0.0.1, in files' and settings' addresses the backend
+    // hands out) moved to the page's origin, by which this browser reaches
+    // the same backend (Module.backendOrigin, set by the page; none when
+    // they are one).
+    onPageOrigin: function(url) {
+      var from = Module['backendOrigin'];
+      if (!from || url.indexOf(from + '/') !== 0) return url;
+      return window.location.origin + url.slice(from.length);
+    },
     heap: function(text) {
       var length = lengthBytesUTF8(text) + 1;
       var at = _malloc(length);
@@ -378,7 +388,7 @@ mergeInto(LibraryManager.library, {
       _web_http_done(id, status, errorPtr, headerPtr, body, bytes.length);  // its end runs on the loop
       _free(errorPtr); _free(headerPtr); _free(body);
     };
-    fetch(UTF8ToString(urlPtr), init).then(function(response) {
+    fetch(browser.onPageOrigin(UTF8ToString(urlPtr)), init).then(function(response) {
       var headerText = '';
       response.headers.forEach(function(value, name) { headerText += name + ': ' + value + '\n'; });
       return response.arrayBuffer().then(function(buffer) {
@@ -509,5 +519,15 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('resize', function() { _web_wake(); });
     document.addEventListener('visibilitychange', function() { _web_visibility(document.hidden ? 0 : 1); });
+    // Left for another page (or the back-forward cache), and back from it.
+    window.addEventListener('pagehide', function() { _web_visibility(0); });
+    window.addEventListener('pageshow', function() { _web_visibility(document.hidden ? 0 : 1); });
+  },
+  // The address's query as a JSON object of its texts (?a=1&b=x: {"a":"1","b":"x"}).
+  web_launch_query__deps: ['$browser'],
+  web_launch_query: function() {
+    var query = {};
+    new URLSearchParams(window.location.search).forEach(function(value, name) { query[name] = value; });
+    return browser.heap(JSON.stringify(query));
   },
 });

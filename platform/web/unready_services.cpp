@@ -28,17 +28,4 @@ void UnreadyGeocoder::reverse(port::GeoPosition /*position*/,
   });
 }
 
-bool PageMemoryCredentials::store(const std::string& account, const std::string& secret) {
-  secrets_[account] = secret;
-  return true;
-}
-
-std::optional<std::string> PageMemoryCredentials::load(const std::string& account) const {
-  const auto found = secrets_.find(account);
-  if (found == secrets_.end()) return std::nullopt;
-  return found->second;
-}
-
-bool PageMemoryCredentials::remove(const std::string& account) { return secrets_.erase(account) > 0; }
-
 }  // namespace web

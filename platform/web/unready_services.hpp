@@ -1,8 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "platform/port/credential_store.hpp"
@@ -38,18 +36,6 @@ class UnreadyGeocoder final : public port::Geocoder {
 
  private:
   port::EventLoop& loop_;
-};
-
-// The credential store, in memory for the page's life only: the saved
-// password is gone with the page (kept across visits in a later step).
-class PageMemoryCredentials final : public port::CredentialStore {
- public:
-  bool store(const std::string& account, const std::string& secret) override;
-  std::optional<std::string> load(const std::string& account) const override;
-  bool remove(const std::string& account) override;
-
- private:
-  std::map<std::string, std::string> secrets_;
 };
 
 }  // namespace web

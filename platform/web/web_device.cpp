@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
@@ -25,6 +26,38 @@ port::Directories pageDirectories() {
   std::filesystem::create_directories(dirs.documents, ignored);
   std::filesystem::create_directories(dirs.temporary, ignored);
   return dirs;
+}
+
+// The address's query: each parameter a text, but "notification" (the push
+// payload that opened the page) the JSON it holds.
+nlohmann::json queryArguments() {
+  char* text = web_launch_query();
+  nlohmann::json query = nlohmann::json::parse(text, nullptr, false);
+  std::free(text);
+  if (!query.is_object()) return nlohmann::json::object();
+  if (const auto payload = query.find("notification"); payload != query.end()) {
+    nlohmann::json parsed = nlohmann::json::parse(payload->get<std::string>(), nullptr, false);
+    if (parsed.is_discarded()) {
+      query.erase(payload);
+    } else {
+      *payload = std::move(parsed);
+    }
+  }
+  return query;
+}
+
+// One id per installation of the app (here: per browser profile and
+// origin), made once and kept in the documents folder, as a phone keeps its
+// app's installation id.
+std::string keptInstallationId(const std::filesystem::path& documents) {
+  const std::filesystem::path file = documents / "installation-id";
+  std::string id;
+  if (std::ifstream in(file); in >> id && id.size() == 36) return id;
+  char* made = web_new_uuid();
+  id = made;
+  std::free(made);
+  std::ofstream(file) << id << '\n';
+  return id;
 }
 
 std::string browserName() {
@@ -59,6 +92,8 @@ WebDevice::WebDevice()
   info_.platformName = "web";
   info_.deviceName = browserName();
   info_.architecture = "wasm32";
+  info_.installationId = keptInstallationId(directories_.documents);
+  launchArguments_ = queryArguments();
   active = this;
   if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");
 }
@@ -154,6 +189,8 @@ void WebDevice::visibilityChanged(bool visible) {
   if (host_ != nullptr) {
     host_->onLifecycle(visible ? port::LifecycleEvent::Resume : port::LifecycleEvent::Suspend);
   }
+  // What the app wrote as it was suspended is kept before the page may go.
+  if (!visible) web_documents_sync();
   if (visible) wake();
 }
 

@@ -11,15 +11,19 @@
 #include "platform/web/fetch_http_client.hpp"
 #include "platform/web/served_resources.hpp"
 #include "platform/web/unready_services.hpp"
+#include "platform/web/web_credential_store.hpp"
 #include "platform/web/web_native_ui.hpp"
 
 namespace web {
 
 // The app's device in a browser page: a canvas (id "screen") it draws on at
 // the device's pixel ratio, pointer events as touches, the browser's timers,
-// calendar and fetch. Its files live in the page's memory file system:
-// documents in /documents, the resources (served beside the page, only
-// their table of image sizes in memory) in /resources.
+// calendar and fetch. Its files live in the page's file system: documents
+// in /documents (kept in the browser's IndexedDB across visits, with the
+// saved secrets: browser_storage.js), the resources (served beside the
+// page, only their table of image sizes in memory) in /resources. The
+// address's query is the launch arguments; the page hidden or left is a
+// suspend, shown again a resume.
 class WebDevice final : public port::Device {
  public:
   WebDevice();
@@ -40,7 +44,7 @@ class WebDevice final : public port::Device {
   port::Printer& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override;
-  nlohmann::json launchArguments() const override { return nlohmann::json::object(); }
+  nlohmann::json launchArguments() const override { return launchArguments_; }
   void setHost(port::DeviceHost* host) override;
 
   // The tree drawn at each frame; null draws nothing.
@@ -74,10 +78,11 @@ class WebDevice final : public port::Device {
   ServedResources resources_;
   std::unique_ptr<WebNativeUi> nativeUi_;
   FetchHttpClient http_;
-  PageMemoryCredentials credentials_;
+  WebCredentialStore credentials_;
   UnreadyPush push_;
   UnreadyGeocoder geocoder_;
   port::DeviceInfo info_;
+  nlohmann::json launchArguments_;
   port::DeviceHost* host_ = nullptr;
   engine::Stage* stage_ = nullptr;
   bool framesRunning_ = false;
