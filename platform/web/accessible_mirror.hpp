@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/stage.hpp"
+#include "platform/port/geometry.hpp"
+
+// What a screen reader is told of the screen: the buttons, texts and fields
+// shown, each with a role and a name, in reading order (top to bottom, then
+// left to right). The page keeps a tree of elements in step with it beside
+// the canvas.
+namespace web {
+
+struct MirrorEntry {
+  enum class Role { Text, Button, Field };
+  Role role = Role::Text;
+  std::string name;   // a button's or a text's words; a field's come from its element
+  port::Rect frame;   // content units
+  int control = 0;    // a field's page element (PageControl), else 0
+  friend bool operator==(const MirrorEntry&, const MirrorEntry&) = default;
+};
+
+// The entries of what `stage` shows now. Left out: what is invisible or wholly
+// transparent, what a clipping container keeps out of sight, whatever lies
+// under a shown modal layer, and the parts of a button (its picture, its
+// label), which the button's one entry stands for. Native controls other
+// than fields are left out too.
+std::vector<MirrorEntry> mirrorOf(engine::Stage& stage);
+
+// A button's name for a listener: its label, or else the name of its
+// picture in words ("sign_in_up@2x" is "Sign in"), or else its id.
+std::string buttonNameOf(std::string_view label, std::string_view pictureName, std::string_view id);
+
+}  // namespace web
