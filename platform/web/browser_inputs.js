@@ -29,7 +29,9 @@ mergeInto(LibraryManager.library, {
         '.app-input.framed { background: #fff; border: 1px solid #9a9a9a; border-radius: 4px; }\n';
       document.head.appendChild(style);
       if (window.visualViewport) {
-        window.visualViewport.addEventListener('resize', function() { if (typeof _web_wake === 'function') _web_wake(); });
+        // The app asks for the keyboard's height again at the next frame
+        // (once it runs: the page may resize before the app has started).
+        window.visualViewport.addEventListener('resize', function() { if (runtimeInitialized) _web_wake(); });
       }
     },
     root: function() {

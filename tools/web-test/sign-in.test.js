@@ -52,14 +52,26 @@ for (const phone of phones) {
       assert.ok(boxes[1].top > boxes[0].top + boxes[0].height, 'the password under the e-mail');
       await screenshot(page, `signin-fields-${name}`);
 
-      // A finger on the e-mail field gives it the keyboard.
-      const emailBox = boxes[0];
-      await page.touchscreen.tap(emailBox.left + emailBox.width / 2, emailBox.top + emailBox.height / 2);
-      await page.waitForFunction((e) => document.activeElement === e, { timeout: 5000 }, email);
+      // A finger on a field gives it the keyboard; from one field straight
+      // to the other the keyboard stays, though the first one's end drops it.
+      const tapField = async (box) => {
+        await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height / 2);
+      };
+      const focusStays = async (element) => {
+        await page.waitForFunction((e) => document.activeElement === e, { timeout: 5000 }, element);
+        await new Promise((resolve) => setTimeout(resolve, 300));  // the app has heard the hand-over
+        assert.ok(await page.evaluate((e) => document.activeElement === e, element), 'the focus stays');
+      };
+      await tapField(boxes[0]);
+      await focusStays(email);
       await page.keyboard.type(client.username);
+      await tapField(boxes[1]);
+      await focusStays(password);
+      await tapField(boxes[0]);
+      await focusStays(email);
       // Return goes on to the password...
       await page.keyboard.press('Enter');
-      await page.waitForFunction((p) => document.activeElement === p, { timeout: 5000 }, password);
+      await focusStays(password);
       await page.keyboard.type(client.password);
       assert.strictEqual(await page.evaluate((e) => e.value, email), client.username);
       await screenshot(page, `signin-typed-${name}`);
@@ -70,6 +82,36 @@ for (const phone of phones) {
       assert.deepStrictEqual(await page.evaluate(() =>
         [...document.querySelectorAll('.app-input')].filter((e) => e.style.display !== 'none').length), 0,
       'no field of the sign-in screen is left on the home screen');
+
+      // The side menu's SUPPORT, pressed as a screen reader does: its
+      // message box is a text area over the canvas that takes lines.
+      const pressMirrored = (label) => page.evaluate((text) => {
+        const button = [...document.querySelectorAll('#page-mirror button')].find((b) => b.textContent === text);
+        if (button) button.click();
+        return !!button;
+      }, label);
+      assert.ok(await pressMirrored('Menu'), 'the menu button is read');
+      await page.waitForFunction(() => [...document.querySelectorAll('#page-mirror button')]
+        .some((b) => b.textContent === 'SUPPORT'), { timeout: 10000, polling: 100 });
+      assert.ok(await pressMirrored('SUPPORT'));
+      await settleOn(page, 'support', 15000);
+      await page.waitForFunction(() => {
+        const box = document.querySelector('textarea.app-input');
+        return box && box.style.display !== 'none' && Number(box.style.opacity) === 1;
+      }, { timeout: 10000, polling: 100 });
+      const box = await page.$('textarea.app-input');
+      const area = await page.evaluate((e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      }, box);
+      assert.ok(Math.abs(area.left + area.width / 2 - phone.width / 2) < 1, `centred: ${JSON.stringify(area)}`);
+      await tapField(area);
+      await page.waitForFunction((e) => document.activeElement === e, { timeout: 5000 }, box);
+      await page.keyboard.type('Hello');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('from the web');
+      assert.strictEqual(await page.evaluate((e) => e.value, box), 'Hello\nfrom the web');
+      await screenshot(page, `support-${name}`);
       assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
     } catch (error) {
       error.message += `\n--- the page said:\n${seen.join('\n')}`;
