@@ -120,6 +120,7 @@ std::vector<MirrorEntry> mirrorOf(engine::Stage& stage) {
     const port::Rect shown = visiblePart(*object, screen);
     if (!hasArea(shown)) return;
     entry.frame = object->contentBounds();
+    entry.object = object;
     entries.push_back(std::move(entry));
   });
   // Top to bottom; what starts within a row's height of a row's first

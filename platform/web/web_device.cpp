@@ -216,7 +216,10 @@ void WebDevice::showMirror() {
 
 void WebDevice::pressMirrored(int index) {
   if (stage_ == nullptr || index < 0 || index >= static_cast<int>(mirror_.size())) return;
-  const port::Point at = stage_->mapping().contentToPixel(mirror_[static_cast<std::size_t>(index)].frame.center());
+  // Where it stands now: the mirror may be a moment behind a moving screen.
+  const engine::DisplayPtr object = mirror_[static_cast<std::size_t>(index)].object.lock();
+  if (object == nullptr || !object->isShown()) return;
+  const port::Point at = stage_->mapping().contentToPixel(object->contentBounds().center());
   const int id = kFirstMirrorTouch + mirrorTouch_++ % kFirstMirrorTouch;
   touched({.phase = port::RawTouch::Phase::Began, .id = id, .pixelX = at.x, .pixelY = at.y});
   touched({.phase = port::RawTouch::Phase::Ended, .id = id, .pixelX = at.x, .pixelY = at.y});

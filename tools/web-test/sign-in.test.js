@@ -93,6 +93,7 @@ for (const phone of phones) {
       assert.ok(await pressMirrored('Menu'), 'the menu button is read');
       await page.waitForFunction(() => [...document.querySelectorAll('#page-mirror button')]
         .some((b) => b.textContent === 'SUPPORT'), { timeout: 10000, polling: 100 });
+      await settleOn(page, 'showevents', 5000);  // the drawer has opened
       assert.ok(await pressMirrored('SUPPORT'));
       await settleOn(page, 'support', 15000);
       await page.waitForFunction(() => {

@@ -137,6 +137,7 @@ TEST_F(AccessibleMirror, FieldsAreTheirPageElementsWhileTheyShow) {
   EXPECT_EQ(entries[0].role, Role::Field);
   EXPECT_EQ(entries[0].control, 7);
   EXPECT_EQ(entries[0].frame, (port::Rect{50, 86.5, 270, 113.5}));
+  EXPECT_EQ(entries[0].object.lock(), email);
   EXPECT_EQ(entries[1].control, 8);
 
   password->setVisible(false);
