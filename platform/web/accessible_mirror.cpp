@@ -39,6 +39,47 @@ bool insideAny(const engine::DisplayObject& object, const std::unordered_set<con
   return false;
 }
 
+// One code point of UTF-8.
+bool oneLetter(std::string_view text) {
+  if (text.empty()) return false;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  return length == text.size();
+}
+
+// Within one row: letters drawn one by one, close together, become one
+// heading of their words (a wider gap between two letters is a space).
+std::vector<MirrorEntry> joinSpacedLetters(std::vector<MirrorEntry> row) {
+  std::vector<MirrorEntry> out;
+  auto letter = [](const MirrorEntry& e) { return e.role == MirrorEntry::Role::Text && oneLetter(e.name); };
+  for (std::size_t i = 0; i < row.size();) {
+    std::size_t end = i + 1;
+    std::string words = row[i].name;
+    port::Rect frame = row[i].frame;
+    while (letter(row[i]) && end < row.size() && letter(row[end])) {
+      const double height = std::max(row[end - 1].frame.height(), row[end].frame.height());
+      const double gap = row[end].frame.xMin - row[end - 1].frame.xMax;
+      if (gap > 1.5 * height) break;
+      if (gap > height / 3) words += ' ';
+      words += row[end].name;
+      frame = {std::min(frame.xMin, row[end].frame.xMin), std::min(frame.yMin, row[end].frame.yMin),
+               std::max(frame.xMax, row[end].frame.xMax), std::max(frame.yMax, row[end].frame.yMax)};
+      ++end;
+    }
+    if (end - i > 1) {
+      MirrorEntry heading = row[i];
+      heading.role = MirrorEntry::Role::Heading;
+      heading.name = std::move(words);
+      heading.frame = frame;
+      out.push_back(std::move(heading));
+    } else {
+      out.push_back(std::move(row[i]));
+    }
+    i = end;
+  }
+  return out;
+}
+
 bool blank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
@@ -127,13 +168,17 @@ std::vector<MirrorEntry> mirrorOf(engine::Stage& stage) {
   // entry reads in that row, left to right.
   std::stable_sort(entries.begin(), entries.end(),
                    [](const MirrorEntry& a, const MirrorEntry& b) { return a.frame.yMin < b.frame.yMin; });
+  std::vector<MirrorEntry> read;
   for (auto row = entries.begin(); row != entries.end();) {
     const double top = row->frame.yMin;
     auto end = std::find_if(row, entries.end(), [top](const MirrorEntry& e) { return e.frame.yMin >= top + kRowUnits; });
     std::stable_sort(row, end, [](const MirrorEntry& a, const MirrorEntry& b) { return a.frame.xMin < b.frame.xMin; });
+    for (MirrorEntry& entry : joinSpacedLetters({std::make_move_iterator(row), std::make_move_iterator(end)})) {
+      read.push_back(std::move(entry));
+    }
     row = end;
   }
-  return entries;
+  return read;
 }
 
 }  // namespace web

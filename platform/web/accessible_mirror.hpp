@@ -15,7 +15,7 @@
 namespace web {
 
 struct MirrorEntry {
-  enum class Role { Text, Button, Field };
+  enum class Role { Text, Heading, Button, Field };
   Role role = Role::Text;
   std::string name;   // a button's or a text's words; a field's come from its element
   port::Rect frame;   // content units
@@ -32,7 +32,8 @@ struct MirrorEntry {
 // transparent, what a clipping container keeps out of sight, whatever lies
 // under a shown modal layer, and the parts of a button (its picture, its
 // label), which the button's one entry stands for. Native controls other
-// than fields are left out too.
+// than fields are left out too. A row of letters drawn one by one (a
+// spaced-out title) reads as its words, as a heading.
 std::vector<MirrorEntry> mirrorOf(engine::Stage& stage);
 
 // A button's name for a listener: its label, or else the name of its

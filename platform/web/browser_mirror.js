@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     made: {},  // "role name #n" -> the element made for it, kept while it stays
   },
 
-  // entries: JSON [{role: 'button' | 'text' | 'field', name, control, x, y, w, h}]
+  // entries: JSON [{role: 'button' | 'heading' | 'text' | 'field', name, control, x, y, w, h}]
   // in reading order, CSS pixels.
   web_mirror_update__deps: ['$pageInputs', '$pageMirror'],
   web_mirror_update: function(entriesPtr) {
@@ -33,6 +33,10 @@ mergeInto(LibraryManager.library, {
         if (!element) {
           element = document.createElement(entry.role === 'button' ? 'button' : 'div');
           element.className = 'mirrored';
+          if (entry.role === 'heading') {
+            element.setAttribute('role', 'heading');
+            element.setAttribute('aria-level', '1');
+          }
           if (entry.role === 'button') {
             element.type = 'button';
             element.addEventListener('click', function() {

@@ -35,6 +35,8 @@ const char* roleName(MirrorEntry::Role role) {
       return "button";
     case MirrorEntry::Role::Field:
       return "field";
+    case MirrorEntry::Role::Heading:
+      return "heading";
     case MirrorEntry::Role::Text:
       break;
   }

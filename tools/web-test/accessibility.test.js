@@ -1,6 +1,6 @@
 // The screen as a screen reader gets it: the browser's accessibility tree
-// names the welcome menu's buttons and the sign-in screen's texts and
-// fields, and activating a button there (a screen reader's double tap is
+// names the welcome menu's buttons and the sign-in screen's title, texts
+// and fields, and activating a button there (a screen reader's double tap is
 // a click) presses it.
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
 'use strict';
@@ -49,6 +49,7 @@ test('the accessibility tree names the menu\'s buttons and the sign-in screen\'s
     await page.waitForFunction(() => [...document.querySelectorAll('#page-mirror .mirrored')]
       .some((e) => e.textContent === 'Please enter your email and password'), { timeout: 10000, polling: 100 });
     const signIn = nodesOf(await page.accessibility.snapshot());
+    assert.deepStrictEqual(named(signIn, 'heading'), ['SIGN IN'], 'the spaced-out title reads as its words');
     assert.deepStrictEqual(named(signIn, 'textbox'), ['Email Address', 'Password']);
     assert.ok(signIn.some((node) => node.name === 'Please enter your email and password'),
               'the prompt is read');

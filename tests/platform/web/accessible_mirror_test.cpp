@@ -68,7 +68,10 @@ class AccessibleMirror : public ::testing::Test {
   std::vector<std::string> said() {
     std::vector<std::string> out;
     for (const MirrorEntry& entry : mirrorOf(*stage)) {
-      const char* role = entry.role == Role::Button ? "button" : entry.role == Role::Field ? "field" : "text";
+      const char* role = entry.role == Role::Button    ? "button"
+                         : entry.role == Role::Field   ? "field"
+                         : entry.role == Role::Heading ? "heading"
+                                                       : "text";
       out.push_back(std::string(role) + " " +
                     (entry.role == Role::Field ? std::to_string(entry.control) : entry.name));
     }
@@ -91,15 +94,21 @@ TEST_F(AccessibleMirror, ButtonsAndTextsReadTopToBottomThenLeftToRightWithTheirN
   buttonAt(*stage, "signup_longbox_client_up@2x", 160, 400, {}, "registerclient");
   buttonAt(*stage, "sign_in_up@2x", 160, 300, {}, "signin");
   textAt(*stage, "Please enter your email and password", 160, 100);
-  // The spaced title: letters on one line.
-  textAt(*stage, "I", 150, 60);
-  textAt(*stage, "S", 130, 61);
+  // A spaced-out title, drawn letter by letter from the right (letters 7
+  // units wide, 16.8 high): 2 units between letters, 10 between words.
+  const double centres[] = {153, 144, 127, 118, 109, 100};
+  const char* letters[] = {"N", "I", "N", "G", "I", "S"};
+  for (int i = 0; i < 6; ++i) textAt(*stage, letters[i], centres[i], 60 + (i % 2) * 0.5);
   // A labelled button is its label, said once.
   buttonAt(*stage, "okay_up@2x", 160, 200, "OK");
   textAt(*stage, "   ", 160, 250);
+  // Single letters far apart on one row are not one word.
+  textAt(*stage, "A", 40, 460);
+  textAt(*stage, "B", 280, 460);
 
-  EXPECT_EQ(said(), (std::vector<std::string>{"text S", "text I", "text Please enter your email and password",
-                                               "button OK", "button Sign in", "button Signup client"}));
+  EXPECT_EQ(said(), (std::vector<std::string>{"heading SIGN IN", "text Please enter your email and password",
+                                               "button OK", "button Sign in", "button Signup client", "text A",
+                                               "text B"}));
 }
 
 TEST_F(AccessibleMirror, LeavesOutWhatNoOneCanSeeOrReach) {
