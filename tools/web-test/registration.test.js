@@ -2,7 +2,8 @@
 // of its kind, the return key goes from each field to the next, the form
 // lifts while the phone's keyboard would cover the lower fields and comes
 // back down when the last one is submitted, which checks the form and shows
-// the consent box; TERMS there opens the terms. No account is created.
+// the consent box; TERMS there opens the terms. In a desktop browser, with
+// no keyboard on the screen, the form stays put. No account is created.
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
 'use strict';
 const test = require('node:test');
@@ -104,3 +105,33 @@ for (const phone of phones) {
     }
   });
 }
+
+test('in a desktop browser, without a keyboard on the screen, the form stays where it is while a field is edited',
+     { timeout: 150000 }, async () => {
+  assert.ok(url, 'WEB_APP_URL names the served app');
+  const browser = await launch();
+  const seen = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 480, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+    page.on('pageerror', (error) => seen.push(`page error: ${error.message}`));
+    await page.goto(url, { waitUntil: 'load' });
+    await settleOn(page, 'menu', 60000);
+    const at = await page.evaluate(() => window.guardappDev.find('registerclient'));
+    await page.mouse.click(at.x, at.y);
+    await settleOn(page, 'registerclient', 15000);
+    const email = await shownField(page, 'Email Address');
+    const before = await topOf(page, email);
+    await email.click();
+    await page.waitForFunction((e) => document.activeElement === e, { timeout: 5000 }, email);
+    await page.keyboard.type('ada.web@example.com');
+    await new Promise((resolve) => setTimeout(resolve, 600));  // longer than the lift would take
+    assert.strictEqual(await topOf(page, email), before);
+    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
+  } catch (error) {
+    error.message += `\n--- the page said:\n${seen.join('\n')}`;
+    throw error;
+  } finally {
+    await browser.close();
+  }
+});
