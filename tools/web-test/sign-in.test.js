@@ -1,7 +1,7 @@
 // Signing in on a phone through the page's own text fields: the fields are
 // real inputs of the right kinds over the canvas, take a finger's tap and
 // typing, the return key goes from the e-mail to the password and from there
-// signs in; a Client reaches its home screen.
+// signs in; a Client reaches its home screen, an approved Guard its jobs.
 //   WEB_APP_URL=http://127.0.0.1:PORT/app/ node --test
 'use strict';
 const test = require('node:test');
@@ -122,3 +122,35 @@ for (const phone of phones) {
     }
   });
 }
+
+test('an approved Guard signs in with the return key and reaches the available jobs', { timeout: 150000 }, async () => {
+  assert.ok(url, 'WEB_APP_URL names the served app');
+  const guard = demoAccount('Approved Guard');
+  const phone = phones[1];
+  const browser = await launch();
+  const seen = [];
+  try {
+    const page = await phonePage(browser, phone, seen);
+    await page.goto(url, { waitUntil: 'load' });
+    await settleOn(page, 'menu', 60000);
+    await tapId(page, 'signin');
+    await settleOn(page, 'signin', 15000);
+    const email = await shownField(page, 'Email Address');
+    const password = await shownField(page, 'Password');
+    await email.tap();
+    await page.waitForFunction((e) => document.activeElement === e, { timeout: 5000 }, email);
+    await page.keyboard.type(guard.username);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((p) => document.activeElement === p, { timeout: 5000 }, password);
+    await page.keyboard.type(guard.password);
+    await page.keyboard.press('Enter');
+    await settleOn(page, 'showjobs', 60000);
+    await screenshot(page, `showjobs-${phoneName(phone)}`);
+    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
+  } catch (error) {
+    error.message += `\n--- the page said:\n${seen.join('\n')}`;
+    throw error;
+  } finally {
+    await browser.close();
+  }
+});
