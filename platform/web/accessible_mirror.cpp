@@ -143,6 +143,7 @@ std::vector<MirrorEntry> mirrorOf(engine::Stage& stage) {
     if (const auto* button = dynamic_cast<const engine::Button*>(object.get())) {
       buttons.insert(button);
       entry.role = MirrorEntry::Role::Button;
+      entry.disabled = !button->isEnabled();
       entry.name = buttonNameOf(button->label() ? button->label()->text() : std::string(),
                                 button->image() ? button->image()->describe() : std::string(), button->id());
     } else if (const auto* text = dynamic_cast<const engine::Text*>(object.get())) {

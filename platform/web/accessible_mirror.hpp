@@ -20,11 +20,13 @@ struct MirrorEntry {
   std::string name;   // a button's or a text's words; a field's come from its element
   port::Rect frame;   // content units
   int control = 0;    // a field's page element (PageControl), else 0
+  bool disabled = false;  // a button that takes no touch now
   // What it stands for, to press where it is when it is pressed (not part of
   // what the page shows).
   std::weak_ptr<engine::DisplayObject> object;
   friend bool operator==(const MirrorEntry& a, const MirrorEntry& b) {
-    return a.role == b.role && a.name == b.name && a.frame == b.frame && a.control == b.control;
+    return a.role == b.role && a.name == b.name && a.frame == b.frame && a.control == b.control &&
+           a.disabled == b.disabled;
   }
 };
 

@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     made: {},  // "role name #n" -> the element made for it, kept while it stays
   },
 
-  // entries: JSON [{role: 'button' | 'heading' | 'text' | 'field', name, control, x, y, w, h}]
+  // entries: JSON [{role: 'button' | 'heading' | 'text' | 'field', name, control, disabled, x, y, w, h}]
   // in reading order, CSS pixels.
   web_mirror_update__deps: ['$pageInputs', '$pageMirror'],
   web_mirror_update: function(entriesPtr) {
@@ -47,6 +47,7 @@ mergeInto(LibraryManager.library, {
           element.textContent = entry.name;
         }
         made[key] = element;
+        if (entry.role === 'button') element.disabled = !!entry.disabled;  // read as dimmed, takes no click
         element.dataset.index = String(index);
         element.style.left = entry.x + 'px';
         element.style.top = entry.y + 'px';

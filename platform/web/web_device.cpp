@@ -13,6 +13,7 @@
 
 #include "platform/engine/render_walk.hpp"
 #include "platform/engine/stage_motion.hpp"
+#include "platform/engine/widgets/button.hpp"
 #include "platform/web/browser_calls.hpp"
 #include "platform/web/browser_input_calls.hpp"
 #include "platform/web/canvas_painter.hpp"
@@ -205,6 +206,7 @@ void WebDevice::showMirror() {
     entries.push_back({{"role", roleName(entry.role)},
                        {"name", entry.name},
                        {"control", entry.control},
+                       {"disabled", entry.disabled},
                        {"x", at.xMin},
                        {"y", at.yMin},
                        {"w", at.width()},
@@ -221,6 +223,9 @@ void WebDevice::pressMirrored(int index) {
   // Where it stands now: the mirror may be a moment behind a moving screen.
   const engine::DisplayPtr object = mirror_[static_cast<std::size_t>(index)].object.lock();
   if (object == nullptr || !object->isShown()) return;
+  // A disabled button lets a touch through to what lies beneath: none then.
+  const auto* button = dynamic_cast<const engine::Button*>(object.get());
+  if (button != nullptr && !button->isEnabled()) return;
   const port::Point at = stage_->mapping().contentToPixel(object->contentBounds().center());
   const int id = kFirstMirrorTouch + mirrorTouch_++ % kFirstMirrorTouch;
   touched({.phase = port::RawTouch::Phase::Began, .id = id, .pixelX = at.x, .pixelY = at.y});

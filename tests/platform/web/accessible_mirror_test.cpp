@@ -100,7 +100,7 @@ TEST_F(AccessibleMirror, ButtonsAndTextsReadTopToBottomThenLeftToRightWithTheirN
   const char* letters[] = {"N", "I", "N", "G", "I", "S"};
   for (int i = 0; i < 6; ++i) textAt(*stage, letters[i], centres[i], 60 + (i % 2) * 0.5);
   // A labelled button is its label, said once.
-  buttonAt(*stage, "okay_up@2x", 160, 200, "OK");
+  auto ok = buttonAt(*stage, "okay_up@2x", 160, 200, "OK");
   textAt(*stage, "   ", 160, 250);
   // Single letters far apart on one row are not one word.
   textAt(*stage, "A", 40, 460);
@@ -109,6 +109,18 @@ TEST_F(AccessibleMirror, ButtonsAndTextsReadTopToBottomThenLeftToRightWithTheirN
   EXPECT_EQ(said(), (std::vector<std::string>{"heading SIGN IN", "text Please enter your email and password",
                                                "button OK", "button Sign in", "button Signup client", "text A",
                                                "text B"}));
+
+  // A disabled button is said as one, and is one again once enabled.
+  auto isDisabled = [this](const std::string& name) {
+    for (const MirrorEntry& entry : mirrorOf(*stage)) {
+      if (entry.name == name) return entry.disabled;
+    }
+    ADD_FAILURE() << name << " is not in the mirror";
+    return false;
+  };
+  EXPECT_FALSE(isDisabled("OK"));
+  ok->setEnabled(false);
+  EXPECT_TRUE(isDisabled("OK"));
 }
 
 TEST_F(AccessibleMirror, LeavesOutWhatNoOneCanSeeOrReach) {
