@@ -22,4 +22,6 @@ if [[ ! -f $stamp || $(cat "$stamp") != "$lock_hash" ]]; then
   echo "$lock_hash" > "$stamp"
 fi
 cd "$tests"
-WEB_APP_URL=$url node --test
+# One test file at a time: each drives a browser running the whole app, and
+# several at once on a busy machine starve each other past their waits.
+WEB_APP_URL=$url node --test --test-concurrency=1

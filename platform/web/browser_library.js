@@ -414,6 +414,7 @@ mergeInto(LibraryManager.library, {
     box.className = 'alert';
     box.dataset.alert = String(id);
     box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');  // a screen reader stays in it, as a finger does
     var title = document.createElement('h2');
     title.textContent = UTF8ToString(titlePtr);
     var message = document.createElement('p');

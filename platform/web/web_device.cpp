@@ -5,20 +5,45 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/render_walk.hpp"
 #include "platform/engine/stage_motion.hpp"
+#include "platform/engine/widgets/button.hpp"
 #include "platform/web/browser_calls.hpp"
+#include "platform/web/browser_input_calls.hpp"
 #include "platform/web/canvas_painter.hpp"
+#include "platform/web/page_geometry.hpp"
 
 namespace web {
 namespace {
 
 WebDevice* active = nullptr;
+
+// The mirror follows a moving screen at most this often; once it rests,
+// at once.
+constexpr port::Millis kMirrorPauseMs = 150;
+// Touches of the mirror's presses, apart from the page's pointers.
+constexpr int kFirstMirrorTouch = 1'000'000;
+
+const char* roleName(MirrorEntry::Role role) {
+  switch (role) {
+    case MirrorEntry::Role::Button:
+      return "button";
+    case MirrorEntry::Role::Field:
+      return "field";
+    case MirrorEntry::Role::Heading:
+      return "heading";
+    case MirrorEntry::Role::Text:
+      break;
+  }
+  return "text";
+}
 
 port::Directories pageDirectories() {
   port::Directories dirs{.documents = "/documents", .temporary = "/tmp", .resources = "/resources"};
@@ -79,9 +104,12 @@ WebDevice::WebDevice()
       measurer_(fonts_),
       directories_(pageDirectories()),
       resources_(directories_.resources, "resources/"),
+      inputs_(
+          loop_, [this](const port::Rect& r) { return contentToPage(r); },
+          [this] { return stage_ != nullptr ? pagePixelsPerUnit(stage_->mapping(), web_device_pixel_ratio()) : 1.0; }),
       nativeUi_(std::make_unique<WebNativeUi>(
           printer_, [this](const port::Rect& r) { return contentToPage(r); },
-          [this](const std::filesystem::path& file) { return urlOf(file); })),
+          [this](const std::filesystem::path& file) { return urlOf(file); }, inputs_)),
       http_(loop_),
       push_([this](const port::PushEvent& event) {
         loop_.post([this, event] {
@@ -104,6 +132,16 @@ WebDevice::~WebDevice() {
 }
 
 port::ScreenPixels WebDevice::screen() const { return {web_screen_width(), web_screen_height()}; }
+
+port::ScreenKeyboard WebDevice::screenKeyboard() const {
+  double out[5] = {};
+  web_viewport_reading(out);
+  const ViewportReading reading{
+      .touchScreen = out[0] != 0, .layoutHeight = out[1], .visualHeight = out[2], .visualTop = out[3], .ratio = out[4]};
+  const port::ScreenKeyboard keyboard = screenKeyboardOf(reading, lastKeyboardPixels_, screen().height);
+  if (keyboardShown(reading)) lastKeyboardPixels_ = keyboard.pixelHeight;
+  return keyboard;
+}
 
 void WebDevice::setHost(port::DeviceHost* host) { host_ = host; }
 
@@ -149,6 +187,8 @@ void WebDevice::follow() {
   if (mapping.screen.width == now.width && mapping.screen.height == now.height) return;
   mapping.screen = now;
   stage_->setMapping(mapping);
+  inputs_.replaceAll();
+  mirrorMoved_ = true;
 }
 
 void WebDevice::draw() {
@@ -165,15 +205,71 @@ void WebDevice::draw() {
   target.visible = {0, 0, static_cast<double>(m.screen.width), static_cast<double>(m.screen.height)};
   CanvasPainter painter(fonts_, resources_, ppu);
   engine::renderTree(*stage_, target, painter);
+  mirror();
+}
+
+// The mirror in step with the frame just drawn: at once when what it holds
+// changed after a pause, else once the pause is over.
+void WebDevice::mirror() {
+  std::vector<MirrorEntry> now = mirrorOf(*stage_);
+  if (now == mirror_ && !mirrorMoved_) {
+    mirrorWaits_ = false;
+    return;
+  }
+  mirrorDue_ = std::move(now);
+  const port::Millis at = loop_.uptimeMs();
+  if (at - mirroredAt_ >= kMirrorPauseMs) {
+    showMirror();
+    return;
+  }
+  if (mirrorWaits_) return;
+  mirrorWaits_ = true;
+  loop_.postAt(mirroredAt_ + kMirrorPauseMs, [this] {
+    if (!mirrorWaits_) return;
+    mirrorWaits_ = false;
+    showMirror();
+  });
+}
+
+void WebDevice::showMirror() {
+  if (stage_ == nullptr) return;
+  const engine::ContentMapping& m = stage_->mapping();
+  const double ratio = web_device_pixel_ratio();
+  nlohmann::json entries = nlohmann::json::array();
+  for (const MirrorEntry& entry : mirrorDue_) {
+    const port::Rect at = web::contentToPage(m, ratio, entry.frame);
+    entries.push_back({{"role", roleName(entry.role)},
+                       {"name", entry.name},
+                       {"control", entry.control},
+                       {"disabled", entry.disabled},
+                       {"x", at.xMin},
+                       {"y", at.yMin},
+                       {"w", at.width()},
+                       {"h", at.height()}});
+  }
+  web_mirror_update(entries.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+  mirror_ = mirrorDue_;
+  mirrorMoved_ = false;
+  mirroredAt_ = loop_.uptimeMs();
+}
+
+void WebDevice::pressMirrored(int index) {
+  if (stage_ == nullptr || index < 0 || index >= static_cast<int>(mirror_.size())) return;
+  // Where it stands now: the mirror may be a moment behind a moving screen.
+  const engine::DisplayPtr object = mirror_[static_cast<std::size_t>(index)].object.lock();
+  if (object == nullptr || !object->isShown()) return;
+  // A disabled button lets a touch through to what lies beneath: none then.
+  const auto* button = dynamic_cast<const engine::Button*>(object.get());
+  if (button != nullptr && !button->isEnabled()) return;
+  const port::Point at = stage_->mapping().contentToPixel(object->contentBounds().center());
+  const int id = kFirstMirrorTouch + mirrorTouch_++ % kFirstMirrorTouch;
+  touched({.phase = port::RawTouch::Phase::Began, .id = id, .pixelX = at.x, .pixelY = at.y});
+  touched({.phase = port::RawTouch::Phase::Ended, .id = id, .pixelX = at.x, .pixelY = at.y});
 }
 
 port::Rect WebDevice::contentToPage(const port::Rect& content) const {
   if (stage_ == nullptr) return content;
-  const engine::ContentMapping& m = stage_->mapping();
-  const double ratio = web_device_pixel_ratio();
-  const port::Point topLeft = m.contentToPixel({content.xMin, content.yMin});
-  const port::Point bottomRight = m.contentToPixel({content.xMax, content.yMax});
-  return {topLeft.x / ratio, topLeft.y / ratio, bottomRight.x / ratio, bottomRight.y / ratio};
+  return web::contentToPage(stage_->mapping(), web_device_pixel_ratio(), content);
 }
 
 std::string WebDevice::urlOf(const std::filesystem::path& file) const { return resources_.url(file).value_or(""); }
@@ -209,6 +305,10 @@ EMSCRIPTEN_KEEPALIVE void web_touch(int phase, int id, double x, double y) {
                                                       port::RawTouch::Phase::Cancelled};
   if (phase < 0 || phase > 3) return;
   web::active->touched({.phase = kPhases[phase], .id = id, .pixelX = x, .pixelY = y});
+}
+
+EMSCRIPTEN_KEEPALIVE void web_mirror_press(int index) {
+  if (web::active != nullptr) web::active->pressMirrored(index);
 }
 
 EMSCRIPTEN_KEEPALIVE void web_visibility(int visible) {

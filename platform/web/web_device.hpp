@@ -1,14 +1,17 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/engine/stage.hpp"
 #include "platform/port/device.hpp"
+#include "platform/web/accessible_mirror.hpp"
 #include "platform/web/browser_calendar.hpp"
 #include "platform/web/browser_event_loop.hpp"
 #include "platform/web/canvas_text_layout.hpp"
 #include "platform/web/canvas_text_measurer.hpp"
 #include "platform/web/fetch_http_client.hpp"
+#include "platform/web/page_inputs.hpp"
 #include "platform/web/served_resources.hpp"
 #include "platform/web/unready_services.hpp"
 #include "platform/web/web_credential_store.hpp"
@@ -23,7 +26,9 @@ namespace web {
 // saved secrets: browser_storage.js), the resources (served beside the
 // page, only their table of image sizes in memory) in /resources. The
 // address's query is the launch arguments; the page hidden or left is a
-// suspend, shown again a resume.
+// suspend, shown again a resume. Beside the canvas it keeps an accessible
+// mirror of what is shown (accessible_mirror.hpp), in step at each frame
+// that changed it.
 class WebDevice final : public port::Device {
  public:
   WebDevice();
@@ -43,6 +48,8 @@ class WebDevice final : public port::Device {
   port::Geocoder& geocoder() override { return geocoder_; }
   port::Printer& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
+  // A touch screen's keyboard, as the browser's visual viewport shows it.
+  port::ScreenKeyboard screenKeyboard() const override;
   port::ScreenPixels screen() const override;
   nlohmann::json launchArguments() const override { return launchArguments_; }
   void setHost(port::DeviceHost* host) override;
@@ -57,6 +64,9 @@ class WebDevice final : public port::Device {
   // From the page.
   void touched(const port::RawTouch& touch);
   void visibilityChanged(bool visible);
+  // A screen reader activated entry `index` of the mirror last shown: a
+  // tap at its middle.
+  void pressMirrored(int index);
 
  private:
   class ConsolePrinter final : public port::Printer {
@@ -66,6 +76,8 @@ class WebDevice final : public port::Device {
   static int frame(double time, void* self);  // EM_BOOL: go on
   void draw();
   void follow();
+  void mirror();
+  void showMirror();
   port::Rect contentToPage(const port::Rect& content) const;
   std::string urlOf(const std::filesystem::path& file) const;
 
@@ -76,6 +88,7 @@ class WebDevice final : public port::Device {
   CanvasTextMeasurer measurer_;
   port::Directories directories_;
   ServedResources resources_;
+  PageInputs inputs_;
   std::unique_ptr<WebNativeUi> nativeUi_;
   FetchHttpClient http_;
   WebCredentialStore credentials_;
@@ -89,6 +102,13 @@ class WebDevice final : public port::Device {
   bool woken_ = true;
   bool started_ = false;
   bool visible_ = true;
+  mutable int lastKeyboardPixels_ = 0;
+  std::vector<MirrorEntry> mirror_;  // as the page shows it
+  std::vector<MirrorEntry> mirrorDue_;
+  bool mirrorWaits_ = false;
+  bool mirrorMoved_ = true;  // the page's mapping changed since it was shown
+  port::Millis mirroredAt_ = -1'000'000;
+  int mirrorTouch_ = 0;
 };
 
 }  // namespace web

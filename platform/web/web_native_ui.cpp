@@ -5,6 +5,8 @@
 #include <emscripten/emscripten.h>
 
 #include "platform/web/browser_calls.hpp"
+#include "platform/web/html_text_box.hpp"
+#include "platform/web/html_text_field.hpp"
 #include "platform/web/html_video_player.hpp"
 #include "platform/web/unready_controls.hpp"
 
@@ -16,8 +18,8 @@ WebNativeUi* active = nullptr;
 }  // namespace
 
 WebNativeUi::WebNativeUi(port::Printer& printer, std::function<port::Rect(const port::Rect&)> toPage,
-                         std::function<std::string(const std::filesystem::path&)> urlOf)
-    : printer_(printer), toPage_(std::move(toPage)), urlOf_(std::move(urlOf)) {
+                         std::function<std::string(const std::filesystem::path&)> urlOf, PageInputs& inputs)
+    : printer_(printer), toPage_(std::move(toPage)), urlOf_(std::move(urlOf)), inputs_(inputs) {
   active = this;
 }
 
@@ -32,14 +34,10 @@ void WebNativeUi::notYet(const std::string& what) {
 }
 
 std::unique_ptr<port::TextField> WebNativeUi::createTextField() {
-  notYet("text fields");
-  return std::make_unique<UnreadyTextField>();
+  return std::make_unique<HtmlTextField>(inputs_);
 }
 
-std::unique_ptr<port::TextBox> WebNativeUi::createTextBox() {
-  notYet("text boxes");
-  return std::make_unique<UnreadyTextBox>();
-}
+std::unique_ptr<port::TextBox> WebNativeUi::createTextBox() { return std::make_unique<HtmlTextBox>(inputs_); }
 
 std::unique_ptr<port::WebView> WebNativeUi::createWebView() {
   notYet("the web view");
