@@ -231,15 +231,17 @@ TEST(ShowJobs, DecliningAsksFirstAndTakesTheJobOffTheList) {
   g.onJobs(jobList({job("a", kNow + kDay), job("b", kNow + 2 * kDay)}));
   ASSERT_TRUE(g.press("decline", 1));
   ASSERT_TRUE(g.alert());
-  EXPECT_EQ(g.alert()->spec.title, "Cancel Event");
-  EXPECT_EQ(g.alert()->spec.message, "Are you sure you want to decline this job");
-  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"YES", "NO"}));
+  EXPECT_EQ(g.alert()->spec.title, "Decline this job");
+  EXPECT_EQ(g.alert()->spec.message,
+            "Are you sure you want to decline this job? It leaves your list and is not offered to you again.");
+  // The first button is the one the return key presses: it keeps the offer.
+  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"NO", "DECLINE"}));
   ASSERT_TRUE(g.run.h.driver().pressAlertButton("NO"));
   g.settle();
   EXPECT_EQ(g.run.fake().count("callFunction:acceptjob"), 0);
 
   ASSERT_TRUE(g.press("decline", 1));
-  ASSERT_TRUE(g.run.h.driver().pressAlertButton("YES"));
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("DECLINE"));
   g.settle();
   EXPECT_EQ(g.waitText(), "Declining Job");
   EXPECT_EQ(g.run.fake().last("callFunction:acceptjob")->params["status"], "Declined");

@@ -712,7 +712,7 @@ const std::vector<Step>& guardSteps() {
            [](Walk& w) {
              tap(w, "decline");
              w.settle();
-             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("DECLINE"));
            }},
       {.where = "accepted: the jobs",
        .method = "POST",
@@ -744,7 +744,7 @@ const std::vector<Step>& guardSteps() {
            [](Walk& w) {
              tap(w, "cancelJob");
              w.settle();
-             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("WITHDRAW"));
            }},
   };
   return kSteps;
