@@ -332,8 +332,8 @@ void AddEvent::askAgain(void (AddEvent::*ask)()) {
   // RETRY asks again (the counter stays, so each later failure shows the
   // alert again). Should a suspend take the alert away, the overlay goes and
   // the form is usable again.
-  app_.connectionError(viewLifetime().guard([this, ask] { (this->*ask)(); }),
-                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
+  app_.connectionErrorOrBack(viewLifetime().guard([this, ask] { (this->*ask)(); }),
+                             viewLifetime().guard([this] { app_.qx().waitOff(); }));
 }
 
 void AddEvent::alert(const char* title, const char* text) { app_.showAlert({title, text, {"OK"}}); }

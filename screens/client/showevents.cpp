@@ -105,8 +105,8 @@ void ShowEvents::onEvents(const backend::Result& result) {
     // RETRY asks again; the wait overlay stays behind the alert. Should a
     // suspend take the alert away, the overlay goes so that the cards and
     // the reload button are usable again (the resume then reloads the list).
-    app_.connectionError(viewLifetime().guard([this] { callGetEvents(); }),
-                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    app_.connectionErrorOrBack(viewLifetime().guard([this] { callGetEvents(); }),
+                               viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
   emptyScroll();

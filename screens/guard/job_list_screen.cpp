@@ -100,11 +100,12 @@ void GuardJobList::onJobs(const backend::Result& result) {
 }
 
 void GuardJobList::connectionErrorThen(std::function<void()> retry) {
-  // The wait overlay stays up under the alert and through the retry. Taken
-  // away by a suspend, the alert leaves the screen usable without it; the
+  // The wait overlay stays up under the alert and through the retry. CANCEL
+  // gives the call up; it and an alert taken away by a suspend leave the
+  // screen usable without the overlay; after a suspend the
   // resume that follows brings the guard back to a freshly loaded list.
-  app_.connectionError(viewLifetime().guard(std::move(retry)),
-                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
+  app_.connectionErrorOrBack(viewLifetime().guard(std::move(retry)),
+                             viewLifetime().guard([this] { app_.qx().waitOff(); }));
 }
 
 void GuardJobList::emptyScroll() {

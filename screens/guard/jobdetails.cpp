@@ -216,8 +216,8 @@ void JobDetails::sendWithdrawal(int index) {
         if (!result.ok()) {
           // The job stays accepted. Taken away by a suspend, the alert
           // leaves the details usable without the overlay.
-          app_.connectionError(viewLifetime().guard([this, index] { sendWithdrawal(index); }),
-                               viewLifetime().guard([this] { app_.qx().waitOff(); }));
+          app_.connectionErrorOrBack(viewLifetime().guard([this, index] { sendWithdrawal(index); }),
+                                     viewLifetime().guard([this] { app_.qx().waitOff(); }));
           return;
         }
         if (core::Record* withdrawn = core::jobAt(session, index)) {

@@ -142,8 +142,8 @@ void ShowJobs::sendAcceptMail(int index) {
         if (!result.ok()) {
           // Taken away by a suspend, the alert leaves the job accepted and
           // the list rebuilt without it.
-          app_.connectionError(viewLifetime().guard([this, index] { sendAcceptMail(index); }),
-                               viewLifetime().guard([this] { rebuild(); }));
+          app_.connectionErrorOrBack(viewLifetime().guard([this, index] { sendAcceptMail(index); }),
+                                     viewLifetime().guard([this] { rebuild(); }));
           return;
         }
         app_.qx().FadeOut(kFade, "accepted");

@@ -393,13 +393,14 @@ void GuardQuestions::addressSaved(const backend::Result& result) {
 }
 
 void GuardQuestions::saveFailed(void (GuardQuestions::*retry)()) {
-  // RETRY repeats the save that failed, under the wait overlay. An alert
-  // that a suspend took away gives the consent box back, whose OK submits
-  // again and whose CANCEL leaves.
-  app_.connectionError(viewLifetime().guard([this, retry] { (this->*retry)(); }), viewLifetime().guard([this] {
-                         app_.qx().waitOff();
-                         consent_->setVisible(true);
-                       }));
+  // RETRY repeats the save that failed, under the wait overlay. CANCEL, or
+  // an alert that a suspend took away, gives the consent box back, whose OK
+  // submits again and whose CANCEL leaves.
+  app_.connectionErrorOrBack(viewLifetime().guard([this, retry] { (this->*retry)(); }),
+                             viewLifetime().guard([this] {
+                               app_.qx().waitOff();
+                               consent_->setVisible(true);
+                             }));
 }
 
 }  // namespace screens

@@ -115,6 +115,7 @@ TEST_F(AddEventTest, OneFailedTestIsRetriedSilentlyTheSecondShowsRetry) {
   ASSERT_TRUE(client.alertOpen("Connection Error"));
   EXPECT_EQ(client.alert()->spec.message, "Network error, please check you Internet connection and Retry");
   EXPECT_EQ(client.waitText(), "   Checking Address...");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
   client.run.step();
   EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 3);
@@ -126,6 +127,24 @@ TEST_F(AddEventTest, OneFailedTestIsRetriedSilentlyTheSecondShowsRetry) {
   ASSERT_TRUE(client.run.fake().answerFunction("testgeo", "inside"));
   client.run.step(500);
   EXPECT_EQ(client.run.scene(), "eventsetup");
+}
+
+TEST_F(AddEventTest, CancelAfterAFailedCheckLeavesTheFormUsable) {
+  complete();
+  press();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(client.run.fake().fail("callFunction:testgeo", "offline"));
+    client.run.step();
+  }
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+  client.run.step();
+  EXPECT_EQ(client.alert(), nullptr);
+  EXPECT_EQ(client.waitText(), "");
+  EXPECT_EQ(client.run.scene(), "addevent");
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 2) << "CANCEL sends nothing";
+  press();
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 3) << "set-options asks again";
 }
 
 TEST_F(AddEventTest, OutsideIsAskedOnceUntilANewAddress) {

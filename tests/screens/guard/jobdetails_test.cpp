@@ -149,6 +149,18 @@ TEST(JobDetails, WithdrawingAsksFirstRetriesAndLeavesTheAcceptedList) {
   ASSERT_TRUE(g.run.h.driver().pressAlertButton("RETRY"));
   g.settle();
   EXPECT_EQ(g.run.fake().last("callFunction:acceptjob")->params, sent);
+  // CANCEL gives the withdrawal up: the job stays accepted and the details stay.
+  ASSERT_TRUE(g.run.fake().fail("callFunction:acceptjob", "Network error"));
+  g.settle();
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("CANCEL"));
+  g.settle();
+  EXPECT_EQ(g.run.scene(), "jobdetails");
+  EXPECT_EQ(g.waitText(), "");
+  EXPECT_EQ(g.run.session().myEventData[0]["available"], "Accepted");
+  ASSERT_TRUE(g.press("cancelJob"));
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("WITHDRAW"));
+  g.settle();
+  EXPECT_EQ(g.run.fake().last("callFunction:acceptjob")->params, sent);
   ASSERT_TRUE(g.run.fake().answerFunction("acceptjob", "Cancelled"));
   g.settle();
 

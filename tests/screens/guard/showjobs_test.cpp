@@ -177,7 +177,7 @@ TEST(ShowJobs, AFailedAnswerOrMailIsSentAgainByRetry) {
   ASSERT_TRUE(g.alert());
   EXPECT_EQ(g.alert()->spec.title, "Connection Error");
   EXPECT_EQ(g.alert()->spec.message, "Network error, please check you Internet connection and Retry");
-  EXPECT_EQ(g.alert()->spec.buttons, std::vector<std::string>{"RETRY"});
+  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   EXPECT_EQ(g.waitText(), "Accepting Job");
   EXPECT_EQ(g.run.session().myEventData[0]["available"], "Available");
 
@@ -215,6 +215,17 @@ TEST(ShowJobs, AFailedFetchKeepsTheOldListAndRetries) {
   EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 3);
   g.answerJobs(jobList({job("a", kNow + kDay), job("b", kNow + kDay + kHour)}));
   EXPECT_EQ(g.cards(), 2);
+
+  // CANCEL gives the fetch up and leaves the list as it was.
+  ASSERT_TRUE(g.press("reload"));
+  ASSERT_TRUE(g.run.fake().fail("callFunction:getJobs", "Network error"));
+  g.settle();
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("CANCEL"));
+  g.settle();
+  EXPECT_EQ(g.alert(), nullptr);
+  EXPECT_EQ(g.waitText(), "");
+  EXPECT_EQ(g.cards(), 2);
+  EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 4);
 
   // Taken away by a suspend, the alert leaves the screen usable.
   ASSERT_TRUE(g.press("reload"));
