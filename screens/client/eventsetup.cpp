@@ -1,8 +1,11 @@
 #include "screens/client/eventsetup.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
 #include "backend/encoding.hpp"
+#include "core/booking_texts.hpp"
 #include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
 #include "core/place_clock.hpp"
@@ -51,11 +54,13 @@ constexpr double kGender = 322;
 constexpr double kAttire = 394;
 constexpr double kAssignment = 494;
 constexpr double kComments = 580;
-constexpr double kTotal = 636;
+constexpr double kTotal = 626;
+constexpr double kBreakdown = 648;  // how the total comes about
 constexpr double kButtons = 676;
 constexpr double kTail = 730;  // an empty line, so that the buttons scroll fully into view
 }  // namespace row
-constexpr double kRightColumn = 100;  // the number's column, right of the centre
+constexpr double kRightColumn = 100;
+constexpr double kHeadingAbove = 30;  // a radio row's heading, above the row's centre  // the number's column, right of the centre
 
 struct Choice {
   const char* id;
@@ -146,10 +151,10 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
     content.insert(kit.qxImageRect(6, cx, row::kBox, frame));
   }
   engine::TextStyle figures{.fontSize = 34, .align = engine::TextAlign::Center};
-  display.newText(std::to_string(core::intOf(setup, "numagents", 1)), figures, &content)
-      ->setPosition(cx + kRightColumn, row::kAgents);
+  const int agents = core::intOf(setup, "numagents", 1);
+  display.newText(std::to_string(agents), figures, &content)->setPosition(cx + kRightColumn, row::kAgents);
   engine::TextStyle small{.fontSize = 11, .align = engine::TextAlign::Center, .color = qx::kAccent};
-  display.newText("Agents", small, &content)->setPosition(cx + kRightColumn, row::kAgentsWord);
+  display.newText(agents == 1 ? "Agent" : "Agents", small, &content)->setPosition(cx + kRightColumn, row::kAgentsWord);
   display.newText(kKindNames[kind - 1], small, &content)->setPosition(cx + kRightColumn, row::kKind);
 
   // The address, the start with hours.
@@ -170,6 +175,11 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   engine::TextStyle totalStyle{.fontSize = 22, .align = engine::TextAlign::Center, .color = qx::kAccent};
   total_ = display.newText("$", totalStyle, &content);
   total_->setPosition(cx, row::kTotal);
+  total_->setId("total");
+  engine::TextStyle breakdownStyle{.fontSize = 12, .align = engine::TextAlign::Center};
+  breakdown_ = display.newText("", breakdownStyle, &content);
+  breakdown_->setPosition(cx, row::kBreakdown);
+  breakdown_->setId("breakdown");
   placeOrder_ = kit.buttonWidget(7, &content, cx, row::kButtons, "place_order_up@2x", "place_order_down@2x",
                                  [this](engine::Button&) { placeOrder(); }, {.id = "placeOrder"});
   cancelEvent_ = kit.buttonWidget(4, &content, cx, row::kButtons, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
@@ -250,6 +260,16 @@ void EventSetup::buildOptions(engine::Group& content) {
       parent->insert(group.switches.back());
     }
   };
+  // Each group's heading above its row.
+  engine::TextStyle heading{.fontSize = 12, .align = engine::TextAlign::Center, .color = qx::kAccent};
+  const double middle = (kit.ScreenRight - kit.ScreenLeft) / 2;
+  for (const auto& [text, rowY, id] : {std::tuple{"Gender", row::kGender, "genderHeading"},
+                                       std::tuple{"Attire", row::kAttire, "attireHeading"},
+                                       std::tuple{"Assignment", row::kAssignment, "assignmentHeading"}}) {
+    auto title = display.newText(text, heading, &content);
+    title->setPosition(middle, rowY - kHeadingAbove);
+    title->setId(id);
+  }
   addRow(kGenderGroup, "gender", kGender, 3, row::kGender);
   addRow(kAttireGroup, "attire", kAttire, 4, row::kAttire);
   addRow(kJobGroup, "jobType", kAssignment, 4, row::kAssignment);
@@ -419,8 +439,11 @@ void EventSetup::showOptions() {
     cancelEvent_->setVisible(core::textOf(entry, "status") == "Pending" && numberOf(entry, "diff") > kCancelWindow);
   }
 
-  const double total = numberOf(setup, "cost") * numberOf(setup, "numagents") * numberOf(setup, "numhours");
-  total_->setText("$" + core::plainDecimal(total));
+  const double rate = numberOf(setup, "cost");
+  const auto agents = static_cast<std::int64_t>(numberOf(setup, "numagents"));
+  const auto hours = static_cast<std::int64_t>(numberOf(setup, "numhours"));
+  total_->setText(core::bookingTotalText(rate, agents, hours));
+  breakdown_->setText(core::bookingBreakdownText(rate, agents, hours));
 
   const std::vector<std::string> chosen = textsOf(setup.value("lang", core::Record::array()));
   languages_->setText(joined(chosen));
@@ -442,6 +465,7 @@ void EventSetup::destroy(const engine::SceneEvent& /*event*/) {
   groups_ = {};
   comments_.reset();
   total_.reset();
+  breakdown_.reset();
   placeOrder_.reset();
   cancelEvent_.reset();
   popup_.reset();
