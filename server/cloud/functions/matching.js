@@ -21,7 +21,7 @@ const booking = require('../lib/booking');
 const { OFFER_RADIUS_MILES } = booking;
 const records = require('../lib/records');
 const sql = require('../lib/sql');
-const { pushData } = require('../lib/notifications');
+const { jobPushData } = require('../lib/notifications');
 const { spend } = require('../lib/limits');
 
 const MAX_OFFERS = 1000;
@@ -132,7 +132,7 @@ async function insertOffers(event, guards, offered) {
     users AS (SELECT "guard" AS user_id FROM inserted),
     ${runtime.pushOutbox.queueStatement('users', '$5')}
     SELECT "guard" FROM inserted WHERE (SELECT count(*) FROM woken) >= 0`,
-  [event.id, ids, guards.map((guard) => guard.id), miles, JSON.stringify(pushData('newjob')),
+  [event.id, ids, guards.map((guard) => guard.id), miles, JSON.stringify(jobPushData('newjob', event)),
     new Date(booking.endMs(event))]);
   return rows.map((row) => row.guard);
 }
