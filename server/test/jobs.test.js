@@ -77,6 +77,24 @@ describe('getClosestGuards', () => {
     assert.deepEqual((await h.relay(devices.match, { since: seen.match, wait: 1 })).messages, []);
   });
 
+  it('offers a job to the guards of its kind and of every kind above it', async () => {
+    const client = await h.makeClient();
+    const byKind = {
+      1: await h.makeGuard({ at: NEAR, jobType: 1 }),
+      2: await h.makeGuard({ at: NEAR, jobType: 2 }),
+      3: await h.makeGuard({ at: NEAR, jobType: 3 }),
+    };
+    // [kind of the job, the kinds of guard offered it] (1 GUARD, 2 EXECUTIVE, 3 ARMED)
+    const cases = [[1, [1, 2, 3]], [2, [2, 3]], [3, [3]]];
+    for (const [guardType, offered] of cases) {
+      const event = await offerEvent(client, { guardType, language: ['English'] });
+      for (const [kind, guard] of Object.entries(byKind)) {
+        assert.equal((await jobIds(guard)).includes(event.objectId), offered.includes(Number(kind)),
+          `a job of kind ${guardType} to a guard of kind ${kind}`);
+      }
+    }
+  });
+
   it('matches the gender asked for', async () => {
     const client = await h.makeClient();
     const woman = await h.makeGuard({ at: NEAR, Gender: 'Female' });

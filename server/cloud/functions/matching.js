@@ -1,6 +1,7 @@
 'use strict';
 // "getClosestGuards": offers a new event to the approved guards of its kind
-// who live within 25 miles of it and meet its CPR, language and gender
+// or a higher one (an ARMED guard also takes GUARD and EXECUTIVE jobs, an
+// EXECUTIVE one GUARD jobs) who live within 25 miles of it and meet its CPR, language and gender
 // wishes (the nearest 1000 at most), and notifies them ("newjob"). An event
 // is offered once: asked again, it offers only guards who had no offer yet,
 // so a repeated call sends no new offers and no pushes.
@@ -13,7 +14,7 @@
 const runtime = require('../../lib/runtime');
 const { HOME_GEOGRAPHY, GUARD_KINDS } = require('../../lib/indexes');
 const { objectIds } = require('../lib/objectIds');
-const { nearestOnSphere } = require('../lib/planeCandidates');
+const { nearestOnSphere, nearestOfKinds, servingKinds } = require('../lib/planeCandidates');
 const params = require('../lib/params');
 const { forbidden, invalid } = require('../lib/failure');
 const { requireClient } = require('../lib/caller');
@@ -75,8 +76,8 @@ async function nearestOnPlane(event, kind, languages, latitude, longitude) {
 
 // The same guards through the spatial index on the spheroid, for where the
 // plane's candidates fall short (a crowded kind far from the equator).
-async function nearestOnSpheroid(event, kind, languages, latitude, longitude) {
-  const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN, kind,
+async function nearestOnSpheroid(event, kinds, languages, latitude, longitude) {
+  const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN, kinds,
     JSON.stringify(languages), MAX_OFFERS];
   const extra = wishes(event, values);
   return sql.rows(`
@@ -86,7 +87,7 @@ async function nearestOnSpheroid(event, kind, languages, latitude, longitude) {
       AND ST_DWithin(${HOME_GEOGRAPHY}, ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography, $4)
       AND ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry) <= $3
       AND ("UserType" <> 'Client' OR "UserType" IS NULL)
-      AND "jobType" = $5
+      AND "jobType" = ANY($5::int[])
       AND "Language" @> $6::jsonb
       ${extra}
     ORDER BY ${HOME_GEOGRAPHY} <-> ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography
@@ -101,8 +102,10 @@ async function matchingGuards(event) {
   const kind = event.get('guardType');
   if (!GUARD_KINDS.includes(kind)) return [];
   const { latitude, longitude } = event.get('location');
-  return (await nearestOnPlane(event, kind, languages, latitude, longitude))
-    || nearestOnSpheroid(event, kind, languages, latitude, longitude);
+  // Each serving kind through its own index; the nearest of them all.
+  const kinds = servingKinds(kind, GUARD_KINDS);
+  const perKind = await Promise.all(kinds.map((k) => nearestOnPlane(event, k, languages, latitude, longitude)));
+  return nearestOfKinds(perKind, MAX_OFFERS) || nearestOnSpheroid(event, kinds, languages, latitude, longitude);
 }
 
 // Writes a pending offer for each guard that has none for the event yet
