@@ -39,28 +39,36 @@ constexpr double kRuleShare = 38.0 / 256;  // where the box picture draws its ru
 // after the armed line, after the languages, between the three switch
 // rows, after the comments.
 namespace row {
-constexpr double kBox = 50;
-constexpr double kAgents = 40;  // the number, then its word and the kind's name under it
-constexpr double kAgentsWord = 64;
-constexpr double kKind = 80;
-constexpr double kStreet = 114;
-constexpr double kCity = 134;
-constexpr double kDate = 158;
-constexpr double kCpr = 194;
-constexpr double kCprCaption = 214;
-constexpr double kArmed = 244;
-constexpr double kLanguages = 280;
-constexpr double kGender = 322;
-constexpr double kAttire = 394;
-constexpr double kAssignment = 494;
-constexpr double kComments = 580;
-constexpr double kTotal = 626;
-constexpr double kBreakdown = 648;  // how the total comes about
-constexpr double kButtons = 676;
-constexpr double kTail = 730;  // an empty line, so that the buttons scroll fully into view
+// The picture is drawn 1.2 times its height, so that each switch row has
+// room for its heading under the section's rule; every row stands where
+// its section lies on the stretched picture.
+constexpr double kStretch = 1.2;
+constexpr double kListHeight = 760 * kStretch;
+constexpr double kBox = 56;  // the box keeps its size: its lines move down with the rule below it
+constexpr double kAgents = 46;  // the number, then its word and the kind's name under it
+constexpr double kAgentsWord = 70;
+constexpr double kKind = 86;
+constexpr double kStreet = 114 * kStretch;
+constexpr double kCity = 134 * kStretch;
+constexpr double kDate = 158 * kStretch;
+constexpr double kCpr = 194 * kStretch;
+constexpr double kCprCaption = 214 * kStretch;
+constexpr double kArmed = 244 * kStretch;
+constexpr double kLanguages = 280 * kStretch;
+// Each switch row's heading just under its section's rule, the row below it.
+constexpr double kGenderHeading = 370;
+constexpr double kGender = 394;
+constexpr double kAttireHeading = 423;
+constexpr double kAttire = 480;
+constexpr double kAssignmentHeading = 543;
+constexpr double kAssignment = 600;
+constexpr double kComments = 580 * kStretch;
+constexpr double kTotal = 636 * kStretch;
+constexpr double kBreakdown = kTotal + 22;  // how the total comes about
+constexpr double kButtons = 835;
+constexpr double kTail = 900;  // an empty line, so that the buttons scroll fully into view
 }  // namespace row
-constexpr double kRightColumn = 100;
-constexpr double kHeadingAbove = 30;  // a radio row's heading, above the row's centre  // the number's column, right of the centre
+constexpr double kRightColumn = 100;  // the number's column, right of the centre
 
 struct Choice {
   const char* id;
@@ -143,7 +151,8 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   view().insert(scroll_);
   engine::Group& content = scroll_->content();
   const double cx = (kit.ScreenRight - kit.ScreenLeft) / 2;
-  display.newImageRect("gfx/order_details_list.png", 320, 760, &content)->setPosition(cx, 380);
+  display.newImageRect("gfx/order_details_list.png", 320, row::kListHeight, &content)
+      ->setPosition(cx, row::kListHeight / 2);
 
   // The kind's box with the number of agents and the kind's name.
   const int kind = std::clamp(core::intOf(setup, "guardType", 1), 1, 3);
@@ -260,14 +269,14 @@ void EventSetup::buildOptions(engine::Group& content) {
       parent->insert(group.switches.back());
     }
   };
-  // Each group's heading above its row.
-  engine::TextStyle heading{.fontSize = 12, .align = engine::TextAlign::Center, .color = qx::kAccent};
-  const double middle = (kit.ScreenRight - kit.ScreenLeft) / 2;
-  for (const auto& [text, rowY, id] : {std::tuple{"Gender", row::kGender, "genderHeading"},
-                                       std::tuple{"Attire", row::kAttire, "attireHeading"},
-                                       std::tuple{"Assignment", row::kAssignment, "assignmentHeading"}}) {
+  // Each group's heading at the left of its section, under the rule.
+  engine::TextStyle heading{.fontSize = 13, .align = engine::TextAlign::Left, .color = qx::kAccent};
+  for (const auto& [text, headingY, id] : {std::tuple{"GENDER", row::kGenderHeading, "genderHeading"},
+                                           std::tuple{"ATTIRE", row::kAttireHeading, "attireHeading"},
+                                           std::tuple{"ASSIGNMENT", row::kAssignmentHeading, "assignmentHeading"}}) {
     auto title = display.newText(text, heading, &content);
-    title->setPosition(middle, rowY - kHeadingAbove);
+    title->setAnchor(0, 0.5);
+    title->setPosition(20, headingY);
     title->setId(id);
   }
   addRow(kGenderGroup, "gender", kGender, 3, row::kGender);

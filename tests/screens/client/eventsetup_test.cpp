@@ -59,6 +59,18 @@ struct EventSetupTest : ::testing::Test {
     scroll->scrollToPosition(-10000, 0);
     client.run.step(10);
   }
+  void toRows() {
+    auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
+    ASSERT_NE(scroll, nullptr);
+    scroll->scrollToPosition(-250, 0);
+    client.run.step(10);
+  }
+  void toTop() {
+    auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
+    ASSERT_NE(scroll, nullptr);
+    scroll->scrollToPosition(0, 0);
+    client.run.step(10);
+  }
   bool shown(const char* id) { return client.run.h.driver().findId(id) != nullptr; }
   engine::Switch* radio(const char* id) {
     return dynamic_cast<engine::Switch*>(client.run.h.driver().findId(id, {.includeHidden = true}).get());
@@ -109,15 +121,17 @@ TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
     EXPECT_NEAR((first + last) / 2, 160, 0.01);
     EXPECT_TRUE(client.run.h.shows(row.total));
     EXPECT_TRUE(client.run.h.shows(row.breakdown));
-    for (const char* heading : {"Gender", "Attire", "Assignment"}) EXPECT_TRUE(client.run.h.shows(heading)) << heading;
+    for (const char* heading : {"GENDER", "ATTIRE", "ASSIGNMENT"}) EXPECT_TRUE(client.run.h.shows(heading)) << heading;
     EXPECT_TRUE(shown("placeOrder"));
     EXPECT_FALSE(shown("cancelEvent"));
     EXPECT_TRUE(client.run.h.shows("CPR Certified"));
     EXPECT_TRUE(client.run.h.shows("No         Yes"));
+    toRows();  // the switch rows below their headings, scrolled into view
     client.tapId("genderFemale", 10);
     EXPECT_EQ(setup()["gender"], "Female");
     client.tapId("jobPrivate", 10);
     EXPECT_EQ(setup()["jobType"], 4);
+    toTop();
     client.tapId("cprNo", 10);
     EXPECT_EQ(setup()["cpr"], "No");
     EXPECT_TRUE(client.run.h.shows(row.total)) << "the options leave the total alone";
@@ -186,7 +200,7 @@ TEST_F(EventSetupTest, TheCommentsBoxHidesUnderThePopupAndTheWaitOverlay) {
   // The languages' row and the box both on the screen.
   auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
   ASSERT_NE(scroll, nullptr);
-  scroll->scrollToPosition(-150, 0);
+  scroll->scrollToPosition(-300, 0);
   client.run.step(10);
   ASSERT_LT(node->contentBounds().yMax, client.run.app->qx().ScreenBottom);
   EXPECT_TRUE(box.isShown());
@@ -295,11 +309,11 @@ TEST_F(EventSetupTest, AnOpenedGuardEventIsLaidOutTopToBottomInItsScrollView) {
       {"cpr", d.findText("CPR Certified is Required")},
       {"armed", d.findText("NOT ARMED")},
       {"languages", d.findText("English, Spanish")},
-      {"gender heading", d.findText("Gender")},
+      {"gender heading", d.findText("GENDER")},
       {"gender", d.findId("genderMale")},
-      {"attire heading", d.findText("Attire")},
+      {"attire heading", d.findText("ATTIRE")},
       {"attire", d.findId("attirePolo")},
-      {"assignment heading", d.findText("Assignment")},
+      {"assignment heading", d.findText("ASSIGNMENT")},
       {"assignment", d.findId("jobEvent")},
       {"notes", d.findId("comments")},
       {"total", d.findText("Total $280")},
