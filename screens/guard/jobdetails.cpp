@@ -40,8 +40,8 @@ constexpr double kPayY = 312;
 constexpr double kNotesTop = 358;
 constexpr double kNotesWidth = 280;
 constexpr double kNotesHeight = 68;
-constexpr double kWithdrawLabelY = 452;
-constexpr double kCancelY = 490;
+constexpr double kWithdrawLabelY = 464;  // under the notes' rule
+constexpr double kCancelY = 502;
 
 // A whole number of the record that an int holds, else the fallback.
 int numberIn(const core::Record& record, const char* field, int fallback) {

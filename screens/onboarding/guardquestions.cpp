@@ -27,7 +27,7 @@ constexpr double kArrowsAboveBottom = 30;
 constexpr double kDotsAboveBottom = 26;
 constexpr double kDotSpacing = 12;
 constexpr double kNotesAboveBottom = 106;
-constexpr double kCaptionAbove = 40;
+constexpr double kCaptionAbove = 52;  // clear of the 80-unit field's top edge
 constexpr double kLift = 200;
 
 double answerOffset(const core::Record& question, std::size_t entry) {
