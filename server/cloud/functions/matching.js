@@ -87,7 +87,7 @@ async function nearestOnSpheroid(event, kinds, languages, latitude, longitude) {
       AND ST_DWithin(${HOME_GEOGRAPHY}, ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography, $4)
       AND ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry) <= $3
       AND ("UserType" <> 'Client' OR "UserType" IS NULL)
-      AND "jobType" = ANY($5::int[])
+      AND "jobType" = ANY($5::double precision[])
       AND "Language" @> $6::jsonb
       ${extra}
     ORDER BY ${HOME_GEOGRAPHY} <-> ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography
