@@ -22,4 +22,15 @@ void App::connectionError(std::function<void()> retry, std::function<void()> dis
             });
 }
 
+void App::connectionErrorOrBack(std::function<void()> retry, std::function<void()> back) {
+  showAlert({"Connection Error", "Network error, please check you Internet connection and Retry", {"RETRY", "CANCEL"}},
+            [retry = std::move(retry), back = std::move(back)](port::AlertResult result) {
+              if (result.buttonIndex == 1) {
+                if (retry) retry();
+              } else if (back) {
+                back();
+              }
+            });
+}
+
 }  // namespace core

@@ -135,6 +135,11 @@ class App {
   // `dismissed` runs when the app took the alert away (at suspend): every
   // caller says how its screen stays usable then. Kept in network_alert.
   void connectionError(std::function<void()> retry, std::function<void()> dismissed);
+  // The same alert with CANCEL beside RETRY, for a screen that has a way
+  // back: RETRY stays first (the return key's button); CANCEL gives the call
+  // up and runs `back`, as does the app taking the alert away. `back` leaves
+  // the screen as it was before the call, or leads to the one before.
+  void connectionErrorOrBack(std::function<void()> retry, std::function<void()> back);
   // Any native alert that a suspend should take away; kept in network_alert.
   void showAlert(port::AlertSpec spec, std::function<void(port::AlertResult)> done = {});
 

@@ -3,6 +3,7 @@
 #include "core/app.hpp"
 #include "core/event_countdown.hpp"
 #include "core/push_payload.hpp"
+#include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 
 namespace core {
@@ -35,9 +36,53 @@ void Notifications::onRemote(const nlohmann::json& payload) {
     user["Approved"] = true;
   }
   App& app = app_;
-  app_.showAlert({alert->title, alert->text, {"OK"}}, [&app](port::AlertResult result) {
-    if (!result.dismissed()) mytestfunction(app);
-  });
+  const std::optional<NotifiedJob> job = notifiedJobOf(payload);
+  if (!job) {
+    app_.showAlert({alert->title, alert->text, {"OK"}}, [&app](port::AlertResult result) {
+      if (!result.dismissed()) mytestfunction(app);
+    });
+    return;
+  }
+  // Which job, on its place's clock; VIEW opens it.
+  app_.showAlert({alert->title, notifiedJobText(alert->text, *job, app_.device().calendar()), {"OK", "VIEW"}},
+                 [&app, id = job->eventId](port::AlertResult result) {
+                   if (result.buttonIndex == 2) {
+                     viewNotifiedJob(app, id);
+                   } else if (!result.dismissed()) {
+                     mytestfunction(app);
+                   }
+                 });
+}
+
+std::string notifiedJobText(const std::string& text, const NotifiedJob& job, const port::Calendar& device) {
+  std::string said = text + ":";
+  if (!job.where.empty()) said += "\n" + job.where;
+  if (job.start.contains("eventSeconds") && job.start["eventSeconds"].is_number()) {
+    const PlaceClock place(device, job.start);
+    const std::int64_t start = wholeOf(job.start, "eventSeconds");
+    said += "\n" + longDateLine(place.start(start), std::nullopt, place.zoneShown(start));
+  }
+  return said;
+}
+
+void viewNotifiedJob(App& app, const std::string& jobId) {
+  Session& s = app.session();
+  const std::string& current = app.scenes().currentName();
+  if (current == "showjobs" || current == "accepted") {
+    if (auto* list = app.scenes().currentAs<JobsList>()) {
+      s.jobToView = jobId;
+      list->UpdateJobs();
+    }
+    return;
+  }
+  // Only an approved guard has jobs to open; anyone else gets what OK does.
+  if (!app.signedIn() || app.routeHome(s.myData) != "showjobs") {
+    mytestfunction(app);
+    return;
+  }
+  s.jobToView = jobId;
+  s.refresheventdata = true;
+  app.gotoScene("showjobs");
 }
 
 }  // namespace core

@@ -16,21 +16,43 @@ nlohmann::json parsedText(const nlohmann::json& value) {
   return parsed.is_discarded() ? nlohmann::json() : parsed;
 }
 
-}  // namespace
-
-std::string customOf(const nlohmann::json& payload) {
-  if (std::string custom = customField(payload); !custom.empty()) return custom;
-  if (payload.is_string()) return customField(parsedText(payload));
+// The record of the notification's data: the payload itself, the JSON text
+// it is, or the one under its "data".
+nlohmann::json dataOf(const nlohmann::json& payload) {
+  if (!customField(payload).empty()) return payload;
+  if (payload.is_string()) return parsedText(payload);
   if (payload.is_object()) {
     if (const auto data = payload.find("data"); data != payload.end()) {
-      return data->is_object() ? customField(*data) : customField(parsedText(*data));
+      return data->is_object() ? *data : parsedText(*data);
     }
   }
-  return {};
+  return nullptr;
+}
+
+std::string textField(const nlohmann::json& record, const char* name) {
+  const auto found = record.find(name);
+  return found != record.end() && found->is_string() ? found->get<std::string>() : std::string{};
+}
+
+}  // namespace
+
+std::string customOf(const nlohmann::json& payload) { return customField(dataOf(payload)); }
+
+std::optional<NotifiedJob> notifiedJobOf(const nlohmann::json& payload) {
+  const nlohmann::json data = dataOf(payload);
+  if (!data.is_object()) return std::nullopt;
+  NotifiedJob job;
+  job.eventId = textField(data, "eventId");
+  if (job.eventId.empty()) return std::nullopt;
+  job.where = textField(data, "where");
+  for (const char* field : {"eventSeconds", "timeZoneName", "timeZone"}) {
+    if (const auto found = data.find(field); found != data.end() && !found->is_null()) job.start[field] = *found;
+  }
+  return job;
 }
 
 std::optional<NotificationAlert> notificationAlertFor(const std::string& custom) {
-  if (custom == "newjob") return NotificationAlert{"Job Notification", "A new job has posted", false};
+  if (custom == "newjob") return NotificationAlert{"Job Notification", "A new job has been posted", false};
   if (custom == "cancelledjob") {
     return NotificationAlert{"Job Cancellation", "A job you were scheduled for has been cancelled", false};
   }

@@ -24,4 +24,15 @@ struct NotificationAlert {
 // other value.
 std::optional<NotificationAlert> notificationAlertFor(const std::string& custom);
 
+// The job a notification is about, where its data names one: its id, its
+// place as a line ("200 N Spring St, Los Angeles"), and its start with the
+// place's zone as an event record holds them ("eventSeconds",
+// "timeZoneName", "timeZone").
+struct NotifiedJob {
+  std::string eventId;
+  std::string where;
+  nlohmann::json start = nlohmann::json::object();
+};
+std::optional<NotifiedJob> notifiedJobOf(const nlohmann::json& payload);
+
 }  // namespace core

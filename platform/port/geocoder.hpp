@@ -28,6 +28,9 @@ struct PostalAddress {
 struct ForwardGeocodeResult {
   std::string error;  // empty on success
   GeoPosition position;
+  // With an error: the service answered and knows no such place. Without
+  // it the look-up could not be made (no connection, a failing service).
+  bool notFound = false;
 };
 
 struct ReverseGeocodeResult {

@@ -103,6 +103,7 @@ port::ForwardGeocodeResult parseSearchAnswer(const port::HttpResponse& response)
     result.error = "geocoder answer is not a list";
   } else if (answer.empty()) {
     result.error = "no place found";
+    result.notFound = true;
   } else {
     const auto lat = number(answer.front(), "lat");
     const auto lon = number(answer.front(), "lon");

@@ -23,7 +23,7 @@ void SimGeocoder::later(std::function<void()> answer) {
 void SimGeocoder::forward(const std::string& query,
                           std::function<void(const port::ForwardGeocodeResult&)> done) {
   forwardQueries_.push_back(query);
-  port::ForwardGeocodeResult result{"not found", {}};
+  port::ForwardGeocodeResult result{"not found", {}, true};
   for (auto it = forwardAnswers_.rbegin(); it != forwardAnswers_.rend(); ++it) {
     if (it->query == query) {
       result = it->result;

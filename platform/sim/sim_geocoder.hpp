@@ -12,7 +12,9 @@ namespace sim {
 
 // Address lookups answered from canned results, after a delay on the loop.
 // The latest result given for a query or a position wins; a position matches
-// within 1e-6 degrees. Anything else fails with "not found".
+// within 1e-6 degrees. Anything else fails with "not found" (a forward
+// search as a place the service does not know); a given error stands for a
+// look-up that could not be made.
 class SimGeocoder final : public port::Geocoder {
  public:
   explicit SimGeocoder(port::EventLoop& loop);

@@ -6,6 +6,7 @@
 
 #include "backend/encoding.hpp"
 #include "core/booking_sliders.hpp"
+#include "core/booking_texts.hpp"
 #include "core/booking_time.hpp"
 #include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
@@ -38,18 +39,6 @@ constexpr Kind kKinds[] = {
 };
 
 const Kind& kindOf(int kind) { return kKinds[(kind >= 1 && kind <= 3 ? kind : 1) - 1]; }
-
-// A rate as the app writes it: whole dollars without a fraction.
-std::string rateText(const core::Record& rate) {
-  if (rate.is_number_integer() || rate.is_number_unsigned()) return std::to_string(rate.get<std::int64_t>());
-  if (rate.is_number_float()) {
-    const double value = rate.get<double>();
-    if (value == std::floor(value) && std::abs(value) < 1e15) return std::to_string(static_cast<std::int64_t>(value));
-    return rate.dump();
-  }
-  if (rate.is_string()) return rate.get<std::string>();
-  return "0";
-}
 
 core::Record rateOf(const core::Record& config, int kind) {
   const auto found = config.find(kindOf(kind).priceParam);
@@ -164,8 +153,8 @@ void AddEvent::create(const engine::SceneEvent& /*event*/) {
   small.fontSize = 10;
   small.align = engine::TextAlign::Center;
   small.color = qx::kAccent;
-  auto agentsWord = display.newText("AGENTS", small, &view());
-  agentsWord->setPosition(agents_->x(), rowY + 20);
+  agentsWord_ = display.newText(core::agentWord(1), small, &view());
+  agentsWord_->setPosition(agents_->x(), rowY + 20);
 
   orderGroup_ = display.newGroup(&view());
   const double right = kit.ScreenRight - 10;
@@ -175,9 +164,9 @@ void AddEvent::create(const engine::SceneEvent& /*event*/) {
   orderGroup_->insert(kit.qxImageRect(6, right - 152 - 8, rowY, "rph_line@2x", 1, 0.5));
   auto rateBox = orderGroup_->insert(kit.qxImageRect(6, right - 152 - 20, rowY, "rph_box@2x", 1, 0.5));
   engine::TextStyle rateStyle;
-  rateStyle.fontSize = 16;
+  rateStyle.fontSize = 13;
   rateStyle.align = engine::TextAlign::Center;
-  rate_ = display.newText("$", rateStyle, orderGroup_.get());
+  rate_ = display.newText(core::hourlyRateText(0), rateStyle, orderGroup_.get());
   rate_->setPosition(rateBox->x() - rateBox->width() / 2, rowY);
   (void)setOptionsButton;
 
@@ -191,7 +180,7 @@ void AddEvent::show(const engine::SceneEvent& event) {
   core::Session& s = app_.session();
   core::Record& setup = s.setup_Event;
   outOfArea_ = false;
-  rate_->setText("$" + rateText(rateOf(s.app_config, 1)));
+  rate_->setText(core::hourlyRateText(rateOf(s.app_config, 1).get<double>()));
   showOrderGroup(1);
   if (core::intOf(setup, "setupaddress", 0) == 1) addressBox_->setLabel(addressBoxText(setup["address"]));
   showDateLine();
@@ -201,6 +190,7 @@ void AddEvent::show(const engine::SceneEvent& event) {
   selectKind(core::intOf(setup, "guardType", 1), kEntryAnimation, false);
   const int agents = std::clamp(core::intOf(setup, "numagents", 1), 1, 20);
   agents_->setText(std::to_string(agents));
+  agentsWord_->setText(core::agentWord(agents));
   slider_->setValue(core::sliderOfAgents(agents));
   app_.qx().FadeIn(kFade);
 }
@@ -213,6 +203,7 @@ void AddEvent::destroy(const engine::SceneEvent& /*event*/) {
   unavailable_.reset();
   rate_.reset();
   agents_.reset();
+  agentsWord_.reset();
   slider_.reset();
   addressBox_.reset();
   dateBox_.reset();
@@ -247,7 +238,7 @@ void AddEvent::selectKind(int kind, port::Millis animation, bool byUser) {
 
 void AddEvent::showRate(int kind) {
   const core::Record rate = rateOf(app_.session().app_config, kind);
-  rate_->setText("$" + rateText(rate));
+  rate_->setText(core::hourlyRateText(rate.get<double>()));
   app_.session().setup_Event["cost"] = rate;
 }
 
@@ -259,6 +250,7 @@ void AddEvent::showOrderGroup(int kind) {
 
 void AddEvent::setAgents(int agents) {
   agents_->setText(std::to_string(agents));
+  agentsWord_->setText(core::agentWord(agents));
   app_.session().setup_Event["numagents"] = agents;
 }
 
@@ -332,8 +324,8 @@ void AddEvent::askAgain(void (AddEvent::*ask)()) {
   // RETRY asks again (the counter stays, so each later failure shows the
   // alert again). Should a suspend take the alert away, the overlay goes and
   // the form is usable again.
-  app_.connectionError(viewLifetime().guard([this, ask] { (this->*ask)(); }),
-                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
+  app_.connectionErrorOrBack(viewLifetime().guard([this, ask] { (this->*ask)(); }),
+                             viewLifetime().guard([this] { app_.qx().waitOff(); }));
 }
 
 void AddEvent::alert(const char* title, const char* text) { app_.showAlert({title, text, {"OK"}}); }

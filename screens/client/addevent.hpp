@@ -69,6 +69,7 @@ class AddEvent final : public engine::Scene, public DateParent, public AddressPa
   engine::ImagePtr unavailable_;
   engine::TextPtr rate_;
   engine::TextPtr agents_;
+  engine::TextPtr agentsWord_;
   engine::SliderPtr slider_;
   engine::ButtonPtr addressBox_;
   engine::ButtonPtr dateBox_;

@@ -1,7 +1,10 @@
 #include "screens/client/eventsetup.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
+#include "core/booking_texts.hpp"
 #include "core/booking_time.hpp"
 #include "core/event_dates.hpp"
 #include "core/order_key.hpp"
@@ -36,24 +39,34 @@ constexpr double kRuleShare = 38.0 / 256;  // where the box picture draws its ru
 // after the armed line, after the languages, between the three switch
 // rows, after the comments.
 namespace row {
-constexpr double kBox = 50;
-constexpr double kAgents = 40;  // the number, then its word and the kind's name under it
-constexpr double kAgentsWord = 64;
-constexpr double kKind = 80;
-constexpr double kStreet = 114;
-constexpr double kCity = 134;
-constexpr double kDate = 158;
-constexpr double kCpr = 194;
-constexpr double kCprCaption = 214;
-constexpr double kArmed = 244;
-constexpr double kLanguages = 280;
-constexpr double kGender = 322;
-constexpr double kAttire = 394;
-constexpr double kAssignment = 494;
-constexpr double kComments = 580;
-constexpr double kTotal = 636;
-constexpr double kButtons = 676;
-constexpr double kTail = 730;  // an empty line, so that the buttons scroll fully into view
+// The picture is drawn 1.2 times its height, so that each switch row has
+// room for its heading under the section's rule; every row stands where
+// its section lies on the stretched picture.
+constexpr double kStretch = 1.2;
+constexpr double kListHeight = 760 * kStretch;
+constexpr double kBox = 56;  // the box keeps its size: its lines move down with the rule below it
+constexpr double kAgents = 46;  // the number, then its word and the kind's name under it
+constexpr double kAgentsWord = 70;
+constexpr double kKind = 86;
+constexpr double kStreet = 114 * kStretch;
+constexpr double kCity = 134 * kStretch;
+constexpr double kDate = 158 * kStretch;
+constexpr double kCpr = 194 * kStretch;
+constexpr double kCprCaption = 214 * kStretch;
+constexpr double kArmed = 244 * kStretch;
+constexpr double kLanguages = 280 * kStretch;
+// Each switch row's heading just under its section's rule, the row below it.
+constexpr double kGenderHeading = 370;
+constexpr double kGender = 394;
+constexpr double kAttireHeading = 423;
+constexpr double kAttire = 480;
+constexpr double kAssignmentHeading = 543;
+constexpr double kAssignment = 600;
+constexpr double kComments = 580 * kStretch;
+constexpr double kTotal = 636 * kStretch;
+constexpr double kBreakdown = kTotal + 22;  // how the total comes about
+constexpr double kButtons = 835;
+constexpr double kTail = 900;  // an empty line, so that the buttons scroll fully into view
 }  // namespace row
 constexpr double kRightColumn = 100;  // the number's column, right of the centre
 
@@ -137,7 +150,8 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   view().insert(scroll_);
   engine::Group& content = scroll_->content();
   const double cx = (kit.ScreenRight - kit.ScreenLeft) / 2;
-  display.newImageRect("gfx/order_details_list.png", 320, 760, &content)->setPosition(cx, 380);
+  display.newImageRect("gfx/order_details_list.png", 320, row::kListHeight, &content)
+      ->setPosition(cx, row::kListHeight / 2);
 
   // The kind's box with the number of agents and the kind's name.
   const int kind = std::clamp(core::intOf(setup, "guardType", 1), 1, 3);
@@ -145,10 +159,10 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
     content.insert(kit.qxImageRect(6, cx, row::kBox, frame));
   }
   engine::TextStyle figures{.fontSize = 34, .align = engine::TextAlign::Center};
-  display.newText(std::to_string(core::intOf(setup, "numagents", 1)), figures, &content)
-      ->setPosition(cx + kRightColumn, row::kAgents);
+  const int agents = core::intOf(setup, "numagents", 1);
+  display.newText(std::to_string(agents), figures, &content)->setPosition(cx + kRightColumn, row::kAgents);
   engine::TextStyle small{.fontSize = 11, .align = engine::TextAlign::Center, .color = qx::kAccent};
-  display.newText("Agents", small, &content)->setPosition(cx + kRightColumn, row::kAgentsWord);
+  display.newText(agents == 1 ? "Agent" : "Agents", small, &content)->setPosition(cx + kRightColumn, row::kAgentsWord);
   display.newText(kKindNames[kind - 1], small, &content)->setPosition(cx + kRightColumn, row::kKind);
 
   // The address, the start with hours.
@@ -169,6 +183,11 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   engine::TextStyle totalStyle{.fontSize = 22, .align = engine::TextAlign::Center, .color = qx::kAccent};
   total_ = display.newText("$", totalStyle, &content);
   total_->setPosition(cx, row::kTotal);
+  total_->setId("total");
+  engine::TextStyle breakdownStyle{.fontSize = 12, .align = engine::TextAlign::Center};
+  breakdown_ = display.newText("", breakdownStyle, &content);
+  breakdown_->setPosition(cx, row::kBreakdown);
+  breakdown_->setId("breakdown");
   placeOrder_ = kit.buttonWidget(7, &content, cx, row::kButtons, "place_order_up@2x", "place_order_down@2x",
                                  [this](engine::Button&) { placeOrder(); }, {.id = "placeOrder"});
   cancelEvent_ = kit.buttonWidget(4, &content, cx, row::kButtons, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
@@ -249,6 +268,16 @@ void EventSetup::buildOptions(engine::Group& content) {
       parent->insert(group.switches.back());
     }
   };
+  // Each group's heading at the left of its section, under the rule.
+  engine::TextStyle heading{.fontSize = 13, .align = engine::TextAlign::Left, .color = qx::kAccent};
+  for (const auto& [text, headingY, id] : {std::tuple{"GENDER", row::kGenderHeading, "genderHeading"},
+                                           std::tuple{"ATTIRE", row::kAttireHeading, "attireHeading"},
+                                           std::tuple{"ASSIGNMENT", row::kAssignmentHeading, "assignmentHeading"}}) {
+    auto title = display.newText(text, heading, &content);
+    title->setAnchor(0, 0.5);
+    title->setPosition(20, headingY);
+    title->setId(id);
+  }
   addRow(kGenderGroup, "gender", kGender, 3, row::kGender);
   addRow(kAttireGroup, "attire", kAttire, 4, row::kAttire);
   addRow(kJobGroup, "jobType", kAssignment, 4, row::kAssignment);
@@ -418,8 +447,11 @@ void EventSetup::showOptions() {
     cancelEvent_->setVisible(core::textOf(entry, "status") == "Pending" && numberOf(entry, "diff") > kCancelWindow);
   }
 
-  const double total = numberOf(setup, "cost") * numberOf(setup, "numagents") * numberOf(setup, "numhours");
-  total_->setText("$" + core::plainDecimal(total));
+  const double rate = numberOf(setup, "cost");
+  const auto agents = static_cast<std::int64_t>(numberOf(setup, "numagents"));
+  const auto hours = static_cast<std::int64_t>(numberOf(setup, "numhours"));
+  total_->setText(core::bookingTotalText(rate, agents, hours));
+  breakdown_->setText(core::bookingBreakdownText(rate, agents, hours));
 
   const std::vector<std::string> chosen = textsOf(setup.value("lang", core::Record::array()));
   languages_->setText(joined(chosen));
@@ -441,6 +473,7 @@ void EventSetup::destroy(const engine::SceneEvent& /*event*/) {
   groups_ = {};
   comments_.reset();
   total_.reset();
+  breakdown_.reset();
   placeOrder_.reset();
   cancelEvent_.reset();
   popup_.reset();

@@ -77,6 +77,7 @@ class EventSetup final : public engine::Scene, public CardParent {
   std::array<Group, 4> groups_;  // cpr, gender, attire, jobType
   std::shared_ptr<engine::NativeNodeBase> comments_;
   engine::TextPtr total_;
+  engine::TextPtr breakdown_;
   engine::ButtonPtr placeOrder_;
   engine::ButtonPtr cancelEvent_;
   engine::GroupPtr popup_;

@@ -78,7 +78,7 @@ void ShowEvents::eventsStored() {
   app_.session().refresheventdata = false;
 }
 
-// Should a suspend take the alert away, the overlay goes so that the cards
+// CANCEL, or a suspend taking the alert away: the overlay goes so that the cards
 // and the reload button are usable again (the resume then reloads the list).
 void ShowEvents::fetchAbandoned() { app_.qx().waitOff(); }
 

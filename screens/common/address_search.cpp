@@ -61,7 +61,13 @@ void AddressSearch::search(const std::string& text) {
   app_.device().geocoder().forward(
       text, lifetime_.guard([this, text](const port::ForwardGeocodeResult& result) {
         if (!result.error.empty()) {
-          noResults_->setVisible(true);
+          if (result.notFound) {
+            noResults_->setVisible(true);
+          } else {
+            // Not reached: RETRY searches again, CANCEL leaves the search as
+            // it was before.
+            app_.connectionErrorOrBack(lifetime_.guard([this, text] { search(text); }), [] {});
+          }
           return;
         }
         const port::GeoPosition position = result.position;

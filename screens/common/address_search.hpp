@@ -17,7 +17,8 @@ namespace screens {
 
 // The address search shared by the event's address overlay and the guard's
 // home address screen: "Please enter your Address" over the search box, the
-// text field whose return key searches, "No Results Found", the map and the
+// text field whose return key searches, "No Results Found" (or, when the
+// look-up cannot be made, the connection-error alert), the map and the
 // address text under it. A search looks the typed text up, centres the map
 // on the position found with one "Address" marker, writes the position into
 // the record the screen names and looks up the nearest address, whose parts

@@ -54,9 +54,10 @@ void ClientEventList::onEvents(const backend::Result& result) {
   // An answer without an event list fails as the call would: the cards in
   // memory stay.
   if (!result.ok() || !core::storeEventList(app_.session(), result.response, app_.printNote())) {
-    // RETRY asks again; the wait overlay stays behind the alert.
-    app_.connectionError(viewLifetime().guard([this] { callGetEvents(); }),
-                         viewLifetime().guard([this] { fetchAbandoned(); }));
+    // RETRY asks again, the wait overlay behind the alert; CANCEL leaves
+    // the list as it was.
+    app_.connectionErrorOrBack(viewLifetime().guard([this] { callGetEvents(); }),
+                               viewLifetime().guard([this] { fetchAbandoned(); }));
     return;
   }
   eventsStored();

@@ -1,5 +1,6 @@
 #include "screens/common/event_card.hpp"
 
+#include "core/booking_texts.hpp"
 #include "core/constants.hpp"
 #include "core/event_dates.hpp"
 #include "core/place_clock.hpp"
@@ -86,10 +87,10 @@ EventCard newEventCard(core::App& app, engine::Group& parent, const core::Record
   card.box->setTouchListener(std::move(onTouch));
   const double height = card.box->height() > 0 ? card.box->height() : kCardHeight;
 
-  // The number of agents in large figures, "AGENTS" under it.
-  addText(app, group, std::to_string(core::wholeOf(entry, "numGuards")), 30, engine::TextAlign::Center, kCountX,
-          height * 0.40);
-  addText(app, group, "AGENTS", 9, engine::TextAlign::Center, kCountX, height * 0.72, qx::kAccent);
+  // The number of agents in large figures, "AGENTS" (or "AGENT") under it.
+  const std::int64_t agents = core::wholeOf(entry, "numGuards");
+  addText(app, group, std::to_string(agents), 30, engine::TextAlign::Center, kCountX, height * 0.40);
+  addText(app, group, core::agentWord(agents), 9, engine::TextAlign::Center, kCountX, height * 0.72, qx::kAccent);
 
   switch (options.corner) {
     case CardCorner::Assignment:

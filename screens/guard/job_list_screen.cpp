@@ -1,6 +1,9 @@
 #include "screens/guard/job_list_screen.hpp"
 
+#include <utility>
+
 #include "backend/encoding.hpp"
+#include "core/constants.hpp"
 #include "core/job_list.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
@@ -97,14 +100,34 @@ void GuardJobList::onJobs(const backend::Result& result) {
   }
   rebuild();
   s.refresheventdata = false;
+  openJobToView();
+}
+
+void GuardJobList::openJobToView() {
+  core::Session& s = app_.session();
+  if (s.jobToView.empty()) return;
+  const std::string wanted = std::exchange(s.jobToView, {});
+  // Not listed (declined, taken, over): the list is what the guard sees.
+  for (int index = 1; index <= core::jobCount(s); ++index) {
+    const core::Record* job = core::jobAt(s, index);
+    if (job == nullptr || core::textOf(*job, "objectId") != wanted) continue;
+    const bool accepted = core::textOf(*job, "available") == core::JOB_ACCEPTED;
+    if (!core::openJob(s, index, app_.device().calendar())) return;
+    s.showjobinfo = !accepted;
+    // The list's own fade-in never comes: its overlay goes now.
+    app_.qx().waitOff();
+    app_.qx().FadeOut(kFade, "jobdetails");
+    return;
+  }
 }
 
 void GuardJobList::connectionErrorThen(std::function<void()> retry) {
-  // The wait overlay stays up under the alert and through the retry. Taken
-  // away by a suspend, the alert leaves the screen usable without it; the
+  // The wait overlay stays up under the alert and through the retry. CANCEL
+  // gives the call up; it and an alert taken away by a suspend leave the
+  // screen usable without the overlay; after a suspend the
   // resume that follows brings the guard back to a freshly loaded list.
-  app_.connectionError(viewLifetime().guard(std::move(retry)),
-                       viewLifetime().guard([this] { app_.qx().waitOff(); }));
+  app_.connectionErrorOrBack(viewLifetime().guard(std::move(retry)),
+                             viewLifetime().guard([this] { app_.qx().waitOff(); }));
 }
 
 void GuardJobList::emptyScroll() {

@@ -40,7 +40,8 @@ constexpr double kPayY = 312;
 constexpr double kNotesTop = 358;
 constexpr double kNotesWidth = 280;
 constexpr double kNotesHeight = 68;
-constexpr double kCancelY = 490;
+constexpr double kWithdrawLabelY = 464;  // under the notes' rule
+constexpr double kCancelY = 502;
 
 // A whole number of the record that an int holds, else the fallback.
 int numberIn(const core::Record& record, const char* field, int fallback) {
@@ -148,6 +149,10 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   notesText->setPosition(0, 0);
   notesText->setId("notes");
 
+  // The button's picture says only CANCEL: the line above says what it does.
+  withdrawLabel_ = addText(app_, *box, "Withdraw from this job", 14, kBoxWidth / 2, kWithdrawLabelY, 0.5,
+                           "withdrawLabel");
+  withdrawLabel_->setColor(qx::kAccent);
   const int index = s.updateEvent;
   cancel_ = kit.buttonWidget(
       4, box.get(), kBoxWidth / 2, kCancelY, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
@@ -175,13 +180,18 @@ void JobDetails::show(const engine::SceneEvent& event) {
   const core::Record* job = core::jobAt(s, s.updateEvent);
   const double diff = job != nullptr ? realIn(*job, "diff") : 0;
   cancel_->setVisible(!s.showjobinfo && diff > 0);
+  withdrawLabel_->setVisible(cancel_->isVisible());
   app_.qx().FadeIn(kFade);
 }
 
 void JobDetails::cancelTapped(int index) {
-  app_.showAlert({"Cancel Event", "Are you sure you want to cancel this event", {"YES", "NO"}},
+  // NO comes first, so that the return key keeps the job.
+  app_.showAlert({"Withdraw from this job",
+                  "Are you sure you want to withdraw from this job? It leaves your accepted jobs and its place goes "
+                  "back on offer.",
+                  {"NO", "WITHDRAW"}},
                  viewLifetime().guard([this, index](port::AlertResult result) {
-                   if (result.buttonIndex != 1) return;
+                   if (result.buttonIndex != 2) return;
                    app_.qx().waitOn("Cancelling Job");
                    sendWithdrawal(index);
                  }));
@@ -206,8 +216,8 @@ void JobDetails::sendWithdrawal(int index) {
         if (!result.ok()) {
           // The job stays accepted. Taken away by a suspend, the alert
           // leaves the details usable without the overlay.
-          app_.connectionError(viewLifetime().guard([this, index] { sendWithdrawal(index); }),
-                               viewLifetime().guard([this] { app_.qx().waitOff(); }));
+          app_.connectionErrorOrBack(viewLifetime().guard([this, index] { sendWithdrawal(index); }),
+                                     viewLifetime().guard([this] { app_.qx().waitOff(); }));
           return;
         }
         if (core::Record* withdrawn = core::jobAt(session, index)) {

@@ -31,6 +31,7 @@ class JobDetails final : public engine::Scene {
   std::array<engine::ImagePtr, 4> assignment_{};
   engine::TextPtr pay_;
   engine::ButtonPtr cancel_;
+  engine::TextPtr withdrawLabel_;
 };
 
 }  // namespace screens

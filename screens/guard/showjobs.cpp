@@ -69,9 +69,12 @@ void ShowJobs::acceptTapped(int index) {
 
 void ShowJobs::declineTapped(int index) {
   if (jobIsCancelled(index)) return;
-  app_.showAlert({"Cancel Event", "Are you sure you want to decline this job", {"YES", "NO"}},
+  // NO comes first, so that the return key keeps the offer.
+  app_.showAlert({"Decline this job",
+                  "Are you sure you want to decline this job? It leaves your list and is not offered to you again.",
+                  {"NO", "DECLINE"}},
                  viewLifetime().guard([this, index](port::AlertResult result) {
-                   if (result.buttonIndex != 1) return;
+                   if (result.buttonIndex != 2) return;
                    app_.qx().waitOn("Declining Job");
                    sendAnswer(index, std::string(core::JOB_DECLINED));
                  }));
@@ -139,8 +142,8 @@ void ShowJobs::sendAcceptMail(int index) {
         if (!result.ok()) {
           // Taken away by a suspend, the alert leaves the job accepted and
           // the list rebuilt without it.
-          app_.connectionError(viewLifetime().guard([this, index] { sendAcceptMail(index); }),
-                               viewLifetime().guard([this] { rebuild(); }));
+          app_.connectionErrorOrBack(viewLifetime().guard([this, index] { sendAcceptMail(index); }),
+                                     viewLifetime().guard([this] { rebuild(); }));
           return;
         }
         app_.qx().FadeOut(kFade, "accepted");

@@ -67,7 +67,7 @@ void ShowRating::eventsStored() {
   fill_scroll();
 }
 
-// Should a suspend take the alert away, the overlay goes and the list drawn
+// CANCEL, or a suspend taking the alert away: the overlay goes and the list drawn
 // from the events in memory keeps the screen usable (the resume reloads).
 void ShowRating::fetchAbandoned() {
   fetching_ = false;

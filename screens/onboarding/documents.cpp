@@ -220,7 +220,8 @@ void Documents::uploadedPicsSaved(const backend::Result& result) {
 }
 
 void Documents::offerRetry(std::function<void()> retry) {
-  app_.connectionError(viewLifetime().guard(std::move(retry)), viewLifetime().guard([this] { finishUpload(); }));
+  // CANCEL leaves the documents as they were, ready for another try.
+  app_.connectionErrorOrBack(viewLifetime().guard(std::move(retry)), viewLifetime().guard([this] { finishUpload(); }));
 }
 
 void Documents::finishUpload() {

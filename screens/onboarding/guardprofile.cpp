@@ -1,6 +1,7 @@
 #include "screens/onboarding/guardprofile.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "core/record_fields.hpp"
@@ -17,6 +18,7 @@ constexpr double kCardTop = 140;         // below the screen's top
 constexpr double kCardWidth = 320;
 constexpr double kCardHeight = 153;
 constexpr double kNameBelow = 16;        // the name's top, below the card's top
+constexpr double kKindBelow = 58;        // the kind of agent, under the name's rule
 constexpr double kMobileBelow = 70;
 constexpr double kMobileLeftOfCentre = 10;
 constexpr double kStarsBelow = 124;
@@ -26,6 +28,13 @@ constexpr double kEditBelow = 190;       // the edit button's centre, below the 
 constexpr double kNoteAboveBottom = 40;  // of the note's centre
 
 constexpr double kCountRightOfStars = 18;  // the count's left edge, right of the last star's centre
+
+// The kind of agent that the guard's answers made it, by its jobType.
+std::string kindLine(const core::Record& user) {
+  static constexpr const char* kKinds[] = {"GUARD", "EXECUTIVE", "ARMED"};
+  const std::int64_t kind = core::wholeOf(user, "jobType", 0);
+  return kind >= 1 && kind <= 3 ? std::string("Kind of agent: ") + kKinds[kind - 1] : std::string{};
+}
 
 // The rating of a record; a record without one shows no stars lit.
 double ratingOf(const core::Record& user) {
@@ -64,6 +73,11 @@ void GuardProfile::create(const engine::SceneEvent& /*event*/) {
   auto name = display.newText(core::textOf(user, "firstName") + " " + core::textOf(user, "lastName"), style, &content);
   name->setAnchor(0.5, 0);
   name->setPosition(cardCenterX_, cardTop + kNameBelow);
+  engine::TextStyle kindStyle{.fontSize = 13, .align = engine::TextAlign::Center, .color = qx::kAccent};
+  auto kind = display.newText(kindLine(user), kindStyle, &content);
+  kind->setAnchor(0.5, 0.5);
+  kind->setPosition(cardCenterX_, cardTop + kKindBelow);
+  kind->setId("agentKind");
   auto mobile = display.newText(core::textOf(user, "mobile"), style, &content);
   mobile->setAnchor(0.5, 0);
   mobile->setPosition(cardCenterX_ - kMobileLeftOfCentre, cardTop + kMobileBelow);

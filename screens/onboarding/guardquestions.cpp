@@ -27,7 +27,7 @@ constexpr double kArrowsAboveBottom = 30;
 constexpr double kDotsAboveBottom = 26;
 constexpr double kDotSpacing = 12;
 constexpr double kNotesAboveBottom = 106;
-constexpr double kCaptionAbove = 40;
+constexpr double kCaptionAbove = 52;  // clear of the 80-unit field's top edge
 constexpr double kLift = 200;
 
 double answerOffset(const core::Record& question, std::size_t entry) {
@@ -139,6 +139,7 @@ void GuardQuestions::displayQuestion(double offset) {
   page.setPosition(offset, 0);
   checkboxes_.clear();
   notes_.reset();
+  notesCaption_.reset();
 
   if (current_ > count()) {
     next_->setVisible(false);
@@ -206,9 +207,11 @@ void GuardQuestions::placeChoices(engine::Group& page, const core::Record& quest
         .initiallyOn = on,
     };
     if (radios) {
-      options.onRelease = [this, store, choice](engine::Switch&) {
+      const bool meds = kind == "Meds";
+      options.onRelease = [this, store, choice, meds](engine::Switch&) {
         app_.session().myData[store] = choice;
         next_->setVisible(true);
+        if (meds) medsAnswered(choice);
       };
     } else {
       options.onRelease = [this](engine::Switch&) { checkboxPressed(); };
@@ -250,16 +253,32 @@ void GuardQuestions::addNotesField(engine::Group& page) {
   style.fontSize = 10;
   style.align = engine::TextAlign::Center;
   style.wrapWidth = 318;
-  auto caption = display.newText(kMedsCaption, style, &page);
-  caption->setPosition(kit.ScreenCenterX, y - kCaptionAbove);
-  caption->setVisible(false);
+  notesCaption_ = display.newText(kMedsCaption, style, &page);
+  notesCaption_->setPosition(kit.ScreenCenterX, y - kCaptionAbove);
+  notesCaption_->setId("medsCaption");
 
   notes_ = display.newTextField(kit.ScreenCenterX, y, 240, 80, &page);
   notes_->control().setFontSize(14);
   notes_->control().setReturnKey("done");
   notes_->control().setText(core::textOf(user, "medstext"));
   notes_->control().setListener(viewLifetime().guard([this](const port::TextEditEvent& event) { notesEdited(event); }));
-  notes_->setVisible(false);
+  // Shown while the answer is yes, also when the page is built again (an
+  // edit of the profile shows the notes saved with the answers).
+  showNotes(core::textOf(user, "Meds") == kMedsYes);
+}
+
+void GuardQuestions::showNotes(bool shown) {
+  if (notesCaption_) notesCaption_->setVisible(shown);
+  if (notes_) notes_->setVisible(shown);
+}
+
+void GuardQuestions::medsAnswered(const std::string& choice) {
+  const bool yes = choice == kMedsYes;
+  showNotes(yes);
+  if (yes) return;
+  // No medication: no notes go with the answers.
+  app_.session().myData.erase("medstext");
+  if (notes_) notes_->control().setText("");
 }
 
 void GuardQuestions::notesEdited(const port::TextEditEvent& event) {
@@ -393,13 +412,14 @@ void GuardQuestions::addressSaved(const backend::Result& result) {
 }
 
 void GuardQuestions::saveFailed(void (GuardQuestions::*retry)()) {
-  // RETRY repeats the save that failed, under the wait overlay. An alert
-  // that a suspend took away gives the consent box back, whose OK submits
-  // again and whose CANCEL leaves.
-  app_.connectionError(viewLifetime().guard([this, retry] { (this->*retry)(); }), viewLifetime().guard([this] {
-                         app_.qx().waitOff();
-                         consent_->setVisible(true);
-                       }));
+  // RETRY repeats the save that failed, under the wait overlay. CANCEL, or
+  // an alert that a suspend took away, gives the consent box back, whose OK
+  // submits again and whose CANCEL leaves.
+  app_.connectionErrorOrBack(viewLifetime().guard([this, retry] { (this->*retry)(); }),
+                             viewLifetime().guard([this] {
+                               app_.qx().waitOff();
+                               consent_->setVisible(true);
+                             }));
 }
 
 }  // namespace screens

@@ -24,6 +24,7 @@ class GuardQuestions final : public DrawerScreen {
   static constexpr const char* kIneligibleText =
       "You need to have a Guard Card or have been (or currently are) in Law Enforcement to complete sign up.";
   static constexpr const char* kMedsCaption = "If the answer is yes then list them below";
+  static constexpr const char* kMedsYes = "Yes";  // the answer that opens the notes
   static constexpr const char* kSending = "Sending Data ...";
 
   explicit GuardQuestions(core::App& app) : DrawerScreen(app) {}
@@ -44,6 +45,9 @@ class GuardQuestions final : public DrawerScreen {
   void placeChoices(engine::Group& page, const core::Record& question);
   void checkboxPressed();
   void addNotesField(engine::Group& page);
+  // The notes and their caption, shown while the medication answer is yes.
+  void showNotes(bool shown);
+  void medsAnswered(const std::string& choice);
   void notesEdited(const port::TextEditEvent& event);
   // Slides the page on show off by `shift` and the new one in from the
   // other side.
@@ -65,6 +69,7 @@ class GuardQuestions final : public DrawerScreen {
   std::array<engine::GroupPtr, 2> slots_{};
   std::vector<engine::SwitchPtr> checkboxes_;  // of the page being built or on show
   std::shared_ptr<engine::TextFieldNode> notes_;
+  engine::TextPtr notesCaption_;
   int slot_ = 0;
   int current_ = 1;
   bool sliding_ = false;

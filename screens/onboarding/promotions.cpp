@@ -68,8 +68,8 @@ void Promotions::promosLoaded(const backend::Result& result) {
   if (!result.ok()) {
     // The list on show stays, under the wait overlay, until the query
     // succeeds; an alert a suspend took away leaves the screen as it was.
-    app_.connectionError(viewLifetime().guard([this] { queryPromos(); }),
-                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    app_.connectionErrorOrBack(viewLifetime().guard([this] { queryPromos(); }),
+                               viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
   app_.session().promo_data = result.results;

@@ -43,7 +43,9 @@ describe('getClosestGuards', () => {
     const devices = {};
     for (const [name, guard] of Object.entries(guards)) devices[name] = await h.makeDevice(guard, name === 'match' ? 'ios' : 'android');
 
-    const event = await offerEvent(client, { CPR: 'Yes', language: ['English', 'Spanish'] });
+    // Two days ahead, on a whole minute.
+    const start = Math.floor((Date.now() + 48 * 3600 * 1000) / 60000) * 60000;
+    const event = await offerEvent(client, { start, CPR: 'Yes', language: ['English', 'Spanish'] });
     assert.equal(event.result.offered, 2);
     const offers = await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId) });
     assert.deepEqual(offers.map((o) => o.guard.objectId).sort(), [guards.match.id, guards.matchFemale.id].sort());
@@ -53,7 +55,15 @@ describe('getClosestGuards', () => {
     for (const name of ['match', 'matchFemale']) {
       const [push] = await h.relayMessages(devices[name]);
       assert.equal(push.data.custom, 'newjob', name);
-      assert.equal(push.alert, 'A new job has posted');
+      // Which job: the alert names its place and its start at the place,
+      // and the data carries them for the app, with the job's id.
+      // ("Tue, Jan 8, 6:30 PM PST": the start on the clock of Los Angeles.)
+      assert.match(push.alert,
+        /^A new job has been posted: 200 N Spring St, Los Angeles, [A-Z][a-z]{2}, [A-Z][a-z]{2} \d{1,2}, \d{1,2}:\d{2} [AP]M P[SD]T$/);
+      assert.equal(push.data.eventId, event.objectId);
+      assert.equal(push.data.where, '200 N Spring St, Los Angeles');
+      assert.equal(push.data.eventSeconds, start / 1000);
+      assert.equal(push.data.timeZoneName, 'America/Los_Angeles');
       seen[name] = push.seq;
     }
     for (const name of ['tooFar', 'otherKind', 'noCpr', 'oneLanguage', 'notApproved']) {
@@ -65,6 +75,24 @@ describe('getClosestGuards', () => {
     assert.equal(again.offered, 0);
     assert.equal((await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId) })).length, 2);
     assert.deepEqual((await h.relay(devices.match, { since: seen.match, wait: 1 })).messages, []);
+  });
+
+  it('offers a job to the guards of its kind and of every kind above it', async () => {
+    const client = await h.makeClient();
+    const byKind = {
+      1: await h.makeGuard({ at: NEAR, jobType: 1 }),
+      2: await h.makeGuard({ at: NEAR, jobType: 2 }),
+      3: await h.makeGuard({ at: NEAR, jobType: 3 }),
+    };
+    // [kind of the job, the kinds of guard offered it] (1 GUARD, 2 EXECUTIVE, 3 ARMED)
+    const cases = [[1, [1, 2, 3]], [2, [2, 3]], [3, [3]]];
+    for (const [guardType, offered] of cases) {
+      const event = await offerEvent(client, { guardType, language: ['English'] });
+      for (const [kind, guard] of Object.entries(byKind)) {
+        assert.equal((await jobIds(guard)).includes(event.objectId), offered.includes(Number(kind)),
+          `a job of kind ${guardType} to a guard of kind ${kind}`);
+      }
+    }
   });
 
   it('matches the gender asked for', async () => {

@@ -42,3 +42,19 @@ it('answers null where a row not read could be nearer than the last one kept', (
     assert.deepEqual(answer && answer.map((row) => row.metres), kept, what);
   }
 });
+
+it('merges the kinds serving an event, nearest first, as many as asked; unsure when any kind is', () => {
+  const { nearestOfKinds, servingKinds } = require('../cloud/lib/planeCandidates');
+  // GUARD jobs go to every kind, EXECUTIVE ones to EXECUTIVE and ARMED guards, ARMED ones to ARMED guards.
+  assert.deepEqual(servingKinds(1, [1, 2, 3]), [1, 2, 3]);
+  assert.deepEqual(servingKinds(2, [1, 2, 3]), [2, 3]);
+  assert.deepEqual(servingKinds(3, [1, 2, 3]), [3]);
+
+  const guards = [{ id: 'g1', metres: 300 }, { id: 'g2', metres: 900 }];
+  const executives = [{ id: 'e1', metres: 100 }];
+  const armed = [{ id: 'a1', metres: 500 }, { id: 'a2', metres: 700 }];
+  assert.deepEqual(nearestOfKinds([guards, executives, armed], 10).map((row) => row.id), ['e1', 'g1', 'a1', 'a2', 'g2']);
+  assert.deepEqual(nearestOfKinds([guards, executives, armed], 3).map((row) => row.id), ['e1', 'g1', 'a1']);
+  assert.deepEqual(nearestOfKinds([[], []], 3), []);
+  assert.equal(nearestOfKinds([guards, null], 3), null);
+});

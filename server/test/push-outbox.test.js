@@ -50,7 +50,7 @@ describe('pushes of new offers', () => {
         assert.deepEqual(more, [], 'one push an offer');
         assert.equal(push.data.custom, 'newjob');
         assert.equal(push.data.title, 'Job Notification');
-        assert.equal(push.alert, 'A new job has posted');
+        assert.match(push.alert, /^A new job has been posted: /);
         assert.equal(push.data.badge, before.length + 1, 'the badge counts up');
         before.push(push);
       }

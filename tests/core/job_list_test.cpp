@@ -193,7 +193,7 @@ TEST(PushPayload, CustomComesFromThePayloadOrAndroidsDataText) {
     const char* custom;
   };
   const Case cases[] = {
-      {{{"custom", "newjob"}, {"alert", "A new job has posted"}}, "newjob"},
+      {{{"custom", "newjob"}, {"alert", "A new job has been posted"}}, "newjob"},
       {{{"data", R"({"custom":"cancelledjob"})"}}, "cancelledjob"},
       {R"({"custom":"guardapprove","alert":"x"})", "guardapprove"},
       {{{"data", {{"custom", "newjob"}}}}, "newjob"},

@@ -154,7 +154,7 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   // its widget goes while the pop-up is up and comes back after.
   auto* details = dynamic_cast<engine::ScrollView*>(find(runtime_->stage(), "eventDetails"));
   ASSERT_NE(details, nullptr);
-  device_->loop().post([details] { details->scrollToPosition(-150, 0); });
+  device_->loop().post([details] { details->scrollToPosition(-300, 0); });
   settle();
   auto* comments = dynamic_cast<engine::TextFieldNode*>(find(runtime_->stage(), "comments"));
   ASSERT_NE(comments, nullptr);

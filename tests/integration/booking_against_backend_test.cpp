@@ -171,7 +171,7 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   ASSERT_TRUE(run->on("eventsetup")) << "testgeo did not say inside";
   run->pause(500);
   EXPECT_TRUE(h->shows("ARMED"));
-  EXPECT_TRUE(h->shows("$" + figure(rate.get<double>() * 8)));
+  EXPECT_TRUE(h->shows("Total $" + figure(rate.get<double>() * 8)));
 
   // The options: only the guard's language, male agents, a note.
   ASSERT_TRUE(tap("addLanguage"));

@@ -60,7 +60,10 @@ TEST_F(GuardJobsAgainstBackend, AGuardIsToldOfAJobAcceptsItAndIsToldOfItsCancell
   const std::string job = live().createOfferedEvent(client, {{"language", language}});
   ASSERT_FALSE(job.empty());
   ASSERT_TRUE(run->waitFor([&] { return run->alert("Job Notification") != nullptr; })) << "no newjob\n" << h->dump();
-  EXPECT_EQ(h->ui().topAlert()->spec.message, "A new job has posted");
+  // It says which job, and offers to open it.
+  const std::string said = h->ui().topAlert()->spec.message;
+  EXPECT_EQ(said.rfind("A new job has been posted:\n", 0), 0u) << said;
+  EXPECT_EQ(h->ui().topAlert()->spec.buttons, (std::vector<std::string>{"OK", "VIEW"}));
   ASSERT_TRUE(h->driver().pressAlertButton("OK"));
   ASSERT_TRUE(run->listed("showjobs"));
   ASSERT_EQ(cards(), 1);

@@ -52,7 +52,8 @@ TEST_F(RelayDeliveryTest, PushesToAGuardsDeviceArriveThroughTheRelay) {
   ASSERT_FALSE(job.empty());
   ASSERT_TRUE(live().loop().runUntil([&] { return events.size() >= 2; }, 15000)) << "no job offer through the relay";
   EXPECT_EQ(events[1].payload.value("custom", ""), "newjob");
-  EXPECT_EQ(events[1].alertText, "A new job has posted");
+  EXPECT_EQ(events[1].alertText.rfind("A new job has been posted: ", 0), 0u) << events[1].alertText;
+  EXPECT_EQ(events[1].payload.value("eventId", ""), job);
   EXPECT_EQ(client.failures(), 0);
 
   // Each once: nothing more arrives.

@@ -12,7 +12,7 @@ const triggers = require('parse-server/lib/triggers');
 const runtime = require('../../lib/runtime');
 const { redact } = require('../../lib/redact');
 const records = require('./records');
-const { pushData } = require('./notifications');
+const { pushData, jobPushData } = require('./notifications');
 const { forbidden } = require('./failure');
 
 const MINUTE_MS = 60 * 1000;
@@ -165,7 +165,7 @@ async function offerAgain(eventId) {
   await runtime.sql.query(`
     WITH users AS (SELECT "guard" AS user_id FROM "JobOffer" WHERE "event" = $1 AND "answer" = 'Pending'),
     ${runtime.pushOutbox.queueStatement('users', '$2')}
-    SELECT count(*) FROM woken`, [eventId, JSON.stringify(pushData('newjob'))]);
+    SELECT count(*) FROM woken`, [eventId, JSON.stringify(jobPushData('newjob', event))]);
   const round = triggers.getFunction('getClosestGuards', Parse.applicationId);
   const gender = event.get('gender');
   try {

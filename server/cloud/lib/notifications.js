@@ -1,8 +1,10 @@
 'use strict';
 // Push notifications to users' devices. The app tells them apart by the
 // value under "custom"; title and alert are what the system shows.
+const booking = require('./booking');
+
 const KINDS = {
-  newjob: { title: 'Job Notification', alert: 'A new job has posted' },
+  newjob: { title: 'Job Notification', alert: 'A new job has been posted' },
   cancelledjob: { title: 'Job Cancellation', alert: 'A job you were scheduled for has been cancelled' },
   guardapprove: {
     title: 'Approved!',
@@ -24,6 +26,36 @@ function pushData(kind, extra = {}) {
   return { custom: kind, title, alert, sound: 'default', ...extra };
 }
 
+// The job's start at its place, as "Wed, Jan 6, 6:30 PM PST".
+function startAtPlace(startMs, event) {
+  if (!Number.isFinite(startMs)) return '';
+  return new Intl.DateTimeFormat('en-US', {
+    timeZone: event.get('timeZoneName') || 'UTC', weekday: 'short', month: 'short', day: 'numeric',
+    hour: 'numeric', minute: '2-digit', timeZoneName: 'short',
+  }).format(new Date(startMs));
+}
+
+// The data of a notification about one job: which job (its id, so that the
+// app can open it, and its place and start, so that the app can say them
+// at the place's clock), and an alert that names them for the system's own
+// banner: "A new job has been posted: 200 N Spring St, Los Angeles, Wed,
+// Jan 6, 6:30 PM PST".
+function jobPushData(kind, event) {
+  const where = [[event.get('streetDetail'), event.get('street')].filter(Boolean).join(' '), event.get('city')]
+    .filter(Boolean).join(', ');
+  const startMs = booking.startMs(event);
+  const when = startAtPlace(startMs, event);
+  const named = [where, when].filter(Boolean).join(', ');
+  return pushData(kind, {
+    alert: named ? `${KINDS[kind].alert}: ${named}` : KINDS[kind].alert,
+    eventId: event.id,
+    where,
+    eventSeconds: Number.isFinite(startMs) ? Math.floor(startMs / 1000) : null,
+    timeZoneName: event.get('timeZoneName') || null,
+    timeZone: event.get('timeZone') ?? null,
+  });
+}
+
 // Sends a notification of `kind` to every installation of the given users.
 async function notifyUsers(userIds, kind, extra = {}) {
   const ids = [...new Set(userIds)];
@@ -36,4 +68,4 @@ async function notifyUsers(userIds, kind, extra = {}) {
   }, { useMasterKey: true });
 }
 
-module.exports = { notifyUsers, pushData, KINDS };
+module.exports = { notifyUsers, pushData, jobPushData, KINDS };

@@ -1,6 +1,7 @@
 'use strict';
-// A round of offers of a pending event: the approved guards of its kind who
-// live within 25 miles of it and meet its CPR, language and gender wishes
+// A round of offers of a pending event: the approved guards of its kind or
+// a higher one (an ARMED guard also takes GUARD and EXECUTIVE jobs, an
+// EXECUTIVE one GUARD jobs) who live within 25 miles of it and meet its CPR, language and gender wishes
 // (the nearest 1000 at most) and have no offer of it yet get one, and their
 // "newjob" push. Asked again, a round offers only guards who had no offer
 // yet, so it sends no offer and no push twice. The event is marked
@@ -14,12 +15,12 @@
 const runtime = require('../../lib/runtime');
 const { HOME_GEOGRAPHY, GUARD_KINDS } = require('../../lib/indexes');
 const { objectIds } = require('./objectIds');
-const { nearestOnSphere } = require('./planeCandidates');
+const { nearestOnSphere, nearestOfKinds, servingKinds } = require('./planeCandidates');
 const booking = require('./booking');
 const { OFFER_RADIUS_MILES } = booking;
 const records = require('./records');
 const sql = require('./sql');
-const { pushData } = require('./notifications');
+const { jobPushData } = require('./notifications');
 
 const MAX_OFFERS = 1000;
 // The radius as Parse measures it (miles on a 3958.8-mile sphere, compared
@@ -72,8 +73,8 @@ async function nearestOnPlane(event, kind, languages, latitude, longitude) {
 
 // The same guards through the spatial index on the spheroid, for where the
 // plane's candidates fall short (a crowded kind far from the equator).
-async function nearestOnSpheroid(event, kind, languages, latitude, longitude) {
-  const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN, kind,
+async function nearestOnSpheroid(event, kinds, languages, latitude, longitude) {
+  const values = [longitude, latitude, RADIUS_METRES, RADIUS_METRES * INDEX_MARGIN, kinds,
     JSON.stringify(languages), MAX_OFFERS];
   const extra = wishes(event, values);
   return sql.rows(`
@@ -83,7 +84,7 @@ async function nearestOnSpheroid(event, kind, languages, latitude, longitude) {
       AND ST_DWithin(${HOME_GEOGRAPHY}, ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography, $4)
       AND ST_DistanceSphere("location"::geometry, POINT($1, $2)::geometry) <= $3
       AND ("UserType" <> 'Client' OR "UserType" IS NULL)
-      AND "jobType" = $5
+      AND "jobType" = ANY($5::double precision[])
       AND "Language" @> $6::jsonb
       ${extra}
     ORDER BY ${HOME_GEOGRAPHY} <-> ST_SetSRID(ST_MakePoint($1, $2), 4326)::geography
@@ -98,8 +99,10 @@ async function matchingGuards(event) {
   const kind = event.get('guardType');
   if (!GUARD_KINDS.includes(kind)) return [];
   const { latitude, longitude } = event.get('location');
-  return (await nearestOnPlane(event, kind, languages, latitude, longitude))
-    || nearestOnSpheroid(event, kind, languages, latitude, longitude);
+  // Each serving kind through its own index; the nearest of them all.
+  const kinds = servingKinds(kind, GUARD_KINDS);
+  const perKind = await Promise.all(kinds.map((k) => nearestOnPlane(event, k, languages, latitude, longitude)));
+  return nearestOfKinds(perKind, MAX_OFFERS) || nearestOnSpheroid(event, kinds, languages, latitude, longitude);
 }
 
 // Writes a pending offer for each guard that has none for the event yet
@@ -129,7 +132,7 @@ async function insertOffers(event, guards, offered) {
     users AS (SELECT "guard" AS user_id FROM inserted),
     ${runtime.pushOutbox.queueStatement('users', '$5')}
     SELECT "guard" FROM inserted WHERE (SELECT count(*) FROM woken) >= 0`,
-  [event.id, ids, guards.map((guard) => guard.id), miles, JSON.stringify(pushData('newjob')),
+  [event.id, ids, guards.map((guard) => guard.id), miles, JSON.stringify(jobPushData('newjob', event)),
     new Date(booking.endMs(event))]);
   return rows.map((row) => row.guard);
 }

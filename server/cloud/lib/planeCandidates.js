@@ -29,4 +29,19 @@ function nearestOnSphere(candidates, { latitude, radiusMetres, max, read }) {
   return nearestUnread >= needed ? kept : null;
 }
 
-module.exports = { nearestOnSphere, SPHERE_METRES };
+// The nearest `max` guards of several kinds, each kind's list as
+// nearestOnSphere answers it (nearest first); null when any list is null,
+// as these candidates may then not hold the nearest of all kinds.
+function nearestOfKinds(lists, max) {
+  if (lists.some((list) => list === null)) return null;
+  return lists.flat().sort((a, b) => a.metres - b.metres).slice(0, max);
+}
+
+// The kinds of guard that serve an event of `kind` (1 GUARD, 2 EXECUTIVE,
+// 3 ARMED): that kind and every higher one, so that an EXECUTIVE or an ARMED
+// guard is also offered the jobs of the kinds below its own.
+function servingKinds(kind, kinds) {
+  return kinds.filter((k) => k >= kind);
+}
+
+module.exports = { nearestOnSphere, nearestOfKinds, servingKinds, SPHERE_METRES };

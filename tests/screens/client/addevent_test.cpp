@@ -115,6 +115,7 @@ TEST_F(AddEventTest, OneFailedTestIsRetriedSilentlyTheSecondShowsRetry) {
   ASSERT_TRUE(client.alertOpen("Connection Error"));
   EXPECT_EQ(client.alert()->spec.message, "Network error, please check you Internet connection and Retry");
   EXPECT_EQ(client.waitText(), "   Checking Address...");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
   client.run.step();
   EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 3);
@@ -126,6 +127,24 @@ TEST_F(AddEventTest, OneFailedTestIsRetriedSilentlyTheSecondShowsRetry) {
   ASSERT_TRUE(client.run.fake().answerFunction("testgeo", "inside"));
   client.run.step(500);
   EXPECT_EQ(client.run.scene(), "eventsetup");
+}
+
+TEST_F(AddEventTest, CancelAfterAFailedCheckLeavesTheFormUsable) {
+  complete();
+  press();
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(client.run.fake().fail("callFunction:testgeo", "offline"));
+    client.run.step();
+  }
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+  client.run.step();
+  EXPECT_EQ(client.alert(), nullptr);
+  EXPECT_EQ(client.waitText(), "");
+  EXPECT_EQ(client.run.scene(), "addevent");
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 2) << "CANCEL sends nothing";
+  press();
+  EXPECT_EQ(client.run.fake().count("callFunction:testgeo"), 3) << "set-options asks again";
 }
 
 TEST_F(AddEventTest, OutsideIsAskedOnceUntilANewAddress) {
@@ -225,13 +244,13 @@ TEST_F(AddEventTest, SetOptionsAsksForAnUnknownZoneWithRetry) {
 
 TEST_F(AddEventTest, KindsSetRateAttireAndAvailability) {
   client.run.session().app_newconfig = {{"guard", true}, {"exec", false}, {"armed", true}};
-  EXPECT_TRUE(client.run.h.shows("$35"));
+  EXPECT_TRUE(client.run.h.shows("$35/hour"));
   client.tapId("kindEXECUTIVE");
   EXPECT_EQ(setup()["guardType"], 2);
   EXPECT_EQ(setup()["attire"], 1);
   EXPECT_EQ(setup()["cost"], 55);
   EXPECT_EQ(client.run.h.driver().findId("setOptions"), nullptr) << "unavailable";
-  EXPECT_FALSE(client.run.h.shows("$55"));
+  EXPECT_FALSE(client.run.h.shows("$55/hour"));
   EXPECT_NE(client.run.h.driver().findImage("currently_unavailable@2x"), nullptr);
   client.tapId("kindGUARD");
   EXPECT_EQ(setup()["attire"], 3);
@@ -239,7 +258,7 @@ TEST_F(AddEventTest, KindsSetRateAttireAndAvailability) {
   EXPECT_NE(client.run.h.driver().findId("setOptions"), nullptr);
   EXPECT_EQ(client.run.h.driver().findImage("currently_unavailable@2x"), nullptr);
   client.tapId("kindARMED");
-  EXPECT_TRUE(client.run.h.shows("$65"));
+  EXPECT_TRUE(client.run.h.shows("$65/hour"));
   EXPECT_EQ(setup()["attire"], 1);
 
   // Entering again with ARMED chosen leaves the attire alone.
@@ -251,7 +270,7 @@ TEST_F(AddEventTest, KindsSetRateAttireAndAvailability) {
   client.run.app->qx().FadeOut(400, "addevent");
   client.run.step(1500);
   ASSERT_EQ(client.run.scene(), "addevent");
-  EXPECT_TRUE(client.run.h.shows("$65"));
+  EXPECT_TRUE(client.run.h.shows("$65/hour"));
   EXPECT_EQ(setup()["attire"], 4);
   EXPECT_EQ(setup()["cost"], 65);
 }
@@ -260,15 +279,20 @@ TEST_F(AddEventTest, TheAgentsSliderSetsTheCount) {
   auto slider = std::dynamic_pointer_cast<engine::Slider>(client.run.h.findId("agentsSlider"));
   ASSERT_TRUE(slider);
   EXPECT_EQ(slider->value(), 0);
+  EXPECT_TRUE(client.run.h.shows("AGENT"));
   client.run.h.driver().drag(*slider->handle(), 400, 0);
   client.run.step();
   EXPECT_EQ(slider->value(), 100);
   EXPECT_EQ(setup()["numagents"], 20);
   EXPECT_TRUE(client.run.h.shows("20"));
+  EXPECT_TRUE(client.run.h.shows("AGENTS"));
+  EXPECT_FALSE(client.run.h.shows("AGENT"));
   client.run.h.driver().drag(*slider->handle(), -400, 0);
   client.run.step();
   EXPECT_EQ(slider->value(), 0);
   EXPECT_EQ(setup()["numagents"], 1);
+  EXPECT_TRUE(client.run.h.shows("AGENT"));
+  EXPECT_FALSE(client.run.h.shows("AGENTS"));
 }
 
 TEST_F(AddEventTest, TheDatePickerHandsItsChoiceBack) {

@@ -59,6 +59,18 @@ struct EventSetupTest : ::testing::Test {
     scroll->scrollToPosition(-10000, 0);
     client.run.step(10);
   }
+  void toRows() {
+    auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
+    ASSERT_NE(scroll, nullptr);
+    scroll->scrollToPosition(-250, 0);
+    client.run.step(10);
+  }
+  void toTop() {
+    auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
+    ASSERT_NE(scroll, nullptr);
+    scroll->scrollToPosition(0, 0);
+    client.run.step(10);
+  }
   bool shown(const char* id) { return client.run.h.driver().findId(id) != nullptr; }
   engine::Switch* radio(const char* id) {
     return dynamic_cast<engine::Switch*>(client.run.h.driver().findId(id, {.includeHidden = true}).get());
@@ -68,6 +80,14 @@ struct EventSetupTest : ::testing::Test {
   ClientRun client;
 };
 
+TEST_F(EventSetupTest, OneAgentIsCountedInTheSingular) {
+  openNew(1, 35, 1, 3);
+  EXPECT_TRUE(client.run.h.shows("Agent"));
+  EXPECT_FALSE(client.run.h.shows("Agents"));
+  EXPECT_TRUE(client.run.h.shows("Total $105"));
+  EXPECT_TRUE(client.run.h.shows("1 agent × 3 hours × $35/hour"));
+}
+
 TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
   struct Row {
     int kind;
@@ -76,12 +96,15 @@ TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
     std::vector<const char*> attire;
     const char* on;
     const char* total;
+    const char* breakdown;
   };
   const Row rows[] = {
-      {1, 75, 2, 4, {"attirePolo", "attireProvided"}, "attirePolo", "$600"},
-      {2, 37.5, 1, 3, {"attireSuit", "attireShirt", "attirePolo", "attireProvided"}, "attireSuit", "$112.5"},
+      {1, 75, 2, 4, {"attirePolo", "attireProvided"}, "attirePolo", "Total $600", "2 agents × 4 hours × $75/hour"},
+      {2, 37.5, 1, 3, {"attireSuit", "attireShirt", "attirePolo", "attireProvided"}, "attireSuit", "Total $112.5",
+       "1 agent × 3 hours × $37.5/hour"},
       // 33.33 × 3 × 3 is 299.96999999999997 in binary: the total is in cents.
-      {1, 33.33, 3, 3, {"attirePolo", "attireProvided"}, "attirePolo", "$299.97"},
+      {1, 33.33, 3, 3, {"attirePolo", "attireProvided"}, "attirePolo", "Total $299.97",
+       "3 agents × 3 hours × $33.33/hour"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
@@ -97,14 +120,18 @@ TEST_F(EventSetupTest, NewEventsOfferTheAttireOfTheirKindAndTheTotal) {
     const double last = client.run.h.findId(row.attire.back())->contentBounds().center().x;
     EXPECT_NEAR((first + last) / 2, 160, 0.01);
     EXPECT_TRUE(client.run.h.shows(row.total));
+    EXPECT_TRUE(client.run.h.shows(row.breakdown));
+    for (const char* heading : {"GENDER", "ATTIRE", "ASSIGNMENT"}) EXPECT_TRUE(client.run.h.shows(heading)) << heading;
     EXPECT_TRUE(shown("placeOrder"));
     EXPECT_FALSE(shown("cancelEvent"));
     EXPECT_TRUE(client.run.h.shows("CPR Certified"));
     EXPECT_TRUE(client.run.h.shows("No         Yes"));
+    toRows();  // the switch rows below their headings, scrolled into view
     client.tapId("genderFemale", 10);
     EXPECT_EQ(setup()["gender"], "Female");
     client.tapId("jobPrivate", 10);
     EXPECT_EQ(setup()["jobType"], 4);
+    toTop();
     client.tapId("cprNo", 10);
     EXPECT_EQ(setup()["cpr"], "No");
     EXPECT_TRUE(client.run.h.shows(row.total)) << "the options leave the total alone";
@@ -173,7 +200,7 @@ TEST_F(EventSetupTest, TheCommentsBoxHidesUnderThePopupAndTheWaitOverlay) {
   // The languages' row and the box both on the screen.
   auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
   ASSERT_NE(scroll, nullptr);
-  scroll->scrollToPosition(-150, 0);
+  scroll->scrollToPosition(-300, 0);
   client.run.step(10);
   ASSERT_LT(node->contentBounds().yMax, client.run.app->qx().ScreenBottom);
   EXPECT_TRUE(box.isShown());
@@ -226,7 +253,7 @@ TEST_F(EventSetupTest, AnOpenedEventIsReadOnlyAndCancellableOnlyPendingAndMoreTh
     EXPECT_FALSE(shown("jobAccess"));
     EXPECT_TRUE(shown("genderMale"));
     EXPECT_FALSE(shown("genderEither"));
-    EXPECT_TRUE(client.run.h.shows("$280"));
+    EXPECT_TRUE(client.run.h.shows("Total $280"));
     client.tapId("back", 1000);
     EXPECT_EQ(client.run.scene(), "showevents");
     client.run.step(1000);
@@ -282,11 +309,15 @@ TEST_F(EventSetupTest, AnOpenedGuardEventIsLaidOutTopToBottomInItsScrollView) {
       {"cpr", d.findText("CPR Certified is Required")},
       {"armed", d.findText("NOT ARMED")},
       {"languages", d.findText("English, Spanish")},
+      {"gender heading", d.findText("GENDER")},
       {"gender", d.findId("genderMale")},
+      {"attire heading", d.findText("ATTIRE")},
       {"attire", d.findId("attirePolo")},
+      {"assignment heading", d.findText("ASSIGNMENT")},
       {"assignment", d.findId("jobEvent")},
       {"notes", d.findId("comments")},
-      {"total", d.findText("$280")},
+      {"total", d.findText("Total $280")},
+      {"breakdown", d.findText("2 agents × 4 hours × $35/hour")},
       {"cancel", d.findId("cancelEvent")}};
   double above = box->contentBounds().center().y;
   for (const auto& [what, object] : column) {

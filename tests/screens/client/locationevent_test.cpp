@@ -128,6 +128,35 @@ TEST_F(LocationEventTest, NoHouseNumberTwoSearchesAndNoResults) {
   EXPECT_EQ(boxLabel(), "Santa Monica Pier, Santa Monica, CA 90401");
 }
 
+TEST_F(LocationEventTest, AnUnreachableLookupIsAConnectionErrorNotNoResults) {
+  geocoder().setForwardError("200 N Spring St", "connection refused");
+  search("200 N Spring St");
+  EXPECT_FALSE(client.run.h.shows("No Results Found"));
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  EXPECT_EQ(client.alert()->spec.message, "Network error, please check you Internet connection and Retry");
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
+
+  // RETRY searches the same text again, which now succeeds.
+  geocoder().setForward("200 N Spring St", kCityHall);
+  geocoder().setReverse(kCityHall, cityHall());
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+  client.run.step(300);
+  EXPECT_EQ(geocoder().forwardQueries(), (std::vector<std::string>{"200 N Spring St", "200 N Spring St"}));
+  EXPECT_TRUE(client.run.h.shows("200 N Spring St, Los Angeles, CA 90012"));
+  EXPECT_TRUE(doneShown());
+
+  // CANCEL leaves the search with the address found before.
+  geocoder().setForwardError("the pier", "connection refused");
+  search("the pier");
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+  client.run.step(300);
+  EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
+  EXPECT_EQ(geocoder().forwardQueries().size(), 3u);
+  EXPECT_EQ(client.run.h.driver().overlayName(), "locationevent");
+  EXPECT_TRUE(client.run.h.shows("200 N Spring St, Los Angeles, CA 90012"));
+  EXPECT_TRUE(doneShown());
+}
+
 TEST_F(LocationEventTest, CancelLeavesTheFormAsItWas) {
   geocoder().setForward("200 N Spring St", kCityHall);
   geocoder().setReverse(kCityHall, cityHall());

@@ -182,7 +182,7 @@ TEST_F(ShowEventsTest, AFailedFetchOffersRetryWithTheSameCall) {
   client.run.step();
   ASSERT_TRUE(client.alertOpen("Connection Error"));
   EXPECT_EQ(client.alert()->spec.message, "Network error, please check you Internet connection and Retry");
-  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   EXPECT_EQ(client.waitText(), "Updating Events") << "the overlay stays behind the alert";
   EXPECT_TRUE(client.run.h.shows("1 Day 0 Hrs 0 Mins")) << "the cards stay";
 
@@ -195,17 +195,26 @@ TEST_F(ShowEventsTest, AFailedFetchOffersRetryWithTheSameCall) {
   EXPECT_EQ(client.waitText(), "");
 }
 
-TEST_F(ShowEventsTest, ASuspendTakingTheAlertAwayLeavesTheScreenUsable) {
+TEST_F(ShowEventsTest, CancelOrASuspendTakingTheAlertAwayLeavesTheScreenUsable) {
   client.answerEvents(eventList({event("e1", kNow + 86400)}));
-  client.tapId("reload", 10);
-  ASSERT_TRUE(client.run.fake().fail("callFunction:getEvents", "offline"));
-  client.run.step();
-  client.run.h.device().deliver(port::LifecycleEvent::Suspend);
-  client.run.step();
-  EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
-  EXPECT_EQ(client.waitText(), "");
-  client.tapId("reload", 10);
-  EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), 3);
+  int asked = 1;
+  for (const bool cancel : {true, false}) {  // the suspend last: no resume follows
+    SCOPED_TRACE(cancel ? "CANCEL" : "suspend");
+    client.tapId("reload", 10);
+    ASSERT_TRUE(client.run.fake().fail("callFunction:getEvents", "offline"));
+    client.run.step();
+    if (cancel) {
+      ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+    } else {
+      client.run.h.device().deliver(port::LifecycleEvent::Suspend);
+    }
+    client.run.step();
+    EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
+    EXPECT_EQ(client.waitText(), "");
+    EXPECT_TRUE(client.run.h.shows("1 Day 0 Hrs 0 Mins")) << "the cards stay";
+    asked += 1;
+    EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), asked) << "CANCEL sends nothing";
+  }
 }
 
 TEST_F(ShowEventsTest, NewEventSetsTheDefaultsAndComingBackRedrawsFromMemory) {
@@ -249,7 +258,7 @@ TEST_F(ShowEventsTest, AnAnswerWithoutAnEventListIsAConnectionErrorNotAnEmptyLis
     ASSERT_TRUE(client.run.fake().answerFunction("getEvents", result));
     client.run.step(1100);
     ASSERT_TRUE(client.alertOpen("Connection Error"));
-    EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+    EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
     EXPECT_FALSE(client.run.h.shows("No Events found, please create an Event"));
     ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
     client.run.step();

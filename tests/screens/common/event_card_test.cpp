@@ -78,6 +78,10 @@ TEST_F(Card, AgentsAddressAndDateLines) {
                            "2 Day 5 Hrs 30 Mins"}) {
     EXPECT_TRUE(run.h.shows(text)) << text << "\n" << run.h.dump();
   }
+  draw(event({{"numGuards", 1}}));
+  EXPECT_TRUE(run.h.shows("1"));
+  EXPECT_TRUE(run.h.shows("AGENT"));
+  EXPECT_FALSE(run.h.shows("AGENTS"));
 }
 
 TEST_F(Card, StatusLineAndStampByState) {

@@ -109,6 +109,10 @@ TEST(JobDetails, TheCancelButtonShowsOnlyForAnAcceptedJobNotStarted) {
       openCard(g);
     }
     EXPECT_EQ(g.shownWithId("cancelJob"), c.shown ? 1 : 0);
+    EXPECT_EQ(g.shownWithId("withdrawLabel"), c.shown ? 1 : 0);
+    if (c.shown) {
+      EXPECT_EQ(shownText(g, "withdrawLabel"), "Withdraw from this job");
+    }
     EXPECT_EQ(g.shownWithId("name"), c.fromAccepted ? 1 : 0);
   }
 }
@@ -118,15 +122,18 @@ TEST(JobDetails, WithdrawingAsksFirstRetriesAndLeavesTheAcceptedList) {
   openAcceptedJob(g, jobList({job("a", kNow + kDay, {{"numGuards", 4}}), job("b", kNow + 2 * kDay)}, {"a", "b"}));
   ASSERT_TRUE(g.press("cancelJob"));
   ASSERT_TRUE(g.alert());
-  EXPECT_EQ(g.alert()->spec.title, "Cancel Event");
-  EXPECT_EQ(g.alert()->spec.message, "Are you sure you want to cancel this event");
-  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"YES", "NO"}));
+  EXPECT_EQ(g.alert()->spec.title, "Withdraw from this job");
+  EXPECT_EQ(g.alert()->spec.message,
+            "Are you sure you want to withdraw from this job? It leaves your accepted jobs and its place goes back "
+            "on offer.");
+  // The first button is the one the return key presses: it keeps the job.
+  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"NO", "WITHDRAW"}));
   ASSERT_TRUE(g.run.h.driver().pressAlertButton("NO"));
   g.settle();
   EXPECT_EQ(g.run.fake().count("callFunction:acceptjob"), 0);
 
   ASSERT_TRUE(g.press("cancelJob"));
-  ASSERT_TRUE(g.run.h.driver().pressAlertButton("YES"));
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("WITHDRAW"));
   g.settle();
   EXPECT_EQ(g.waitText(), "Cancelling Job");
   const json sent = g.run.fake().last("callFunction:acceptjob")->params;
@@ -140,6 +147,18 @@ TEST(JobDetails, WithdrawingAsksFirstRetriesAndLeavesTheAcceptedList) {
   EXPECT_EQ(g.alert()->spec.title, "Connection Error");
   EXPECT_EQ(g.run.session().myEventData[0]["available"], "Accepted");
   ASSERT_TRUE(g.run.h.driver().pressAlertButton("RETRY"));
+  g.settle();
+  EXPECT_EQ(g.run.fake().last("callFunction:acceptjob")->params, sent);
+  // CANCEL gives the withdrawal up: the job stays accepted and the details stay.
+  ASSERT_TRUE(g.run.fake().fail("callFunction:acceptjob", "Network error"));
+  g.settle();
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("CANCEL"));
+  g.settle();
+  EXPECT_EQ(g.run.scene(), "jobdetails");
+  EXPECT_EQ(g.waitText(), "");
+  EXPECT_EQ(g.run.session().myEventData[0]["available"], "Accepted");
+  ASSERT_TRUE(g.press("cancelJob"));
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("WITHDRAW"));
   g.settle();
   EXPECT_EQ(g.run.fake().last("callFunction:acceptjob")->params, sent);
   ASSERT_TRUE(g.run.fake().answerFunction("acceptjob", "Cancelled"));

@@ -17,7 +17,7 @@ using guard_testing::kDay;
 using guard_testing::kNow;
 using nlohmann::json;
 
-const json kNewJob = {{"custom", "newjob"}, {"alert", "A new job has posted"}};
+const json kNewJob = {{"custom", "newjob"}, {"alert", "A new job has been posted"}};
 const json kCancelledJob = {{"custom", "cancelledjob"}};
 const json kApproved = {{"custom", "guardapprove"}};
 
@@ -35,13 +35,13 @@ TEST(Notifications, EachPayloadRaisesItsAlertAndOkReloadsTheJobListOnScreen) {
   };
   const Case cases[] = {
       {"new job on the jobs on offer", kGuardApproved, "showjobs", kNewJob, "ios", "Job Notification",
-       "A new job has posted", "showjobs", "Updating Jobs"},
+       "A new job has been posted", "showjobs", "Updating Jobs"},
       {"Android's data text", kGuardApproved, "showjobs", {{"data", R"({"custom":"newjob"})"}}, "android",
-       "Job Notification", "A new job has posted", "showjobs", "Updating Jobs"},
+       "Job Notification", "A new job has been posted", "showjobs", "Updating Jobs"},
       {"cancelled job on the accepted jobs", kGuardApproved, "accepted", kCancelledJob, "ios", "Job Cancellation",
        "A job you were scheduled for has been cancelled", "accepted", "Updating Jobs"},
       {"new job on a job's details", kGuardApproved, "jobdetails", kNewJob, "ios", "Job Notification",
-       "A new job has posted", "jobdetails", ""},
+       "A new job has been posted", "jobdetails", ""},
       {"approval on the approval screen", kGuardWaiting, "approval", kApproved, "ios", "Approved!",
        "Congratulations, you have been approved, you can now accept any jobs available.", "showjobs",
        "Loading Jobs"},
@@ -89,6 +89,113 @@ TEST(Notifications, EachPayloadRaisesItsAlertAndOkReloadsTheJobListOnScreen) {
     EXPECT_EQ(g.run.scene(), c.afterOk);
     EXPECT_EQ(g.waitText(), c.waitAfterOk);
     EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), fetches + (std::string(c.waitAfterOk).empty() ? 0 : 1));
+  }
+}
+
+// A "newjob" that names its job, as the backend sends it.
+json newJobAbout(const std::string& id, json start) {
+  json data = {{"custom", "newjob"}, {"eventId", id}, {"where", "12 Main St, Burbank"}};
+  data.update(start);
+  return data;
+}
+
+TEST(Notifications, ANotificationNamingItsJobSaysWhichOnThePlacesClockAndOffersView) {
+  struct Case {
+    const char* name;
+    std::string deviceZone;
+    json start;
+    const char* text;
+  };
+  const json inLosAngeles = {{"eventSeconds", kNow + kDay}, {"timeZoneName", "America/Los_Angeles"}};
+  const json inNewYork = {{"eventSeconds", kNow + kDay}, {"timeZoneName", "America/New_York"}};
+  const Case cases[] = {
+      {"the place's own zone", "America/Los_Angeles", inLosAngeles,
+       "A new job has been posted:\n12 Main St, Burbank\nWed Jan 6  12:00 PM"},
+      {"the same job on a device in Tokyo", "Asia/Tokyo", inLosAngeles,
+       "A new job has been posted:\n12 Main St, Burbank\nWed Jan 6  12:00 PM PST"},
+      {"a place in another zone than the device", "America/Los_Angeles", inNewYork,
+       "A new job has been posted:\n12 Main St, Burbank\nWed Jan 6  3:00 PM EST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimConfig config;
+    config.timeZone = c.deviceZone;
+    GuardRun g(config);
+    g.onJobs(jobList({job("a", kNow + kDay)}));
+    g.run.h.device().push().deliver(newJobAbout("b", c.start));
+    g.settle();
+    ASSERT_TRUE(g.alert());
+    EXPECT_EQ(g.alert()->spec.title, "Job Notification");
+    EXPECT_EQ(g.alert()->spec.message, c.text);
+    EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"OK", "VIEW"}));
+  }
+}
+
+TEST(Notifications, ViewOpensTheNamedJobOnceTheListHoldsIt) {
+  const json start = {{"eventSeconds", kNow + 2 * kDay}, {"timeZoneName", "America/Los_Angeles"}};
+  const json listed = jobList({job("a", kNow + kDay, {{"street", "Oak Ave"}}), job("b", kNow + 2 * kDay)}, {"a"});
+
+  // On the jobs list: fetched anew, then the job's details, as on offer.
+  {
+    GuardRun g;
+    g.onJobs(jobList({job("a", kNow + kDay)}, {"a"}));
+    g.run.h.device().push().deliver(newJobAbout("b", start));
+    g.settle();
+    ASSERT_TRUE(g.run.h.driver().pressAlertButton("VIEW"));
+    g.settle();
+    EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 2);
+    g.answerJobs(listed);
+    EXPECT_EQ(g.run.scene(), "jobdetails");
+    EXPECT_TRUE(g.run.session().showjobinfo) << "on offer: no withdraw button";
+    EXPECT_TRUE(g.run.h.shows("12 Main St"));
+    EXPECT_EQ(g.waitText(), "");
+  }
+  // Elsewhere (an accepted job's details): the jobs on offer are loaded,
+  // then the named job opens, here an accepted one.
+  {
+    GuardRun g;
+    g.onJobs(listed);
+    g.run.app->gotoScene("accepted");
+    g.settle();
+    ASSERT_TRUE(g.press("jobCard"));
+    ASSERT_EQ(g.run.scene(), "jobdetails");
+    g.run.h.device().push().deliver(
+        {{"custom", "cancelledjob"}, {"eventId", "a"}, {"where", "12 Oak Ave, Burbank"}, {"eventSeconds", kNow + kDay}});
+    g.settle();
+    ASSERT_TRUE(g.run.h.driver().pressAlertButton("VIEW"));
+    g.settle();
+    EXPECT_EQ(g.run.scene(), "showjobs");
+    EXPECT_EQ(g.waitText(), "Loading Jobs");
+    g.answerJobs(listed);
+    EXPECT_EQ(g.run.scene(), "jobdetails");
+    EXPECT_FALSE(g.run.session().showjobinfo) << "accepted";
+    EXPECT_TRUE(g.run.h.shows("12 Oak Ave"));
+  }
+  // A job no longer listed: the fresh list stays.
+  {
+    GuardRun g;
+    g.onJobs(jobList({job("a", kNow + kDay)}));
+    g.run.h.device().push().deliver(newJobAbout("gone", start));
+    g.settle();
+    ASSERT_TRUE(g.run.h.driver().pressAlertButton("VIEW"));
+    g.settle();
+    g.answerJobs(jobList({job("a", kNow + kDay)}));
+    EXPECT_EQ(g.run.scene(), "showjobs");
+    EXPECT_EQ(g.cards(), 1);
+    EXPECT_EQ(g.waitText(), "");
+    EXPECT_TRUE(g.run.session().jobToView.empty()) << "asked for once";
+  }
+  // A Client has no jobs to open: VIEW does what OK does.
+  {
+    GuardRun g;
+    g.signIn(kClient);
+    ASSERT_EQ(g.run.scene(), "showevents");
+    g.run.h.device().push().deliver({{"custom", "cancelledjob"}, {"eventId", "a"}});
+    g.settle();
+    ASSERT_TRUE(g.run.h.driver().pressAlertButton("VIEW"));
+    g.settle();
+    EXPECT_EQ(g.run.scene(), "showevents");
+    EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 0);
   }
 }
 

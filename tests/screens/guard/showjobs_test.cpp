@@ -177,7 +177,7 @@ TEST(ShowJobs, AFailedAnswerOrMailIsSentAgainByRetry) {
   ASSERT_TRUE(g.alert());
   EXPECT_EQ(g.alert()->spec.title, "Connection Error");
   EXPECT_EQ(g.alert()->spec.message, "Network error, please check you Internet connection and Retry");
-  EXPECT_EQ(g.alert()->spec.buttons, std::vector<std::string>{"RETRY"});
+  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   EXPECT_EQ(g.waitText(), "Accepting Job");
   EXPECT_EQ(g.run.session().myEventData[0]["available"], "Available");
 
@@ -216,6 +216,17 @@ TEST(ShowJobs, AFailedFetchKeepsTheOldListAndRetries) {
   g.answerJobs(jobList({job("a", kNow + kDay), job("b", kNow + kDay + kHour)}));
   EXPECT_EQ(g.cards(), 2);
 
+  // CANCEL gives the fetch up and leaves the list as it was.
+  ASSERT_TRUE(g.press("reload"));
+  ASSERT_TRUE(g.run.fake().fail("callFunction:getJobs", "Network error"));
+  g.settle();
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("CANCEL"));
+  g.settle();
+  EXPECT_EQ(g.alert(), nullptr);
+  EXPECT_EQ(g.waitText(), "");
+  EXPECT_EQ(g.cards(), 2);
+  EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 4);
+
   // Taken away by a suspend, the alert leaves the screen usable.
   ASSERT_TRUE(g.press("reload"));
   ASSERT_TRUE(g.run.fake().fail("callFunction:getJobs", "Network error"));
@@ -231,15 +242,17 @@ TEST(ShowJobs, DecliningAsksFirstAndTakesTheJobOffTheList) {
   g.onJobs(jobList({job("a", kNow + kDay), job("b", kNow + 2 * kDay)}));
   ASSERT_TRUE(g.press("decline", 1));
   ASSERT_TRUE(g.alert());
-  EXPECT_EQ(g.alert()->spec.title, "Cancel Event");
-  EXPECT_EQ(g.alert()->spec.message, "Are you sure you want to decline this job");
-  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"YES", "NO"}));
+  EXPECT_EQ(g.alert()->spec.title, "Decline this job");
+  EXPECT_EQ(g.alert()->spec.message,
+            "Are you sure you want to decline this job? It leaves your list and is not offered to you again.");
+  // The first button is the one the return key presses: it keeps the offer.
+  EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"NO", "DECLINE"}));
   ASSERT_TRUE(g.run.h.driver().pressAlertButton("NO"));
   g.settle();
   EXPECT_EQ(g.run.fake().count("callFunction:acceptjob"), 0);
 
   ASSERT_TRUE(g.press("decline", 1));
-  ASSERT_TRUE(g.run.h.driver().pressAlertButton("YES"));
+  ASSERT_TRUE(g.run.h.driver().pressAlertButton("DECLINE"));
   g.settle();
   EXPECT_EQ(g.waitText(), "Declining Job");
   EXPECT_EQ(g.run.fake().last("callFunction:acceptjob")->params["status"], "Declined");

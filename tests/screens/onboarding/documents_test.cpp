@@ -220,7 +220,7 @@ TEST(Documents, AFailedUploadOrWriteOffersRetry) {
   up.on.run.h.settle();
   ASSERT_NE(up.on.alert(), nullptr);
   EXPECT_EQ(up.on.alert()->spec.title, "Connection Error");
-  EXPECT_EQ(up.on.alert()->spec.buttons, std::vector<std::string>{"RETRY"});
+  EXPECT_EQ(up.on.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   EXPECT_EQ(up.on.waitText(), "Uploading File...");
   ASSERT_TRUE(up.on.run.h.driver().pressAlertButton("RETRY"));
   up.on.run.h.settle();

@@ -87,6 +87,26 @@ TEST(GuardProfile, BesideTheStarsStandsHowManyRatingsTheyCount) {
   }
 }
 
+TEST(GuardProfile, ShowsTheKindOfAgentItsAnswersMadeIt) {
+  const struct {
+    json jobType;
+    const char* line;  // "" when none is shown
+  } rows[] = {{1, "Kind of agent: GUARD"}, {2, "Kind of agent: EXECUTIVE"}, {3, "Kind of agent: ARMED"},
+              {nullptr, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.jobType.dump());
+    OnboardingRun on;
+    json user = kNewGuard;
+    user["Approved"] = true;
+    user["jobType"] = row.jobType;
+    on.signIn(user);
+    on.open("guardprofile");
+    const auto kind = on.run.h.driver().findId("agentKind");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->describe(), row.line);
+  }
+}
+
 TEST(GuardProfile, AFailedFetchLeavesTheHeldRating) {
   Profile p(3);
   ASSERT_TRUE(p.on.run.fake().fail("fetchCurrentUser", "The Internet connection appears to be offline."));

@@ -80,15 +80,41 @@ TEST(GuardQuestions, EachKindOfAnswerBuildsItsPage) {
     EXPECT_EQ(q.on.user()["haveGuardCard"], "Yes");
   }
   {
-    SCOPED_TRACE("Meds: radios and the notes field, built hidden");
+    SCOPED_TRACE("Meds: radios, and the notes field with its caption while the answer is yes");
     Questions q(json::array({kMeds}));
     EXPECT_EQ(q.choice(1)->style(), engine::SwitchStyle::Radio);
     const auto caption = q.on.run.h.driver().findText("If the answer is yes then list them below", {.includeHidden = true});
     ASSERT_TRUE(caption);
-    EXPECT_FALSE(caption->isShown());
     ASSERT_EQ(q.on.run.h.ui().controlsOf<sim::SimTextField>().size(), 1u);
+    sim::SimTextField* notes = q.on.run.h.ui().controlsOf<sim::SimTextField>()[0];
     q.on.run.step(20);
-    EXPECT_FALSE(q.on.run.h.ui().controlsOf<sim::SimTextField>()[0]->isShown());
+    EXPECT_FALSE(caption->isShown()) << "unanswered";
+    EXPECT_FALSE(notes->isShown());
+
+    q.on.press("choice1");  // Yes
+    q.on.run.step(20);
+    EXPECT_TRUE(caption->isShown());
+    EXPECT_TRUE(notes->isShown());
+    ASSERT_TRUE(q.on.run.h.driver().replaceText(*notes, "Inhaler"));
+    EXPECT_EQ(q.on.user()["medstext"], "Inhaler");
+
+    q.on.press("choice2");  // No: the notes go
+    q.on.run.step(20);
+    EXPECT_FALSE(caption->isShown());
+    EXPECT_FALSE(notes->isShown());
+    EXPECT_FALSE(q.on.user().contains("medstext"));
+  }
+  {
+    SCOPED_TRACE("Meds answered yes before (an edit of the profile): the notes show with their text");
+    json guard = kNewGuard;
+    guard["Meds"] = "Yes";
+    guard["medstext"] = "Inhaler";
+    Questions q(json::array({kMeds}), guard);
+    q.on.run.step(20);
+    ASSERT_EQ(q.on.run.h.ui().controlsOf<sim::SimTextField>().size(), 1u);
+    EXPECT_TRUE(q.on.run.h.ui().controlsOf<sim::SimTextField>()[0]->isShown());
+    EXPECT_EQ(q.on.run.h.ui().controlsOf<sim::SimTextField>()[0]->text(), "Inhaler");
+    EXPECT_TRUE(q.on.run.h.shows("If the answer is yes then list them below"));
   }
   {
     SCOPED_TRACE("checkboxes: the list of ticked choices in choice order");

@@ -712,7 +712,7 @@ const std::vector<Step>& guardSteps() {
            [](Walk& w) {
              tap(w, "decline");
              w.settle();
-             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("DECLINE"));
            }},
       {.where = "accepted: the jobs",
        .method = "POST",
@@ -744,7 +744,7 @@ const std::vector<Step>& guardSteps() {
            [](Walk& w) {
              tap(w, "cancelJob");
              w.settle();
-             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("WITHDRAW"));
            }},
   };
   return kSteps;
@@ -875,7 +875,13 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
     case Outcome::Retry: {
       ASSERT_NE(alert, nullptr) << w.run().h.dump();
       EXPECT_EQ(alert->spec.title, "Connection Error");
-      ASSERT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY"}));
+      // RETRY first (the return key's button), CANCEL beside it where the
+      // screen has a way back.
+      ASSERT_FALSE(alert->spec.buttons.empty());
+      ASSERT_EQ(alert->spec.buttons.front(), "RETRY");
+      if (alert->spec.buttons.size() > 1) {
+        ASSERT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
+      }
       // Every other call so far, to compare after the RETRY.
       std::map<std::string, int> others;
       for (const auto& record : w.http().requests()) {
