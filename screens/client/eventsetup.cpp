@@ -450,6 +450,10 @@ void EventSetup::destroy(const engine::SceneEvent& /*event*/) {
 
 void EventSetup::gotcard() {
   if (comments_) comments_->setVisible(true);
+  // The overlay was opened for the order: with a card on file now, the
+  // order goes on (after Cancel there is still none, and nothing happens).
+  const std::string card = core::textOf(app_.session().myData, "stripecard");
+  if (!card.empty() && card != "none") placeOrder();
 }
 
 void EventSetup::setCommentsAlpha(double alpha) {
