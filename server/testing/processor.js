@@ -36,9 +36,20 @@ async function storedObjects(where = 'true', values = []) {
   return rows;
 }
 
+// Switches the stand-in's outage on or off: while on, the backend's calls
+// are answered 503 as by a processor that is down.
+async function setOutage(on) {
+  pool ||= new Pool({ connectionString: databaseURI(settings), max: 2 });
+  if (on) {
+    await pool.query(`INSERT INTO ${SCHEMA}.objects (id, type, data) VALUES ('outage', 'outage', '{}') ON CONFLICT (id) DO NOTHING`);
+  } else {
+    await pool.query(`DELETE FROM ${SCHEMA}.objects WHERE id = 'outage'`);
+  }
+}
+
 async function endProcessorTesting() {
   if (pool) await pool.end();
   pool = null;
 }
 
-module.exports = { processorClient, processClients, tokeniseAsDevice, storedObjects, endProcessorTesting, YEAR };
+module.exports = { processorClient, processClients, tokeniseAsDevice, storedObjects, setOutage, endProcessorTesting, YEAR };

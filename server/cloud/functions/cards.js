@@ -12,6 +12,7 @@ const { requireSelfId, requireClient, emailOf } = require('../lib/caller');
 const { CardError } = require('../../lib/cards');
 const records = require('../lib/records');
 const { spend } = require('../lib/limits');
+const { authoriseDueEvents } = require('../lib/authorisation');
 
 // The card's own details, which only the processor may be sent.
 const RAW_CARD_FIELDS = ['cardnum', 'cardcvc', 'number', 'cvc'];
@@ -60,6 +61,11 @@ Parse.Cloud.define('updatecreditcard', async (request) => {
       cardzip: zip || saved.address_zip || '',
     });
     await fresh.save(null, records.master);
+    return record;
+  }).then(async (record) => {
+    // An event whose card was declined is held again on the new card now,
+    // within the 24 hours it was given.
+    await authoriseDueEvents({ clientId: user.id }).catch((error) => runtime.log(`holding on a new card failed: ${error.message}`));
     return record;
   });
 });
