@@ -657,9 +657,15 @@ void EventSetup::orderStepFailed(void (EventSetup::*retry)()) {
 // ---- The cancellation -----------------------------------------------------
 
 void EventSetup::cancelEvent() {
-  app_.showAlert({"Cancel Event", "Are you sure you want to cancel this event", {"YES", "NO"}},
+  // The rule as the backend words it once for the alert, the policy page
+  // and the order mail. NO comes first, the default: Return keeps the event.
+  std::string message = "Are you sure you want to cancel this event";
+  if (const std::string rule = core::textOf(app_.session().app_config, "cancellationPolicy"); !rule.empty()) {
+    message += "?\n\n" + rule;
+  }
+  app_.showAlert({"Cancel Event", message, {"NO", "YES"}},
                  viewLifetime().guard([this](port::AlertResult result) {
-                   if (result.buttonIndex != 1) return;
+                   if (result.buttonIndex != 2) return;
                    app_.qx().waitOn("Cancelling Event");
                    saveCancelled();
                  }));
