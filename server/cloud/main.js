@@ -9,6 +9,7 @@ require('./triggers/installationRules');
 require('./triggers/fileRules');
 require('./triggers/passwordReset');
 require('./triggers/offerRules');
+require('./triggers/cardCustomerRules');
 
 // The app's functions.
 require('./functions/accounts');

@@ -4,7 +4,8 @@
 // order), the hold of a far event by the background round (a decline then
 // gives 24 hours), the charge after the event for the agents who worked it,
 // a failed charge tried again and reported, one charge however many
-// settle at once, the cancellation rule and the administrator's refunds.
+// settle at once, the cancellation rule, the administrator's refunds, and
+// a deleted account's customer.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('crypto');
@@ -311,5 +312,17 @@ describe('the cancellation rule', () => {
     await master('adminMoneyRound');
     const stored = await money(event);
     assert.deepEqual([stored.paymentState, stored.chargedAmount], ['charged', 55 * 100]);
+  });
+});
+
+describe('a deleted account', () => {
+  it('takes its customer at the card processor with it', async () => {
+    const client = await h.makeClient('money-delete');
+    const { stripecustomer } = await h.getMaster('_User', client.id);
+    assert.equal((await stripe.customers.retrieve(stripecustomer)).deleted, undefined);
+    await h.api.request('DELETE', `/users/${client.id}`, h.master);
+    assert.equal((await stripe.customers.retrieve(stripecustomer)).deleted, true);
+    const [row] = await storedObjects('id = $1', [stripecustomer]);
+    assert.ok(!row.data.includes(client.email) && !row.data.includes('4242'), 'nothing of the customer is kept');
   });
 });
