@@ -89,6 +89,13 @@ describe('the hold at the order', () => {
     assert.equal(answer.status, 400);
     assert.equal(answer.body.error, 'Your card was declined.');
     assert.deepEqual(await h.findMaster('ClientEvent', { client: declining.pointer }), []);
+
+    // A card the processor no longer knows is the service's words, not the processor's.
+    const stale = await h.makeClient('money-stale');
+    await h.api.request('PUT', `/users/${stale.id}`, { ...h.master, body: { stripecard: 'card_gone' } });
+    const refused = await stale.callRaw('createEvent', h.eventParams(stale, { orderKey: orderKey() }));
+    assert.equal(refused.body.error, 'Your card on file could not be used. Please add it again under PAYMENT.');
+    assert.deepEqual(await h.findMaster('ClientEvent', { client: stale.pointer }), []);
   });
 
   it('refuses the order while the processor is down, and takes it once it is back', async () => {

@@ -25,6 +25,7 @@ const DAY_MS = 24 * booking.HOUR_MS;
 const AUTHORISE_AHEAD_MS = 6 * DAY_MS;
 const FIX_CARD_MS = DAY_MS;
 const PROCESSOR_DOWN = 'Your card could not be checked just now, so the order was not placed. Please try again in a moment.';
+const CARD_UNUSABLE = 'Your card on file could not be used. Please add it again under PAYMENT.';
 
 // The order's total in cents.
 function orderAmountCents(event) {
@@ -51,7 +52,9 @@ async function authoriseOrder(client, fields, orderKey, now = Date.now()) {
   return { paymentState: 'authorised', paymentIntent: intent.id, authorisedAmount: amount };
 }
 
-// The processor's hold, or a Parse error for the Client.
+// The processor's hold, or a Parse error for the Client: a decline in the
+// processor's words; a request it refused (a card or customer it no longer
+// knows, say) or a processor out of reach (`processorDown`) in ours.
 async function hold(client, card, amount, idempotencyKey, metadata) {
   try {
     const intent = await runtime.cards.authorise({
@@ -60,9 +63,12 @@ async function hold(client, card, amount, idempotencyKey, metadata) {
     if (intent.status !== 'requires_capture') throw new CardError('card_declined', 'Your card was declined.', true);
     return intent;
   } catch (error) {
-    if (error instanceof CardError) throw failed(error.message);
+    if (error instanceof CardError) {
+      if (!error.declined) runtime.log(`card authorisation refused: ${error.code}: ${error.message}`);
+      throw failed(error.declined ? error.message : CARD_UNUSABLE);
+    }
     runtime.log(`card authorisation failed: ${error.type || error.name}: ${error.message}`);
-    throw failed(PROCESSOR_DOWN);
+    throw Object.assign(failed(PROCESSOR_DOWN), { processorDown: true });
   }
 }
 
@@ -117,7 +123,7 @@ async function authoriseOne(id, now) {
     await event.save(null, records.master);
     return 'authorised';
   } catch (error) {
-    if (error.message === PROCESSOR_DOWN) throw error;   // tried again next round
+    if (error.processorDown) throw error;   // tried again next round
     const first = state !== 'declined';
     event.set({ paymentState: 'declined', paymentError: error.message, declinedCard: card || '' });
     if (first) event.set('declinedAt', new Date(now));
