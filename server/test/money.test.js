@@ -80,6 +80,12 @@ describe('the hold at the order', () => {
     }
     const [listed] = (await client.call('getEvents', { ownerId: client.pointer })).filter((e) => e.objectId === first.objectId);
     assert.equal(listed.paymentIntent, undefined, 'nor listed');
+    const read = await client.raw('GET', `/classes/ClientEvent/${first.objectId}`);
+    assert.deepEqual([read.status, read.body.paymentIntent, read.body.paymentState], [200, undefined, undefined], 'nor read directly');
+    for (const body of [{ paymentState: 'released' }, { authorisedAmount: 1 }, { chargedAmount: 0 }]) {
+      assert.equal((await client.raw('PUT', `/classes/ClientEvent/${first.objectId}`, body)).status, 400, JSON.stringify(body));
+    }
+    assert.equal((await money(first)).paymentState, 'authorised', 'the Client cannot write it');
   });
 
   it('refuses the order with the processor\'s reason when the card is declined, and books nothing', async () => {
