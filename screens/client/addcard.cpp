@@ -15,7 +15,7 @@ namespace {
 constexpr port::Millis kSlide = 500;
 constexpr double kFieldHeight = 24;
 
-constexpr double kLabelSize = 10;
+constexpr double kLabelSize = 11;
 constexpr port::Color kLabelColor{206 / 255.0, 168 / 255.0, 121 / 255.0, 1};
 constexpr int kCardRefused = 141;  // the function's own failure: the processor's reason
 constexpr const char* kCheckDetails = "Please Check Card details and try again.";
