@@ -205,6 +205,15 @@ describe('the charge after the event', () => {
     assert.match(receipt.text, /Charged: \$220\.00\nFor: the hours of the agents who worked it/);
   });
 
+  it('charges the accepted agents where no attendance was taken', async () => {
+    const event = await endedEvent(client, { accepted: guards.slice(0, 2), checkedIn: [] });
+    for (const record of await h.findMaster('Attendance', { event: h.pointer('ClientEvent', event.objectId) })) {
+      await h.api.raw('DELETE', `/classes/Attendance/${record.objectId}`, h.master);
+    }
+    await master('adminCompleteEvents', { ids: [event.objectId] });
+    assert.deepEqual([(await money(event)).paymentState, (await money(event)).chargedAmount], ['charged', 2 * 4 * 55 * 100]);
+  });
+
   it('releases the whole hold when no agent worked the event', async () => {
     const event = await endedEvent(client);
     await master('adminCompleteEvents', { ids: [event.objectId] });
