@@ -157,13 +157,11 @@ describe('updatecreditcard with a token the device got', () => {
     assert.equal((await h.getMaster('_User', client.id)).cardzip, '90210', 'the token\'s postal code when none is given');
   });
 
-  it('refuses a spent, unknown or declining token and changes nothing', async () => {
+  it('refuses an unknown or declining token and changes nothing', async () => {
     const me = await h.getMaster('_User', client.id);
-    const { body: spent } = await tokeniseAsDevice({ number: '4242424242424242' });
-    await client.call('updatecreditcard', tokenParams(spent.id, { customer: me.stripecustomer }));
     const shown = await h.getMaster('_User', client.id);
     const { body: declining } = await tokeniseAsDevice({ number: '4000000000000002' });
-    for (const [label, token] of [['spent', spent.id], ['unknown', 'tok_nothing'], ['declined', declining.id]]) {
+    for (const [label, token] of [['unknown', 'tok_nothing'], ['declined', declining.id]]) {
       const answer = await client.callRaw('updatecreditcard', tokenParams(token, { customer: me.stripecustomer }));
       assert.equal(answer.status, 400, label);
       assert.equal(answer.body.code, 141, label);
@@ -171,6 +169,23 @@ describe('updatecreditcard with a token the device got', () => {
     const declined = await client.callRaw('updatecreditcard', tokenParams(declining.id, { customer: me.stripecustomer }));
     assert.equal(declined.body.error, 'Your card was declined.');
     assert.equal((await h.getMaster('_User', client.id)).stripecard, shown.stripecard);
+  });
+
+  it('adds a card sent again (its answer lost) once, and a spent token for another customer not at all', async () => {
+    const me = await h.getMaster('_User', client.id);
+    const before = (await processorClient().customers.retrieve(me.stripecustomer, { expand: ['sources'] })).sources.data.length;
+    const { body: token } = await tokeniseAsDevice({ number: '4242424242424242' });
+    const params = tokenParams(token.id, { customer: me.stripecustomer });
+    const first = await client.call('updatecreditcard', params);
+    const again = await client.call('updatecreditcard', params);
+    assert.equal(again.default_source, first.default_source);
+    const kept = await processorClient().customers.retrieve(me.stripecustomer, { expand: ['sources'] });
+    assert.equal(kept.sources.data.length, before + 1, 'one card added');
+
+    const other = await h.makeClient('card-token-other', { card: false });
+    const reused = await other.callRaw('updatecreditcard', { ...params, client: other.id, customer: 'none' });
+    assert.equal(reused.status, 400);
+    assert.equal((await h.getMaster('_User', other.id)).stripecard, 'none');
   });
 });
 

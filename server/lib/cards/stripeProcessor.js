@@ -2,6 +2,7 @@
 // The card processor, through its own client library: the processor itself
 // or the local stand-in (lib/cards/standIn), as STRIPE_API_URL and the keys
 // say.
+const crypto = require('crypto');
 const Stripe = require('stripe');
 const { CardError } = require('./cardRules');
 
@@ -48,14 +49,17 @@ class StripeCardProcessor {
   // Adds the card of `token` to the customer, made with it when customerId
   // is empty, and makes it the default; answers the customer record. The
   // card itself never comes here: the device tokenises it.
+  // Each step's idempotency key comes from the (single-use) token, hashed,
+  // so a step sent again for the same card is done once.
   async saveCard({ customerId, email, name, token, metadata }) {
+    const key = (step) => `card:${crypto.createHash('sha256').update(String(token)).digest('hex').slice(0, 40)}:${step}`;
     return this.call(async () => {
       let id = customerId;
       if (id) {
-        const added = await this.stripe.customers.createSource(id, { source: token });
-        await this.stripe.customers.update(id, { default_source: added.id });
+        const added = await this.stripe.customers.createSource(id, { source: token }, { idempotencyKey: key('source') });
+        await this.stripe.customers.update(id, { default_source: added.id }, { idempotencyKey: key('default') });
       } else {
-        id = (await this.stripe.customers.create({ email, name, metadata, source: token })).id;
+        id = (await this.stripe.customers.create({ email, name, metadata, source: token }, { idempotencyKey: key('customer') })).id;
       }
       return customerView(await this.stripe.customers.retrieve(id, { expand: ['sources'] }));
     });
