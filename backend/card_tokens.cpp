@@ -1,5 +1,6 @@
 #include "backend/card_tokens.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -11,14 +12,35 @@ namespace backend {
 namespace {
 
 constexpr int kTimeoutMs = 20000;
+constexpr std::size_t kLongestToken = 255;
+constexpr std::size_t kLongestRefusal = 300;
 
-CardToken tokenOf(const port::HttpResponse& response) {
+bool isTokenId(const std::string& id) {
+  return id.size() > 4 && id.size() <= kLongestToken && id.rfind("tok_", 0) == 0 &&
+         std::all_of(id.begin(), id.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+         });
+}
+
+// One line without control characters, not too long to show (the JSON
+// reader has already refused text that is not UTF-8).
+bool isShowable(const std::string& text) {
+  return !text.empty() && text.size() <= kLongestRefusal &&
+         std::none_of(text.begin(), text.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte < 0x20 || byte == 0x7f;
+         });
+}
+
+}  // namespace
+
+CardToken cardTokenOf(const port::HttpResponse& response) {
   if (!response.completed()) return {};
   const nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
   if (!body.is_object()) return {};
   if (response.status == 200) {
     const auto id = body.find("id");
-    if (id != body.end() && id->is_string() && id->get<std::string>().rfind("tok_", 0) == 0) return {id->get<std::string>(), {}};
+    if (id != body.end() && id->is_string() && isTokenId(id->get<std::string>())) return {id->get<std::string>(), {}};
     return {};
   }
   // A refused card comes as 402 with the processor's words for the Client;
@@ -26,11 +48,9 @@ CardToken tokenOf(const port::HttpResponse& response) {
   const auto error = body.find("error");
   if (response.status != 402 || error == body.end() || !error->is_object()) return {};
   const auto message = error->find("message");
-  if (message == error->end() || !message->is_string()) return {};
+  if (message == error->end() || !message->is_string() || !isShowable(message->get<std::string>())) return {};
   return {{}, message->get<std::string>()};
 }
-
-}  // namespace
 
 std::string cardTokenForm(const TypedCard& card) {
   const std::vector<std::pair<std::string, std::string>> fields = {
@@ -60,7 +80,7 @@ port::RequestId requestCardToken(port::HttpClient& http, const std::string& toke
   request.body = cardTokenForm(card);
   request.timeoutMs = kTimeoutMs;
   return http.send(std::move(request), [done = std::move(done)](port::HttpResponse response) {
-    if (done) done(tokenOf(response));
+    if (done) done(cardTokenOf(response));
   });
 }
 

@@ -40,4 +40,9 @@ port::RequestId requestCardToken(port::HttpClient& http, const std::string& toke
 // The form body of a tokenisation ("card[number]=...&card[cvc]=..."), for tests.
 std::string cardTokenForm(const TypedCard& card);
 
+// What an answer of the processor gives: a token only of 5 to 255 letters,
+// digits and underscores starting "tok_"; a refusal only as one line of
+// printable text of at most 300 bytes. Anything else is neither.
+CardToken cardTokenOf(const port::HttpResponse& response);
+
 }  // namespace backend

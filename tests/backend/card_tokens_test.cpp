@@ -69,6 +69,9 @@ TEST_F(CardTokensTest, TellsARefusedCardFromEveryOtherFailure) {
       {"the processor failing", 500, R"({"error":{"message":"An error occurred"}})", "", "", ""},
       {"an error page", 402, "<html>busy</html>", "", "", ""},
       {"a 200 without a token", 200, R"({"id":"cus_1"})", "", "", ""},
+      {"a token that is no plain name", 200, R"({"id":"tok_1\" OR 1"})", "", "", ""},
+      {"a refusal of two lines", 402, R"({"error":{"message":"Declined.\nCall 555"}})", "", "", ""},
+      {"a refusal too long to show", 402, json{{"error", {{"message", std::string(301, 'x')}}}}.dump(), "", "", ""},
       {"no connection", 0, "", "offline", "", ""},
   };
   for (const auto& c : cases) {
