@@ -126,6 +126,9 @@ describe('the hold of an event more than 6 days ahead', () => {
     const start = h.startIn(8 * 24);
     const event = await h.createEvent(client, { start, orderKey: orderKey() });
     assert.deepEqual([(await money(event)).paymentState, (await money(event)).paymentIntent], ['awaiting', undefined]);
+    await client.call('ordercreated', { confirm: event.objectId, email: client.email });
+    const [order] = (await h.outboxFor(client.email, { kind: 'order', count: 1 })).filter((m) => m.text.includes(event.objectId));
+    assert.ok(order.text.includes('The amount will be held on your card 6 days before the event'), order.text);
 
     await master('adminMoneyRound', { now: start - 7 * DAY });
     assert.equal((await money(event)).paymentState, 'awaiting', 'not yet');
@@ -323,6 +326,7 @@ describe('the cancellation rule', () => {
     await client.call('ordercreated', { confirm: event.objectId, email: client.email });
     const [order] = (await h.outboxFor(client.email, { kind: 'order', count: 1 })).filter((m) => m.text.includes(event.objectId));
     assert.ok(order.text.includes(`Cancellation: ${rule}`), order.text);
+    assert.ok(order.text.includes('The amount is held on your card now and charged after the event'), order.text);
     await cancel(event);
     const [mail] = (await h.outboxFor(client.email, { kind: 'cancellation', count: 3 })).filter((m) => m.text.includes(event.objectId));
     assert.ok(mail.text.includes(`Cancellation: ${rule}`), mail.text);

@@ -87,7 +87,8 @@ function order(to, event) {
       ['Languages', (event.get('language') || []).join(', ')],
       ['Attire', ATTIRE_NAMES[event.get('attire')]],
       ['Comments', event.get('clientNotes')],
-    ]) + `\n\nThe amount is held on your card now and charged after the event for the agents who worked it.\n\n`
+    ]) + `\n\n${event.get('paymentState') === 'awaiting' ? 'The amount will be held on your card 6 days before the event'
+      : 'The amount is held on your card now'} and charged after the event for the agents who worked it.\n\n`
       + `Cancellation: ${policy.summary}\n\nThe ${APP} team\n`,
   });
 }
