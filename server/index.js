@@ -183,6 +183,7 @@ async function main() {
   const { attendanceStepOnce } = require('./cloud/lib/attendanceWork');
   const { finishOrdersOnce } = require('./cloud/lib/orderFinishing');
   let lastUploadsRound = 0;
+  const { moneyRoundOnce } = require('./cloud/lib/moneyWork');
   const sweep = async () => {
     try {
       const done = await completePastEventsOnce();
@@ -213,6 +214,13 @@ async function main() {
       if (counts.length) log(`attendance: ${counts.map(([what, n]) => `${what} ${n}`).join(', ')}`);
     } catch (error) {
       log('attendance step failed:', error.message || error);
+    }
+    try {
+      const done = await moneyRoundOnce();
+      const counts = Object.entries(done || {}).filter(([, n]) => n > 0);
+      if (counts.length) log(`card holds: ${counts.map(([what, n]) => `${what} ${n}`).join(', ')}`);
+    } catch (error) {
+      log('card hold round failed:', error.message || error);
     }
   };
   const everySeconds = Math.max(5, Number(settings.COMPLETION_INTERVAL_SECONDS) || 60);

@@ -4,7 +4,7 @@
 # Builds the `fuzz` preset (clang, libFuzzer, ASan and UBSan) and runs each
 # fuzz target for SECONDS (default 60), all of them when none is named:
 # settings, backend, push, relay, json, spaced_title, sheets, events, jobs,
-# guards, card, geocoder. Each target starts from its seeds in
+# guards, card, card_token, geocoder. Each target starts from its seeds in
 # tests/fuzz/corpus/<target>/ and keeps what it learns in
 # build/fuzz/corpus/<target>/, so a later run goes on from there.
 # A crash, hang, leak or sanitizer report leaves its input in

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "backend/card_tokens.hpp"
 #include "core/card_answer.hpp"
 #include "core/record_fields.hpp"
 #include "screens/client/card_text.hpp"
@@ -14,18 +15,24 @@ namespace {
 constexpr port::Millis kSlide = 500;
 constexpr double kFieldHeight = 24;
 
+constexpr double kLabelSize = 11;
+constexpr port::Color kLabelColor{206 / 255.0, 168 / 255.0, 121 / 255.0, 1};
+constexpr int kCardRefused = 141;  // the function's own failure: the processor's reason
+constexpr const char* kCheckDetails = "Please Check Card details and try again.";
+
 struct FieldSpot {
   double dx, dy, width;
   port::KeyboardType keyboard;
+  const char* label;  // shown above the field, which has no placeholder
 };
 // Over the card picture, relative to its centre: the name along the top
 // (the widest), the number across the middle, code, expiry and postal code
 // along the bottom.
-constexpr FieldSpot kSpots[] = {{0, -60, 260, port::KeyboardType::Default},
-                                {0, -10, 260, port::KeyboardType::Numeric},
-                                {-95, 50, 70, port::KeyboardType::Numeric},
-                                {0, 50, 70, port::KeyboardType::Numeric},
-                                {95, 50, 70, port::KeyboardType::Numeric}};
+constexpr FieldSpot kSpots[] = {{0, -58, 260, port::KeyboardType::Default, "NAME ON CARD"},
+                                {0, -8, 260, port::KeyboardType::Numeric, "CARD NUMBER"},
+                                {-95, 52, 70, port::KeyboardType::Numeric, "SECURITY CODE"},
+                                {0, 52, 70, port::KeyboardType::Numeric, "EXPIRY MMYY"},
+                                {95, 52, 70, port::KeyboardType::Numeric, "ZIP CODE"}};
 
 }  // namespace
 
@@ -40,6 +47,8 @@ void AddCard::create(const engine::SceneEvent& /*event*/) {
   display.newImageRect("gfx/credit_card_box.png", 300, 190, &view())->setPosition(kit.ScreenCenterX, cardY);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const FieldSpot& spot = kSpots[i];
+    addEntryText(app_, view(), spot.label, kLabelSize, kit.ScreenCenterX + spot.dx,
+                 cardY + spot.dy - kFieldHeight / 2 - kLabelSize * 0.8, kLabelColor);
     fields_[i] = display.newTextField(kit.ScreenCenterX + spot.dx, cardY + spot.dy, spot.width, kFieldHeight, &view());
     if (!fields_[i]) continue;
     port::TextField& control = fields_[i]->control();
@@ -66,6 +75,8 @@ void AddCard::hide(const engine::SceneEvent& event) {
 }
 
 void AddCard::destroy(const engine::SceneEvent& /*event*/) {
+  if (tokenRequest_) app_.device().http().cancel(*tokenRequest_);
+  tokenRequest_.reset();
   parent_ = nullptr;
   closing_ = false;
   fields_ = {};
@@ -75,7 +86,7 @@ std::string AddCard::typed(Field field) const {
   return fields_[field] ? fields_[field]->control().text() : std::string();
 }
 
-void AddCard::refuse() { app_.showAlert({"Card Error", "Please Check Card details and try again.", {"OK"}}); }
+void AddCard::refuse(const std::string& why) { app_.showAlert({"Card Error", why.empty() ? kCheckDetails : why, {"OK"}}); }
 
 void AddCard::submit() {
   const std::optional<CardExpiry> expiry = parseCardExpiry(typed(kExpiry));
@@ -84,17 +95,35 @@ void AddCard::submit() {
     refuse();
     return;
   }
-  const core::Record& me = app_.session().myData;
+  const core::Record& config = app_.session().app_config;
+  const std::string tokensUrl = core::textOf(config, "cardTokensUrl");
+  const std::string publishableKey = core::textOf(config, "cardPublishableKey");
+  if (tokensUrl.empty() || publishableKey.empty()) {
+    app_.print("add card: the configuration names no card processor");
+    refuse();
+    return;
+  }
   app_.qx().waitOn("Adding Card...");
-  // The number and the code go only into this request (the backend's
-  // client keeps them out of its log).
+  // The card goes from the device to the processor only; our backend is
+  // given the token it answers.
+  tokenRequest_ = backend::requestCardToken(
+      app_.device().http(), tokensUrl, publishableKey,
+      {typed(kNumber), typed(kCode), expiry->month, expiry->year, typed(kName), typed(kZip)},
+      viewLifetime().guard([this](backend::CardToken token) { onToken(token); }));
+}
+
+void AddCard::onToken(const backend::CardToken& token) {
+  tokenRequest_.reset();
+  if (!token.ok()) {
+    app_.qx().waitOff();
+    refuse(token.refusal);
+    return;
+  }
+  const core::Record& me = app_.session().myData;
   app_.backend().callFunction("updatecreditcard",
                               {{"client", core::textOf(me, "objectId")},
                                {"customer", core::textOf(me, "stripecustomer")},
-                               {"cardnum", typed(kNumber)},
-                               {"cardmonth", expiry->month},
-                               {"cardyear", expiry->year},
-                               {"cardcvc", typed(kCode)},
+                               {"cardtoken", token.id},
                                {"name", typed(kName)},
                                {"cardzip", typed(kZip)}},
                               viewLifetime().guard([this](const backend::Result& result) { onStored(result); }));
@@ -106,8 +135,9 @@ void AddCard::onStored(const backend::Result& result) {
       result.ok() ? core::storedCardOf(result.response, app_.printNote()) : std::nullopt;
   if (!card) {
     // Refused, unreachable, or an answer without a sound card: the details
-    // stay for the Client to correct.
-    refuse();
+    // stay for the Client to correct. A card the processor refused (the
+    // service's own failure, 141) says why in the processor's words.
+    refuse(result.ok() || result.code != kCardRefused ? std::string() : result.errorText());
     return;
   }
   core::Record& me = app_.session().myData;

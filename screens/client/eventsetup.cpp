@@ -482,6 +482,10 @@ void EventSetup::destroy(const engine::SceneEvent& /*event*/) {
 
 void EventSetup::gotcard() {
   if (comments_) comments_->setVisible(true);
+  // The overlay was opened for the order: with a card on file now, the
+  // order goes on (after Cancel there is still none, and nothing happens).
+  const std::string card = core::textOf(app_.session().myData, "stripecard");
+  if (!card.empty() && card != "none") placeOrder();
 }
 
 void EventSetup::setCommentsAlpha(double alpha) {
@@ -597,9 +601,15 @@ void EventSetup::toEventList() {
 // ---- The cancellation -----------------------------------------------------
 
 void EventSetup::cancelEvent() {
-  app_.showAlert({"Cancel Event", "Are you sure you want to cancel this event", {"YES", "NO"}},
+  // The rule as the backend words it once for the alert, the policy page
+  // and the order mail. NO comes first, the default: Return keeps the event.
+  std::string message = "Are you sure you want to cancel this event";
+  if (const std::string rule = core::textOf(app_.session().app_config, "cancellationPolicy"); !rule.empty()) {
+    message += "?\n\n" + rule;
+  }
+  app_.showAlert({"Cancel Event", message, {"NO", "YES"}},
                  viewLifetime().guard([this](port::AlertResult result) {
-                   if (result.buttonIndex != 1) return;
+                   if (result.buttonIndex != 2) return;
                    app_.qx().waitOn("Cancelling Event");
                    core::Session& s = app_.session();
                    cancellation_ = std::make_unique<core::EventCancellation>(app_.backend());

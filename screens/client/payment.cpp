@@ -30,6 +30,9 @@ void Payment::create(const engine::SceneEvent& /*event*/) {
 
   cardView_ = display.newGroup(&content);
   const double cardY = top + 130;
+  // The heading belongs to a card on file: the view shows only with one.
+  addEntryText(app_, *cardView_, "CARD ON FILE", 14, kit.ScreenCenterX, cardY - 110,
+               {206 / 255.0, 168 / 255.0, 121 / 255.0, 1});
   display.newImageRect("gfx/credit_card_box.png", 300, 190, cardView_.get())->setPosition(kit.ScreenCenterX, cardY);
   // Name along the top, the number across the middle, code, expiry and
   // postal code along the bottom.

@@ -10,6 +10,7 @@ require('./triggers/fileRules');
 require('./triggers/passwordReset');
 require('./triggers/offerRules');
 require('./triggers/accountDeletion');
+require('./triggers/cardCustomerRules');
 
 // The app's functions.
 require('./functions/accounts');

@@ -5,15 +5,19 @@
 // - "mapsLibraryUrl", "mapsApiKey": where the app loads the maps library
 //   from and its key (an empty address leaves the app on the real library);
 // - "cardPublishableKey", "cardTokensUrl": the card processor's publishable
-//   key and tokenisation endpoint, for the app to tokenise a card itself.
+//   key and tokenisation endpoint, for the app to tokenise a card itself;
+// - "cancellationPolicy": the cancellation rule in one paragraph, as the
+//   cancel alert and the order mail say it (lib/policies/cancellation.json).
 // Never a secret: every parameter here is read by anyone with the app's key.
 const { tokenisationConfig } = require('./cards');
+const cancellation = require('./policies/cancellation.json');
 
 function appConfigParams(settings) {
   return {
     mapsLibraryUrl: settings.MAPS_LIBRARY_URL || '',
     mapsApiKey: settings.MAPS_API_KEY || '',
     ...tokenisationConfig(settings),
+    cancellationPolicy: cancellation.summary,
   };
 }
 

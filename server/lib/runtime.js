@@ -23,6 +23,7 @@ const runtime = {
   pushDrain: null,
   sql: null,
   cards: null,
+  log: () => {},
 
   // The relay itself in the first server process, a hand-over to it in the others.
   init(settings) {
@@ -48,6 +49,7 @@ const runtime = {
     // Pushes promised by a request, drained by every process (see
     // pushOutbox.js), on a thread of its own (pushDrainThread.js).
     const log = (line) => console.log(new Date().toISOString(), line);
+    this.log = log;
     this.pushOutbox = new PushOutbox({ connectionString: databaseURI(settings), relay: this.relay, log });
     this.pushDrain = new PushDrainThread({ connectionString: databaseURI(settings), relay: this.relay, log });
     // For the few questions Parse's queries cannot ask (a File field's value).

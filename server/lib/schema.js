@@ -3,6 +3,7 @@
 // at every start (missing classes and fields are added, permissions are
 // set); fields are never removed or retyped here.
 const { TEXT_ANSWER_STORES } = require('../seed/questions');
+const SERVICE_EVENT_FIELDS = require('./serviceEventFields');
 
 const S = { type: 'String' };
 const N = { type: 'Number' };
@@ -87,13 +88,16 @@ const CLASSES = [
       eventLength: N, numGuards: N, guardType: N, jobType: N, attire: N, gender: S,
       language: A, CPR: S, baseCost: N, clientNotes: S, status: S, location: G, ...ADDRESS,
       cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D, orderKey: S, offeredAt: D,
+      // The card hold (cloud/lib/authorisation.js, charging.js); amounts in cents.
+      paymentState: S, paymentIntent: S, authorisedAmount: N, chargedAmount: N, refundedAmount: N, refunds: A,
+      chargeDue: N, settleFailures: N, cancellationFee: N, paymentError: S, declinedAt: D, declinedCard: S,
     },
     // Records are readable and writable by their Client only (ACL); the
     // allowed change is checked by the beforeSave trigger. The order's key
     // (see "createEvent") is never shown outside the service.
     classLevelPermissions: {
       find: SIGNED_IN, get: SIGNED_IN, count: SIGNED_IN, update: SIGNED_IN,
-      create: NOBODY, delete: NOBODY, addField: NOBODY, protectedFields: { '*': ['orderKey'] },
+      create: NOBODY, delete: NOBODY, addField: NOBODY, protectedFields: { '*': SERVICE_EVENT_FIELDS },
     },
   },
   {

@@ -7,6 +7,8 @@
 //   node scripts/admin.js complete [ID...]        mark ended pending events Completed
 //   node scripts/admin.js complete --force ID...  mark the named pending events Completed now
 //   node scripts/admin.js today                   today's events with each agent's attendance
+//   node scripts/admin.js refund ID [DOLLARS] --reason TEXT
+//                                                 refund a charged event, in whole or in part
 //   node scripts/admin.js outbox [--to EMAIL] [--last N] [--full]
 //                                                 list the e-mails in the outbox
 //   node scripts/admin.js pushes [--last N]       list the recorded pushes
@@ -57,6 +59,19 @@ const commands = {
     const params = args.length ? { ids: args, force } : {};
     const ids = await api().call('adminCompleteEvents', params, { master: true });
     console.log(ids.length ? `completed: ${ids.join(' ')}` : 'no event to complete');
+  },
+
+  async refund(args) {
+    const reason = option(args, '--reason');
+    const [id, amount] = args;
+    if (!id || !reason || (amount !== undefined && !(Number(amount) > 0))) {
+      throw new Error('usage: admin.js refund ID [DOLLARS] --reason TEXT');
+    }
+    const params = { id, reason, ...(amount !== undefined && { amount: Number(amount) }) };
+    const done = await api().call('adminRefundEvent', params, { master: true });
+    const money = (cents) => `$${(cents / 100).toFixed(2)}`;
+    console.log(`refunded ${money(done.amount)} of event ${done.event} (${done.refund}); `
+      + `${money(done.refunded)} of ${money(done.charged)} refunded in all`);
   },
 
   async today() {

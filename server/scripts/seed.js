@@ -10,6 +10,7 @@ const paths = require('../lib/paths');
 const settings = require('../lib/settings').read();
 const { RestClient } = require('../lib/restClient');
 const { createCardProcessor } = require('../lib/cards');
+const { tokeniseAsDevice } = require('../lib/cards/deviceTokenisation');
 const { randomToken } = require('../lib/settings');
 const { gradientPng } = require('../lib/png');
 const { QUESTIONS } = require('../seed/questions');
@@ -137,7 +138,11 @@ async function seedAccount(account, password) {
       const name = `${account.fields.firstName} ${account.fields.lastName}`;
       // As the app does: the card tokenised with the publishable key, the token to the backend.
       const { cardnum, cardmonth, cardyear, cardcvc, cardzip } = account.card;
-      const cardtoken = await cards.tokenise({ number: cardnum, expMonth: cardmonth, expYear: cardyear, cvc: cardcvc, name, zip: cardzip });
+      const token = await tokeniseAsDevice(settings, {
+        number: cardnum, exp_month: cardmonth, exp_year: cardyear, cvc: cardcvc, name, address_zip: cardzip,
+      });
+      if (token.status !== 200) throw new Error(`the demo card was refused: ${token.body.error?.message}`);
+      const cardtoken = token.body.id;
       await api.call('updatecreditcard', {
         client: user.objectId, customer: fresh.stripecustomer || 'none', name, cardzip, cardtoken,
       }, { sessionToken });

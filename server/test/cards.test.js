@@ -1,5 +1,5 @@
 'use strict';
-// "updatecreditcard", with a typed card or a token, on the card processor's stand-in.
+// "updatecreditcard" with the token the device got, on the card processor's stand-in.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const h = require('../testing/helpers');
@@ -9,11 +9,13 @@ const { processorClient, tokeniseAsDevice, storedObjects, endProcessorTesting, Y
 after(h.cleanup);
 after(endProcessorTesting);
 
-function cardParams(client, overrides = {}) {
-  return {
-    client: client.id, customer: 'none', cardnum: '4242 4242 4242 4242', cardmonth: 11, cardyear: YEAR + 2,
-    cardcvc: '314', name: 'Test Client', cardzip: '90012', ...overrides,
-  };
+// The parameters of "updatecreditcard" as the app sends them: the card
+// (number, code, expiry in the processor's names) tokenised first, as the
+// device does.
+async function cardParams(client, { card = {}, ...overrides } = {}) {
+  const { status, body } = await tokeniseAsDevice({ number: '4242 4242 4242 4242', exp_month: 11, exp_year: YEAR + 2, cvc: '314', ...card });
+  assert.equal(status, 200, JSON.stringify(body));
+  return { client: client.id, customer: 'none', cardtoken: body.id, name: 'Test Client', cardzip: '90012', ...overrides };
 }
 
 describe('updatecreditcard', () => {
@@ -24,7 +26,7 @@ describe('updatecreditcard', () => {
   });
 
   it('answers the processor\'s customer record and stores the card\'s shown fields', async () => {
-    first = await client.call('updatecreditcard', cardParams(client));
+    first = await client.call('updatecreditcard', await cardParams(client));
     assert.match(first.id, /^cus_/);
     assert.match(first.default_source, /^card_/);
     const [card] = first.sources.data;
@@ -56,8 +58,8 @@ describe('updatecreditcard', () => {
   });
 
   it('adds a later card to the same customer as its default', async () => {
-    const second = await client.call('updatecreditcard', cardParams(client, {
-      customer: first.id, cardnum: '5555555555554444', cardmonth: '03', cardyear: YEAR + 4,
+    const second = await client.call('updatecreditcard', await cardParams(client, {
+      customer: first.id, card: { number: '5555555555554444', exp_month: '03', exp_year: YEAR + 4 },
     }));
     assert.equal(second.id, first.id);
     assert.notEqual(second.default_source, first.default_source);
@@ -70,19 +72,23 @@ describe('updatecreditcard', () => {
     const other = await h.makeClient('card-other', { card: false });
     const guard = await h.makeGuard({ approved: false });
     const cases = [
-      ['another client\'s id', other.callRaw('updatecreditcard', cardParams(client))],
-      ['another customer', other.callRaw('updatecreditcard', cardParams(other, { customer: first.id }))],
-      ['a stale "none"', client.callRaw('updatecreditcard', cardParams(client, { customer: 'none' }))],
-      ['a guard', guard.callRaw('updatecreditcard', cardParams(guard))],
-      ['nobody', h.api.callRaw('updatecreditcard', cardParams(client))],
+      ['another client\'s id', other, await cardParams(client)],
+      ['another customer', other, await cardParams(other, { customer: first.id })],
+      ['a stale "none"', client, await cardParams(client, { customer: 'none' })],
+      ['a guard', guard, await cardParams(guard)],
+      ['nobody', null, await cardParams(client)],
     ];
-    for (const [label, call] of cases) assert.notEqual((await call).status, 200, label);
+    for (const [label, who, p] of cases) {
+      const answer = who ? await who.callRaw('updatecreditcard', p) : await h.api.callRaw('updatecreditcard', p);
+      assert.notEqual(answer.status, 200, label);
+    }
     assert.equal((await h.getMaster('_User', other.id)).stripecustomer, 'none');
   });
 
   it('keeps every card of Clients adding theirs at once on both server processes', async () => {
     const clients = await Promise.all([...Array(8)].map(() => h.makeClient('card-race', { card: false })));
-    const answers = await Promise.all(clients.map((c, i) => c.callOn(i, 'updatecreditcard', cardParams(c))));
+    const params = await Promise.all(clients.map((c) => cardParams(c)));
+    const answers = await Promise.all(clients.map((c, i) => c.callOn(i, 'updatecreditcard', params[i])));
     for (const [i, answer] of answers.entries()) {
       assert.equal(answer.status, 200, JSON.stringify(answer.body));
       const me = await h.getMaster('_User', clients[i].id);
@@ -91,24 +97,39 @@ describe('updatecreditcard', () => {
     }
   });
 
-  it('refuses cards the processor would not keep', async () => {
-    const fresh = await h.makeClient('card-fresh', { card: false });
-    const cases = [
-      ['Luhn check', { cardnum: '4242424242424241' }],
-      ['too short', { cardnum: '4242' }],
-      ['letters', { cardnum: '4242abcd42424242' }],
-      ['month 13', { cardmonth: 13 }],
-      ['month 0', { cardmonth: 0 }],
-      ['expired', { cardmonth: 1, cardyear: YEAR - 1 }],
-      ['cvc length', { cardcvc: '12' }],
-      ['amex cvc', { cardnum: '378282246310005', cardcvc: '123' }],
-      ['declined', { cardnum: '4000000000000002' }],
-      ['no name', { name: '' }],
-    ];
-    for (const [label, overrides] of cases) {
-      assert.notEqual((await fresh.callRaw('updatecreditcard', cardParams(fresh, overrides))).status, 200, label);
+  it('refuses a card number or security code sent to it, with a word on what to send', async () => {
+    const fresh = await h.makeClient('card-raw', { card: false });
+    const base = { client: fresh.id, customer: 'none', name: 'Test Client', cardzip: '90012', cardmonth: 11, cardyear: YEAR + 2 };
+    for (const [label, p] of [
+      ['the typed card', { ...base, cardnum: '4242424242424242', cardcvc: '314' }],
+      ['a token with the code beside it', { ...(await cardParams(fresh)), cardcvc: '314' }],
+      ['the number alone', { ...base, cardnum: '4242424242424242' }],
+    ]) {
+      const answer = await fresh.callRaw('updatecreditcard', p);
+      assert.equal(answer.status, 400, label);
+      assert.equal(answer.body.error, 'Card numbers and security codes are not taken here: '
+        + 'send the card to the card processor and pass its token as "cardtoken".', label);
     }
+    assert.equal((await fresh.callRaw('updatecreditcard', { ...base, name: 'x' })).status, 400, 'no token');
     assert.equal((await h.getMaster('_User', fresh.id)).stripecard, 'none');
+  });
+
+  it('refuses at tokenisation the cards the processor would not keep, with its reason', async () => {
+    const cases = [
+      ['Luhn check', { number: '4242424242424241' }, 'Your card number is incorrect.'],
+      ['too short', { number: '4242' }, 'Your card number is incorrect.'],
+      ['letters', { number: '4242abcd42424242' }, 'Your card number is incorrect.'],
+      ['month 13', { exp_month: 13 }, "Your card's expiration month is invalid."],
+      ['month 0', { exp_month: 0 }, "Your card's expiration month is invalid."],
+      ['expired', { exp_month: 1, exp_year: YEAR - 1 }, 'Your card has expired.'],
+      ['cvc length', { cvc: '12' }, "Your card's security code is invalid."],
+      ['amex cvc', { number: '378282246310005', cvc: '123' }, "Your card's security code is invalid."],
+    ];
+    for (const [label, card, reason] of cases) {
+      const { status, body } = await tokeniseAsDevice({ number: '4242424242424242', ...card });
+      assert.equal(status, 402, label);
+      assert.equal(body.error.message, reason, label);
+    }
   });
 });
 
@@ -136,13 +157,11 @@ describe('updatecreditcard with a token the device got', () => {
     assert.equal((await h.getMaster('_User', client.id)).cardzip, '90210', 'the token\'s postal code when none is given');
   });
 
-  it('refuses a spent, unknown or declining token and changes nothing', async () => {
+  it('refuses an unknown or declining token and changes nothing', async () => {
     const me = await h.getMaster('_User', client.id);
-    const { body: spent } = await tokeniseAsDevice({ number: '4242424242424242' });
-    await client.call('updatecreditcard', tokenParams(spent.id, { customer: me.stripecustomer }));
     const shown = await h.getMaster('_User', client.id);
     const { body: declining } = await tokeniseAsDevice({ number: '4000000000000002' });
-    for (const [label, token] of [['spent', spent.id], ['unknown', 'tok_nothing'], ['declined', declining.id]]) {
+    for (const [label, token] of [['unknown', 'tok_nothing'], ['declined', declining.id]]) {
       const answer = await client.callRaw('updatecreditcard', tokenParams(token, { customer: me.stripecustomer }));
       assert.equal(answer.status, 400, label);
       assert.equal(answer.body.code, 141, label);
@@ -150,6 +169,23 @@ describe('updatecreditcard with a token the device got', () => {
     const declined = await client.callRaw('updatecreditcard', tokenParams(declining.id, { customer: me.stripecustomer }));
     assert.equal(declined.body.error, 'Your card was declined.');
     assert.equal((await h.getMaster('_User', client.id)).stripecard, shown.stripecard);
+  });
+
+  it('adds a card sent again (its answer lost) once, and a spent token for another customer not at all', async () => {
+    const me = await h.getMaster('_User', client.id);
+    const before = (await processorClient().customers.retrieve(me.stripecustomer, { expand: ['sources'] })).sources.data.length;
+    const { body: token } = await tokeniseAsDevice({ number: '4242424242424242' });
+    const params = tokenParams(token.id, { customer: me.stripecustomer });
+    const first = await client.call('updatecreditcard', params);
+    const again = await client.call('updatecreditcard', params);
+    assert.equal(again.default_source, first.default_source);
+    const kept = await processorClient().customers.retrieve(me.stripecustomer, { expand: ['sources'] });
+    assert.equal(kept.sources.data.length, before + 1, 'one card added');
+
+    const other = await h.makeClient('card-token-other', { card: false });
+    const reused = await other.callRaw('updatecreditcard', { ...params, client: other.id, customer: 'none' });
+    assert.equal(reused.status, 400);
+    assert.equal((await h.getMaster('_User', other.id)).stripecard, 'none');
   });
 });
 

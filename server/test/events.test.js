@@ -4,6 +4,7 @@ const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('crypto');
 const h = require('../testing/helpers');
+const SERVICE_EVENT_FIELDS = require('../lib/serviceEventFields');
 
 after(h.cleanup);
 
@@ -192,7 +193,7 @@ describe('getEvents', () => {
     await h.refused(client.callRaw('getEvents', {}));
   });
 
-  it('gives each event as the REST API gives it, every field', async () => {
+  it('gives each event as the REST API gives it, every field but the service\'s own', async () => {
     const client = await h.makeClient();
     const kept = await h.createEvent(client, { start: h.startIn(30), clientNotes: 'Gate 4 ✓' });
     const cancelled = await h.createEvent(client, { start: h.startIn(60) });
@@ -201,7 +202,9 @@ describe('getEvents', () => {
     const list = await client.call('getEvents', { ownerId: client.pointer });
     const stored = await h.findMaster('ClientEvent', { client: client.pointer }, '&order=eventDate');
     assert.deepEqual(list.slice(0, -1).map((e) => e.objectId), [kept.objectId, cancelled.objectId]);
-    assert.deepEqual(list.slice(0, -1), stored.map((record) => ({ ...record, __type: 'Object', className: 'ClientEvent' })));
+    const shown = (record) => Object.fromEntries(Object.entries(record).filter(([name]) => !SERVICE_EVENT_FIELDS.includes(name)));
+    assert.deepEqual(list.slice(0, -1), stored.map((record) => ({ ...shown(record), __type: 'Object', className: 'ClientEvent' })));
+    assert.ok(stored[0].paymentState && stored[0].paymentIntent, 'the hold is kept beside the event');
     assert.ok(list[1].cancelledAt?.iso && list[1].cancelNoticeSent === true, 'the fields a cancel adds');
   });
 });

@@ -8,6 +8,7 @@ const paths = require('../lib/paths');
 const settings = require('../lib/settings').read();
 const { RestClient, pointer, geoPoint, date } = require('../lib/restClient');
 const { processPorts } = require('../lib/processes');
+const { tokeniseAsDevice } = require('../lib/cards/deviceTokenisation');
 
 const api = new RestClient(settings);
 // Each server process on its own port (with one process: the service's
@@ -41,9 +42,19 @@ function session(id, email, password, sessionToken) {
   };
 }
 
-const TEST_CARD = { cardnum: '4242424242424242', cardmonth: 12, cardcvc: '123', name: 'Test Client', cardzip: '90012' };
+const TEST_CARD = { number: '4242424242424242', exp_month: 12, cvc: '123', name: 'Test Client', address_zip: '90012' };
 
-// A Client, with a card on file unless card: false (orders need one).
+// Tokenises a card as the device does and stores it with "updatecreditcard";
+// answers the function's answer. `card` replaces fields of the test card.
+async function addCard(client, card = {}, { customer = 'none' } = {}) {
+  const full = { ...TEST_CARD, exp_year: new Date().getUTCFullYear() + 2, ...card };
+  const token = await tokeniseAsDevice(settings, full);
+  if (token.status !== 200) throw new Error(`tokenising the test card failed: ${token.body.error?.message}`);
+  return client.call('updatecreditcard', { client: client.id, customer, name: full.name, cardzip: full.address_zip, cardtoken: token.body.id });
+}
+
+// A Client, with a card on file unless card: false (orders need one); card: {...}
+// replaces fields of the test card (a declining number, say).
 async function makeClient(tag = 'client', { card = true } = {}) {
   const email = uniqueEmail(tag);
   const password = crypto.randomBytes(9).toString('base64url');
@@ -55,9 +66,7 @@ async function makeClient(tag = 'client', { card = true } = {}) {
   const { sessionToken } = await api.login(email, password);
   const client = session(objectId, email, password, sessionToken);
   if (card) {
-    await client.call('updatecreditcard', {
-      client: objectId, customer: 'none', cardyear: new Date().getUTCFullYear() + 2, ...TEST_CARD,
-    });
+    await addCard(client, card === true ? {} : card);
   }
   return client;
 }
@@ -297,7 +306,7 @@ async function retireStaleTestGuards() {
 }
 
 module.exports = {
-  api, processApis, settings, TEST_CARD, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
+  api, processApis, settings, TEST_CARD, addCard, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
   uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, losAngelesAt, eventParams, createEvent, storeEvent,
   NEAR, offerParams,
   storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,

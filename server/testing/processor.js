@@ -6,7 +6,7 @@ const Stripe = require('stripe');
 const { Pool } = require('pg');
 const { settings } = require('./helpers');
 const { apiOptionsOf } = require('../lib/cards/stripeProcessor');
-const { tokenisationConfig } = require('../lib/cards');
+const deviceTokenisation = require('../lib/cards/deviceTokenisation');
 const { processPorts } = require('../lib/processes');
 const { databaseURI } = require('../lib/runtime');
 const { SCHEMA } = require('../lib/cards/standIn/store');
@@ -23,15 +23,9 @@ function processorClient({ port, key = settings.STRIPE_SECRET_KEY } = {}) {
 const processClients = processPorts(settings).map((port) => processorClient({ port }));
 
 // The call the device makes: the card, form-encoded, with the publishable key.
-async function tokeniseAsDevice(card, { key = settings.STRIPE_PUBLISHABLE_KEY } = {}) {
-  const { cardTokensUrl } = tokenisationConfig(settings);
-  const form = new URLSearchParams();
+function tokeniseAsDevice(card, options) {
   const full = { exp_month: 12, exp_year: YEAR + 2, cvc: '123', name: 'Test Client', address_zip: '90012', ...card };
-  for (const [field, value] of Object.entries(full)) form.set(`card[${field}]`, String(value));
-  const response = await fetch(cardTokensUrl, {
-    method: 'POST', body: form, headers: { Authorization: `Bearer ${key}`, 'Content-Type': 'application/x-www-form-urlencoded' },
-  });
-  return { status: response.status, body: await response.json() };
+  return deviceTokenisation.tokeniseAsDevice(settings, full, options);
 }
 
 let pool = null;
@@ -42,9 +36,20 @@ async function storedObjects(where = 'true', values = []) {
   return rows;
 }
 
+// Switches the stand-in's outage on or off: while on, the backend's calls
+// are answered 503 as by a processor that is down.
+async function setOutage(on) {
+  pool ||= new Pool({ connectionString: databaseURI(settings), max: 2 });
+  if (on) {
+    await pool.query(`INSERT INTO ${SCHEMA}.objects (id, type, data) VALUES ('outage', 'outage', '{}') ON CONFLICT (id) DO NOTHING`);
+  } else {
+    await pool.query(`DELETE FROM ${SCHEMA}.objects WHERE id = 'outage'`);
+  }
+}
+
 async function endProcessorTesting() {
   if (pool) await pool.end();
   pool = null;
 }
 
-module.exports = { processorClient, processClients, tokeniseAsDevice, storedObjects, endProcessorTesting, YEAR };
+module.exports = { processorClient, processClients, tokeniseAsDevice, storedObjects, setOutage, endProcessorTesting, YEAR };

@@ -501,7 +501,8 @@ TEST_F(ParseRestClientTest, LogsReadablyWithoutSecrets) {
   run([](auto& b, auto d) { b.signIn("ann@x.com", "hunter2", d); }, 200,
       {{"objectId", "u1"}, {"sessionToken", "r:new-token"}});
   run([](auto& b, auto d) {
-        b.callFunction("updatecreditcard", {{"cardnum", "4242424242424242"}, {"cardcvc", "987"}, {"cardzip", "90210"}},
+        b.callFunction("updatecreditcard",
+                       {{"cardnum", "4242424242424242"}, {"cardcvc", "987"}, {"cardtoken", "tok_h1dden"}, {"cardzip", "90210"}},
                        d);
       },
       200, {{"result", {{"default_source", "card_1"}}}});
@@ -516,7 +517,7 @@ TEST_F(ParseRestClientTest, LogsReadablyWithoutSecrets) {
   EXPECT_EQ((*declined.error)["cardnum"], "4000000000000002") << "the caller still gets the error as sent";
   const std::string log = wholeLog();
   for (const char* secret : {"hunter2", "r:old-token", "r:new-token", "4242424242424242", "987", "rest-key",
-                             "4000000000000002", "8642", "pw-echo"}) {
+                             "4000000000000002", "8642", "pw-echo", "tok_h1dden"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret << " in\n" << log;
   }
   for (const char* readable : {"POST /login", "ann@x.com", "/functions/updatecreditcard", "90210", "card_1",

@@ -174,6 +174,14 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   moveTo("rating");
   expectLegible("rating");
 
+  // The card on file, and the overlay that replaces it (its labels on the dark card).
+  moveTo("payment");
+  expectLegible("payment");
+  click("updateCard");
+  ASSERT_EQ(app_->scenes().overlayName(), "addcard");
+  expectLegible("addcard");
+  click("cancel");
+
   moveTo("registerclient");
   const char* entries[] = {"Ann", "Lee", "ann@example.test", "long enough 1", "5551234567"};
   std::size_t next = 0;

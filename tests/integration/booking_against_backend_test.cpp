@@ -198,7 +198,8 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   run->pause(700);
   EXPECT_TRUE(storedEvents(client).empty()) << "nothing was ordered";
 
-  // The processor declines the first number: the details stay to correct.
+  // The processor declines the first number, in its own words: the
+  // details stay to correct.
   const int expiryYear = h->device().calendar().localFields(
                              static_cast<std::int64_t>(h->device().loop().wallClock())).year + 2;
   const std::string expiry = "12" + std::to_string(expiryYear % 100 + 100).substr(1);
@@ -206,32 +207,26 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   ASSERT_TRUE(tap("submit", 0));
   EXPECT_EQ(waitText(), "Adding Card...");
   ASSERT_TRUE(run->waitFor([&] { return run->alert("Card Error") != nullptr; })) << h->dump();
-  EXPECT_EQ(h->ui().topAlert()->spec.message, "Please Check Card details and try again.");
+  EXPECT_EQ(h->ui().topAlert()->spec.message, "Your card was declined.");
   ASSERT_TRUE(h->driver().pressAlertButton("OK"));
   EXPECT_EQ(h->driver().overlayName(), "addcard");
   EXPECT_EQ(fields()[fields().size() - 4]->text(), "4000000000000002") << "the number as typed";
   EXPECT_EQ(app->session().myData.value("stripecard", ""), "none");
 
+  // A card that works: stored, and the order it was asked for goes on.
   typeCard({"Ida Client", "4242424242424242", "123", expiry, "90012"});
   ASSERT_TRUE(tap("submit", 0));
-  ASSERT_TRUE(run->waitFor([&] { return h->driver().overlayName().empty() && !app->qx().isWaiting(); })) << h->dump();
-  run->pause(700);
+  ASSERT_TRUE(run->waitFor([&] { return h->driver().overlayName().empty(); })) << h->dump();
   const json& me = app->session().myData;
   EXPECT_NE(me.value("stripecard", "none"), "none");
   EXPECT_EQ(me.value("last4", ""), "4242");
   EXPECT_EQ(me.value("cardmonth", 0), 12);
   EXPECT_EQ(me.value("cardyear", 0), expiryYear);
   EXPECT_EQ(me.dump().find("4242424242424242"), std::string::npos);
-  boxes = fields();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0]->placement().visible) << "the comments box is back";
-  EXPECT_EQ(run->scene(), "eventsetup");
-  EXPECT_TRUE(storedEvents(client).empty()) << "the order waits for the Client to place it";
 
   // The order: its three calls in turn, then the reloaded list.
-  toButtons();
-  ASSERT_TRUE(tap("placeOrder", 0));
-  EXPECT_EQ(waitText(), "Creating Event ...");
+  ASSERT_TRUE(run->waitFor([&] { return waitText() == "Creating Event ..." || run->scene() == "showevents"; }))
+      << h->dump();
   ASSERT_TRUE(run->waitFor([&] { return run->scene() == "showevents"; })) << h->dump();
   ASSERT_TRUE(run->on("showevents"));
   run->pause(700);

@@ -169,8 +169,8 @@ TEST_F(EventsTest, GuardsRacingForTheLastPlaceGetExactlyOneOfIt) {
 TEST_F(EventsTest, ACardIsKeptForTheClientAndSupportMailGoesOut) {
   Account client = live().makeClient(false);
   const auto card = live().call(client, "updatecreditcard",
-                                {{"client", client.id}, {"customer", "none"}, {"cardnum", "4242424242424242"},
-                                 {"cardmonth", 11}, {"cardyear", 2031}, {"cardcvc", "123"}, {"name", "Ida Client"},
+                                {{"client", client.id}, {"customer", "none"},
+                                 {"cardtoken", live().cardToken("4242424242424242", 11, 2031)}, {"name", "Ida Client"},
                                  {"cardzip", "90012"}});
   ASSERT_TRUE(card.ok()) << card.errorText();
   const json& record = card.response["result"];
@@ -184,9 +184,18 @@ TEST_F(EventsTest, ACardIsKeptForTheClientAndSupportMailGoesOut) {
   EXPECT_EQ(me.response.value("last4", ""), "4242");
   // The customer now exists: "none" no longer names it.
   EXPECT_FALSE(live().call(client, "updatecreditcard",
-                           {{"client", client.id}, {"customer", "none"}, {"cardnum", "4242424242424242"},
-                            {"cardmonth", 11}, {"cardyear", 2031}, {"cardcvc", "123"}, {"name", "Ida"}})
+                           {{"client", client.id}, {"customer", "none"},
+                            {"cardtoken", live().cardToken("4242424242424242", 11, 2031)}, {"name", "Ida"}})
                    .ok());
+  // The card itself is never taken: only the processor's token.
+  const auto typed = live().call(client, "updatecreditcard",
+                                 {{"client", client.id}, {"customer", source.empty() ? "none" : record.value("id", "")},
+                                  {"cardnum", "4242424242424242"}, {"cardmonth", 11}, {"cardyear", 2031},
+                                  {"cardcvc", "123"}, {"name", "Ida"}});
+  EXPECT_FALSE(typed.ok());
+  EXPECT_EQ(typed.errorText(),
+            "Card numbers and security codes are not taken here: send the card to the card processor and pass its "
+            "token as \"cardtoken\".");
 
   const auto support = live().call(client, "supportemail",
                                    {{"message", "Help, please."}, {"email", client.email}, {"customer", "Ida Client"}});
@@ -212,8 +221,8 @@ TEST_F(EventsTest, FunctionsRefuseOtherUsersIdsAndBadParameters) {
     return base;
   };
   const json accept = {{"ownerId", guard.pointer()}, {"jobId", eventPointer(mine)}, {"status", "Accepted"}, {"numguards", 2}};
-  const json card = {{"client", client.id}, {"customer", "none"}, {"cardnum", "4242424242424242"}, {"cardmonth", 1},
-                     {"cardyear", 2031}, {"cardcvc", "1"}, {"name", "I"}};
+  const json card = {{"client", client.id}, {"customer", "none"},
+                     {"cardtoken", live().cardToken("4242424242424242", 1, 2031)}, {"name", "I"}};
 
   struct Case {
     const char* what;
@@ -256,7 +265,7 @@ TEST_F(EventsTest, FunctionsRefuseOtherUsersIdsAndBadParameters) {
        {{"jobId", eventPointer(theirs)}, {"guard", guard.pointer()}, {"rating", 5}}},
       {"sendratings of 6 stars", &client, "sendratings", {{"jobId", eventPointer(mine)}, {"guard", guard.pointer()}, {"rating", 6}}},
       {"updatecreditcard for another client", &client, "updatecreditcard", with(card, {{"client", other.id}})},
-      {"updatecreditcard for month 13", &client, "updatecreditcard", with(card, {{"cardmonth", 13}})},
+      {"updatecreditcard with no token", &client, "updatecreditcard", with(card, {{"cardtoken", ""}})},
       {"updatecreditcard of another's customer", &client, "updatecreditcard", with(card, {{"customer", "cus_x"}})},
       {"supportemail from another address", &client, "supportemail", {{"message", "x"}, {"email", other.email}}},
       {"resetbadge of another user", &client, "resetbadge", {{"recipientId", other.id}}},

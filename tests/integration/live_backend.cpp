@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 
+#include "backend/card_tokens.hpp"
+
 namespace integration {
 namespace {
 
@@ -101,6 +103,17 @@ backend::Result LiveBackend::await(const std::function<void(const backend::Handl
   return **out;
 }
 
+std::string LiveBackend::cardToken(const std::string& number, int month, int year, const std::string& code) {
+  const std::string base = settings_.get("STRIPE_API_URL");
+  const std::string url = (!base.empty() && base.back() == '/' ? base.substr(0, base.size() - 1) : base) + "/v1/tokens";
+  auto out = std::make_shared<std::optional<backend::CardToken>>();
+  backend::requestCardToken(*http_, url, settings_.get("STRIPE_PUBLISHABLE_KEY"),
+                            {number, code, month, year, "Ida Client", "90012"},
+                            [out](backend::CardToken token) { *out = std::move(token); });
+  if (!loop_.runUntil([&] { return out->has_value(); }, 30000)) return {};
+  return (*out)->id;
+}
+
 backend::Result LiveBackend::call(Account& who, const std::string& function, const json& params) {
   return await([&](const backend::Handler& done) { who.app->callFunction(function, params, done); });
 }
@@ -157,8 +170,8 @@ Account LiveBackend::makeClient(bool withCard) {
   const auto year = std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()))
                         .year();
   const auto card = call(account, "updatecreditcard",
-                         {{"client", account.id}, {"customer", "none"}, {"cardnum", "4242424242424242"},
-                          {"cardmonth", 12}, {"cardyear", static_cast<int>(year) + 2}, {"cardcvc", "123"},
+                         {{"client", account.id}, {"customer", "none"},
+                          {"cardtoken", cardToken("4242424242424242", 12, static_cast<int>(year) + 2)},
                           {"name", "Ida Client"}, {"cardzip", "90012"}});
   EXPECT_TRUE(card.ok()) << "updatecreditcard: " << card.errorText();
   return account;

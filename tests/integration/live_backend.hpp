@@ -71,6 +71,9 @@ class LiveBackend {
   // the app does (`fields` replacing the shared guards' answers).
   // A new Client, with a card on file unless `withCard` is false.
   Account makeClient(bool withCard = true);
+  // A token of the card from the processor's tokenisation address, as the
+  // device gets it (the app's own call); "" when refused.
+  std::string cardToken(const std::string& number, int month, int year, const std::string& code = "123");
   Account makeGuard(bool approved, const json& fields = json::object());
   static std::string uniqueEmail(const std::string& tag);
   // An installation id of its own for each simulated device: the devices

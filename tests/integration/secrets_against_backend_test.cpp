@@ -252,6 +252,8 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
   for (const std::string& line : run->printed()) diagnostics += line + "\n";
   ASSERT_NE(diagnostics.find("updatecreditcard"), std::string::npos) << "the diagnostics show the traffic";
   searched("the app's diagnostics", diagnostics);
+  // The card went to the processor from the device; its token to the backend, masked in the log.
+  EXPECT_EQ(diagnostics.find("tok_"), std::string::npos) << "the card's token in the app's diagnostics";
   const auto& folders = run->device().directories();
   const auto appFiles = filesUnder({folders.documents, folders.temporary});
   ASSERT_TRUE(appFiles.count((folders.documents / "settings.dat").string())) << "the saved login is searched";

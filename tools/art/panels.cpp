@@ -85,8 +85,8 @@ void paintCardBox(QPainter& p, const QSizeF& size) {
     p.drawArc(QRectF(chip.right() + 6 - r, chip.center().y() - r, 2 * r, 2 * r), -40 * 16, 80 * 16);
   }
   drawLogo(p, QRectF(card.right() - 46, card.top() + 16, 28, 36));
-  drawLeft(p, QRectF(card.left() + 22, card.top() + 8, 200, 16), "CARD ON FILE", Face::labelBold, 8,
-           withAlpha(color::gold, 220), 14);
+  // No words on the card: the same picture is under a new card's fields
+  // and under the card on file, which the payment screen heads itself.
 }
 
 void paintJobDetailsBox(QPainter& p, const QSizeF& size) {

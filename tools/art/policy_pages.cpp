@@ -180,9 +180,14 @@ bool writeDocument(const std::filesystem::path& resources, const PolicyDocument&
 }  // namespace
 
 bool writePolicyPages(const std::filesystem::path& resources, std::string& error) {
+  const PolicyDocument cancellation = cancellationPolicy();
+  if (cancellation.pages.empty()) {
+    error = "the cancellation policy's lines could not be read from " CANCELLATION_POLICY_JSON;
+    return false;
+  }
   return writeDocument(resources, termsOfService(), "terms", ".jpg", QSizeF(289.8, 391.8), true, error) &&
          writeDocument(resources, privacyNotice(), "privacy", ".png", QSizeF(329.5, 450.5), true, error) &&
-         writeDocument(resources, cancellationPolicy(), "cancel", ".png", QSizeF(328.5, 268), true, error) &&
+         writeDocument(resources, cancellation, "cancel", ".png", QSizeF(328.5, 268), true, error) &&
          writeDocument(resources, insuranceNotice(), "insurance", ".png", QSizeF(318, 412.5), false, error);
 }
 

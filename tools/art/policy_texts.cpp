@@ -1,5 +1,10 @@
 #include "tools/art/policy_texts.hpp"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace art {
 namespace {
 
@@ -113,15 +118,18 @@ PolicyDocument privacyNotice() {
   }};
 }
 
+// The cancellation rule's lines as the backend keeps them (the file it
+// serves the rule from), so that the page says what the alert and the
+// mails say; no page when the file cannot be read.
 PolicyDocument cancellationPolicy() {
-  return {"CANCELLATION POLICY", {
-    {h("Cancelling an order"),
-     t("You can cancel an order at any time from the event's details in the app."),
-     t("• More than 24 hours before the start: free of charge."),
-     t("• Between 24 and 4 hours before the start: 50% of the order total."),
-     t("• Less than 4 hours before the start, or after Agents have arrived: the full order total."),
-     t("If an Agent withdraws, we look for a replacement at no extra cost. If no replacement can be found, you are not charged for the missing Agent. Refunds go back to the card used for the order within 5 to 10 business days.")},
-  }};
+  QFile file(QString::fromUtf8(CANCELLATION_POLICY_JSON));
+  if (!file.open(QIODevice::ReadOnly)) return {"CANCELLATION POLICY", {}};
+  const QJsonArray lines = QJsonDocument::fromJson(file.readAll()).object().value("lines").toArray();
+  if (lines.isEmpty()) return {"CANCELLATION POLICY", {}};
+  PageText page{h("Cancelling an order"), t("You can cancel a pending order from the event's details in the app.")};
+  for (const QJsonValue& line : lines) page.push_back({false, QStringLiteral("\u2022 ") + line.toString()});
+  page.push_back(t("Refunds go back to the card used for the order within 5 to 10 business days."));
+  return {"CANCELLATION POLICY", {page}};
 }
 
 PolicyDocument insuranceNotice() {

@@ -9,6 +9,8 @@ const { localDay } = require('../lib/timeZone');
 const { attendanceStepNow } = require('../lib/attendanceWork');
 const { finishOrdersNow } = require('../lib/orderFinishing');
 const attendance = require('../lib/attendance');
+const { moneyRoundNow } = require('../lib/moneyWork');
+const { chargeCompletedEvents, refundEvent } = require('../lib/charging');
 
 function requireMaster(request) {
   if (!request.master) throw forbidden('Administrators only.');
@@ -41,9 +43,34 @@ Parse.Cloud.define('adminCompleteEvents', async (request) => {
       .containedIn('objectId', ids).equalTo('status', 'Pending').limit(1000).find(records.master);
     for (const event of events) event.set({ status: 'Completed', completedAt: new Date() });
     if (events.length) await Parse.Object.saveAll(events, records.master);
+    if (events.length) await chargeCompletedEvents({ ids: events.map((event) => event.id) });
     return events.map((event) => event.id);
   }
   return completePastEventsNow({ ids });
+});
+
+// The round of the card holds (authorising events within 6 days, settling
+// ended ones, trying failed settlements again), for the instant `now`.
+Parse.Cloud.define('adminMoneyRound', async (request) => {
+  requireMaster(request);
+  const { now } = request.params;
+  if (now !== undefined && !(typeof now === 'number' && Number.isFinite(now))) {
+    throw invalid('now must be milliseconds since the epoch');
+  }
+  return moneyRoundNow({ now: now ?? Date.now() });
+});
+
+// Refunds a charged event: `amount` in dollars (all that is left without
+// it), with a reason; never more than is left of the charge.
+Parse.Cloud.define('adminRefundEvent', async (request) => {
+  requireMaster(request);
+  const { id, amount, reason } = request.params;
+  if (typeof id !== 'string' || !id) throw invalid('id must be an event\'s objectId');
+  if (amount !== undefined && !(typeof amount === 'number' && Number.isFinite(amount) && amount > 0)) {
+    throw invalid('amount must be a positive number of dollars');
+  }
+  if (typeof reason !== 'string' || !reason.trim()) throw invalid('A refund needs a reason.');
+  return refundEvent(id, { amount: amount === undefined ? undefined : Math.round(amount * 100), reason });
 });
 
 // The scheduled attendance work, for the instant `now` (milliseconds since

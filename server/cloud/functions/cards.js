@@ -1,18 +1,23 @@
 'use strict';
 // "updatecreditcard": adds a card to the Client's customer at the card
 // processor (made on the first card) and stores on the Client what the app
-// shows: ids, holder, last four digits, expiry. The card comes as the token
-// the device got from the processor ("cardtoken"), so its number and code
-// never reach this backend; the typed card ("cardnum", "cardcvc", expiry)
-// is still taken, and tokenised here with the publishable key, until every
-// app sends tokens.
+// shows: ids, holder, last four digits, expiry. The card comes only as the
+// token the device got from the processor ("cardtoken"): a card number or
+// security code sent here is refused unread, so neither ever reaches this
+// backend's processing, store or logs.
 const runtime = require('../../lib/runtime');
 const params = require('../lib/params');
-const { forbidden, failed } = require('../lib/failure');
+const { forbidden, failed, invalid } = require('../lib/failure');
 const { requireSelfId, requireClient, emailOf } = require('../lib/caller');
 const { CardError } = require('../../lib/cards');
 const records = require('../lib/records');
 const { spend } = require('../lib/limits');
+const { authoriseDueEvents } = require('../lib/authorisation');
+
+// The card's own details, which only the processor may be sent.
+const RAW_CARD_FIELDS = ['cardnum', 'cardcvc', 'number', 'cvc'];
+const RAW_CARD_REFUSED = 'Card numbers and security codes are not taken here: '
+  + 'send the card to the card processor and pass its token as "cardtoken".';
 
 Parse.Cloud.define('updatecreditcard', async (request) => {
   requireClient(request);
@@ -20,16 +25,10 @@ Parse.Cloud.define('updatecreditcard', async (request) => {
   await spend('card', user.id);
   const p = request.params;
   const customer = params.text(p, 'customer', { optional: true, maxLength: 100 });
-  const token = params.text(p, 'cardtoken', { optional: true, maxLength: 255 }).trim();
+  if (RAW_CARD_FIELDS.some((field) => p[field] !== undefined)) throw invalid(RAW_CARD_REFUSED);
+  const token = params.text(p, 'cardtoken', { nonEmpty: true, maxLength: 255 }).trim();
   const name = params.text(p, 'name', { nonEmpty: true, maxLength: 200 }).trim();
   const zip = params.text(p, 'cardzip', { optional: true, maxLength: 20 }).trim();
-  const card = token ? null : {
-    number: params.text(p, 'cardnum', { nonEmpty: true, maxLength: 30, kind: 'secret' }),
-    expMonth: params.integerLike(p, 'cardmonth', 1, 12),
-    expYear: params.integerLike(p, 'cardyear', 2000, 2200),
-    cvc: params.text(p, 'cardcvc', { nonEmpty: true, maxLength: 8, kind: 'secret' }),
-    zip,
-  };
 
   return runtime.locks.withLock(`user:${user.id}`, async () => {
     const fresh = await records.loadUser(user.id);
@@ -46,7 +45,6 @@ Parse.Cloud.define('updatecreditcard', async (request) => {
         metadata: { userId: fresh.id },
         name,
         token,
-        card,
       });
     } catch (error) {
       if (error instanceof CardError) throw failed(error.message);
@@ -63,6 +61,11 @@ Parse.Cloud.define('updatecreditcard', async (request) => {
       cardzip: zip || saved.address_zip || '',
     });
     await fresh.save(null, records.master);
+    return record;
+  }).then(async (record) => {
+    // An event whose card was declined is held again on the new card now,
+    // within the 24 hours it was given.
+    await authoriseDueEvents({ clientId: user.id }).catch((error) => runtime.log(`holding on a new card failed: ${error.message}`));
     return record;
   });
 });

@@ -8,6 +8,8 @@ const { insideServiceArea } = require('../lib/serviceArea');
 const { zoneAt } = require('../lib/timeZone');
 const { offeredLanguages } = require('../lib/questionnaire');
 const booking = require('../lib/booking');
+const authorisation = require('../lib/authorisation');
+const { settleCancellation } = require('../lib/charging');
 const records = require('../lib/records');
 const plain = require('../lib/plainRecords');
 const sql = require('../lib/sql');
@@ -122,14 +124,20 @@ Parse.Cloud.define('createEvent', async (request) => {
       .count(records.master);
     if (open >= OPEN_ORDERS && limitsOn()) throw limited(OPEN_ORDERS_TEXT);
     await spend('order', client.id);
+    // Never booked without its hold (a decline or a processor out of reach
+    // refuses the order), and a hold without its booking is released.
+    const money = await authorisation.authoriseOrder(stored, { ...fields, client }, orderKey);
+    event.set(money);
     try {
       await event.save(null, records.master);
     } catch (error) {
       // The unique index on (client, orderKey) holds even if the lock did
       // not: a duplicate attempt answers the event that was stored.
-      const stored = orderKey && error.code === Parse.Error.DUPLICATE_VALUE ? await eventOfKey(client, orderKey) : null;
-      if (!stored) throw error;
-      return stored;
+      const made = orderKey && error.code === Parse.Error.DUPLICATE_VALUE ? await eventOfKey(client, orderKey) : null;
+      // (A stored attempt of the same key holds the same amount: kept.)
+      if (money.paymentIntent && !made) await authorisation.releaseUnused(money.paymentIntent);
+      if (!made) throw error;
+      return made;
     }
     return withoutOrderKey(event);
   });
@@ -146,7 +154,7 @@ async function eventOfKey(client, orderKey) {
 // The key is the app's own bookkeeping: answers leave it out.
 function withoutOrderKey(event) {
   const answer = event.toJSON();
-  delete answer.orderKey;
+  for (const name of records.SERVICE_EVENT_FIELDS) delete answer[name];
   return { ...answer, __type: 'Object', className: event.className };
 }
 
@@ -173,6 +181,8 @@ Parse.Cloud.define('clientcancel', async (request) => {
 // the events of a Client whose account is removed.
 async function cancelEvent(event, email) {
   if (event.get('status') === 'Pending') event.set({ status: 'Cancelled', cancelledAt: new Date() });
+  // The rule's fee, or the hold released (once: a settled event is left).
+  if (event.get('status') === 'Cancelled') await settleCancellation(event);
   if (event.get('cancelNoticeSent')) {
     if (event.dirty()) await event.save(null, records.master);
     return 'Cancelled';

@@ -42,4 +42,4 @@ async function priceOf(kind) {
   return typeof price === 'number' ? price : null;
 }
 
-module.exports = { HOUR_MS, MIN_LEAD_HOURS, OFFER_RADIUS_MILES, KINDS, startMs, endMs, leadTimeOk, kindSwitches, priceOf };
+module.exports = { HOUR_MS, MIN_LEAD_HOURS, OFFER_RADIUS_MILES, KINDS, field, startMs, endMs, leadTimeOk, kindSwitches, priceOf };

@@ -1,8 +1,10 @@
 'use strict';
-// Pending events whose end has passed become "Completed".
+// Pending events whose end has passed become "Completed", and their card
+// holds are settled for the hours worked (lib/charging.js).
 const { exclusiveWork } = require('./exclusiveWork');
 const booking = require('./booking');
 const records = require('./records');
+const { chargeCompletedEvents } = require('./charging');
 
 const LONGEST_MS = 8 * booking.HOUR_MS;
 const SHORTEST_MS = 3 * booking.HOUR_MS;
@@ -27,6 +29,8 @@ async function completePastEvents({ now = Date.now(), ids } = {}) {
     const last = batch[batch.length - 1];
     if (batch.length < 500 || !last || booking.startMs(last) > now - LONGEST_MS) break;
   }
+  // A settlement that fails here is tried again by the money round.
+  if (done.length) await chargeCompletedEvents({ ids: done });
   return done;
 }
 

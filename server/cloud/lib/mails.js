@@ -2,6 +2,7 @@
 // The e-mails the cloud code sends, and their wording.
 const runtime = require('../../lib/runtime');
 const { CONTROLS } = require('./params');
+const { policy } = require('./cancellationRule');
 
 const APP = 'Orvik Security';
 
@@ -86,11 +87,18 @@ function order(to, event) {
       ['Languages', (event.get('language') || []).join(', ')],
       ['Attire', ATTIRE_NAMES[event.get('attire')]],
       ['Comments', event.get('clientNotes')],
-    ]) + `\n\nYou can cancel a pending event up to 6 hours before it starts.\n\nThe ${APP} team\n`,
+    ]) + `\n\n${event.get('paymentState') === 'awaiting' ? 'The amount will be held on your card 6 days before the event'
+      : 'The amount is held on your card now'} and charged after the event for the agents who worked it.\n\n`
+      + `Cancellation: ${policy.summary}\n\nThe ${APP} team\n`,
   });
 }
 
+function money(cents) {
+  return `$${(cents / 100).toFixed(2)}`;
+}
+
 function cancellation(to, event) {
+  const fee = event.get('cancellationFee') || 0;
   return send({
     kind: 'cancellation',
     to,
@@ -100,7 +108,68 @@ function cancellation(to, event) {
       ['Date', whenOf(event)],
       ['Address', addressOf(event)],
       ['Agents', event.get('numGuards')],
+      ['Cancellation fee', fee > 0 ? money(fee) : 'none'],
+    ]) + `\n\nCancellation: ${policy.summary}\n\nThe ${APP} team\n`,
+  });
+}
+
+// The card on file refused the amount of an event 6 days before it.
+function cardDeclined(to, event, reason) {
+  return send({
+    kind: 'carddeclined',
+    to,
+    subject: `Your card was declined for your ${APP} event`,
+    text: `Your card was declined for this event: ${reason}\n\n` + lines([
+      ['Confirmation', event.id],
+      ['Date', whenOf(event)],
+      ['Address', addressOf(event)],
+    ]) + '\n\nPlease add a working card under PAYMENT in the app within 24 hours, '
+      + `or the event will be cancelled.\n\nThe ${APP} team\n`,
+  });
+}
+
+function unpaidCancellation(to, event) {
+  return send({
+    kind: 'unpaidcancel',
+    to,
+    subject: `Your ${APP} event has been cancelled`,
+    text: 'Your event has been cancelled because your card was declined and no working card was added within 24 hours.\n\n'
+      + lines([
+        ['Confirmation', event.id],
+        ['Date', whenOf(event)],
+        ['Address', addressOf(event)],
+      ]) + `\n\nNothing was charged.\n\nThe ${APP} team\n`,
+  });
+}
+
+// A receipt of what was charged to, or refunded on, the Client's card.
+function receipt(to, event, { kind, amountCents, reason }) {
+  const refund = kind === 'refund';
+  return send({
+    kind: 'receipt',
+    to,
+    subject: `Your ${APP} receipt: ${refund ? 'refund' : 'charge'} of ${money(amountCents)}`,
+    text: (refund ? 'We have refunded this amount to your card:\n\n' : 'We have charged your card for this event:\n\n') + lines([
+      ['Confirmation', event.id],
+      ['Date', whenOf(event)],
+      ['Address', addressOf(event)],
+      [refund ? 'Refunded' : 'Charged', money(amountCents)],
+      ['For', refund ? reason : (event.get('status') === 'Cancelled' ? 'the cancellation fee' : 'the hours of the agents who worked it')],
     ]) + `\n\nThe ${APP} team\n`,
+  });
+}
+
+// To the operator: an event's card could not be settled (tried again by itself).
+function chargeFailed(to, event, amountCents, reason) {
+  return send({
+    kind: 'chargefailed',
+    to,
+    subject: `Charging event ${event.id} failed`,
+    text: 'Settling the card hold of an event failed; it is tried again on every round.\n\n' + lines([
+      ['Event', event.id],
+      ['Amount due', money(amountCents)],
+      ['Why', reason],
+    ]) + '\n',
   });
 }
 
@@ -132,4 +201,7 @@ function support(to, { from, name, message }) {
   });
 }
 
-module.exports = { clientWelcome, guardWelcome, order, cancellation, acceptance, support };
+module.exports = {
+  clientWelcome, guardWelcome, order, cancellation, cardDeclined, unpaidCancellation, chargeFailed, receipt, acceptance,
+  support,
+};

@@ -17,6 +17,11 @@ const KINDS = {
   // Attendance (to the Client).
   ontheway: { title: 'Agent On The Way', alert: 'An agent is on the way to your event.' },
   checkedin: { title: 'Agent Checked In', alert: 'An agent has checked in at your event.' },
+  // Money (to the Client).
+  carddeclined: {
+    title: 'Card Declined',
+    alert: 'Your card was declined for an upcoming event. Add a working card within 24 hours or the event will be cancelled.',
+  },
   noshow: { title: 'Agent Not Checked In', alert: 'An agent has not checked in 10 minutes after the start. You can find a replacement.' },
 };
 

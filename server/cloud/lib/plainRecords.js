@@ -2,7 +2,7 @@
 // Records read as the REST API gives them (`json: true`), without building
 // Parse objects, for the lists that answer many of them.
 const Config = require('parse-server/lib/Config');
-const { ClientEvent, master } = require('./records');
+const { ClientEvent, master, SERVICE_EVENT_FIELDS } = require('./records');
 const sql = require('./sql');
 
 // A plain record as a cloud function answers a Parse object: with its
@@ -12,10 +12,10 @@ function asObject(record) {
 }
 
 // An event as the app and the guards see it: without the order's key,
-// which only "createEvent" reads.
+// which only "createEvent" reads, and the card hold's bookkeeping.
 function eventObject(record) {
   const shown = asObject({ ...record, className: 'ClientEvent' });
-  delete shown.orderKey;
+  for (const name of SERVICE_EVENT_FIELDS) delete shown[name];
   return shown;
 }
 

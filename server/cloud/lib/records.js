@@ -7,6 +7,8 @@ const JobOffer = Parse.Object.extend('JobOffer');
 const Rating = Parse.Object.extend('Rating');
 const master = { useMasterKey: true };
 
+const SERVICE_EVENT_FIELDS = require('../../lib/serviceEventFields');
+
 function eventRef(id) {
   return ClientEvent.createWithoutData(id);
 }
@@ -60,6 +62,6 @@ async function acceptedGuardIds(eventId) {
 }
 
 module.exports = {
-  ClientEvent, JobOffer, Rating, master, eventRef, userRef,
+  ClientEvent, JobOffer, Rating, master, SERVICE_EVENT_FIELDS, eventRef, userRef,
   loadEvent, loadOwnEvent, loadUser, offerOf, offersOfEvent, acceptedGuardIds,
 };

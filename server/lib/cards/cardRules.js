@@ -2,10 +2,12 @@
 // Checks a card processor makes before it keeps a card.
 
 class CardError extends Error {
-  constructor(code, message) {
+  // declined: the card was refused (not the request).
+  constructor(code, message, declined = false) {
     super(message);
     this.name = 'CardError';
     this.code = code;
+    this.declined = declined;
   }
 }
 

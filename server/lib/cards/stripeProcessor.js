@@ -1,7 +1,8 @@
 'use strict';
 // The card processor, through its own client library: the processor itself
 // or the local stand-in (lib/cards/standIn), as STRIPE_API_URL and the keys
-// say. Answers the customer record with the fields the app is given.
+// say.
+const crypto = require('crypto');
 const Stripe = require('stripe');
 const { CardError } = require('./cardRules');
 
@@ -45,35 +46,77 @@ class StripeCardProcessor {
     });
   }
 
-  // A card typed into the app, tokenised as the device does: with the
-  // publishable key (kept while the app still sends the number).
-  async tokenise({ number, expMonth, expYear, cvc, name, zip }) {
-    const token = await this.stripe.tokens.create({
-      card: { number, exp_month: expMonth, exp_year: expYear, cvc, name, address_zip: zip || undefined },
-    }, { apiKey: this.publishableKey });
-    return token.id;
-  }
-
-  // Adds the card of `token` (or of the typed card) to the customer, made
-  // with it when customerId is empty, and makes it the default; answers the
-  // customer record.
-  async saveCard({ customerId, email, name, token, card, metadata }) {
-    try {
-      const source = token || await this.tokenise({ name, ...card });
+  // Adds the card of `token` to the customer, made with it when customerId
+  // is empty, and makes it the default; answers the customer record. The
+  // card itself never comes here: the device tokenises it.
+  // Each step's idempotency key comes from the (single-use) token, hashed,
+  // so a step sent again for the same card is done once.
+  async saveCard({ customerId, email, name, token, metadata }) {
+    const key = (step) => `card:${crypto.createHash('sha256').update(String(token)).digest('hex').slice(0, 40)}:${step}`;
+    return this.call(async () => {
       let id = customerId;
       if (id) {
-        const added = await this.stripe.customers.createSource(id, { source });
-        await this.stripe.customers.update(id, { default_source: added.id });
+        const added = await this.stripe.customers.createSource(id, { source: token }, { idempotencyKey: key('source') });
+        await this.stripe.customers.update(id, { default_source: added.id }, { idempotencyKey: key('default') });
       } else {
-        id = (await this.stripe.customers.create({ email, name, metadata, source })).id;
+        id = (await this.stripe.customers.create({ email, name, metadata, source: token }, { idempotencyKey: key('customer') })).id;
       }
       return customerView(await this.stripe.customers.retrieve(id, { expand: ['sources'] }));
+    });
+  }
+
+  // Holds `amount` (cents) on the customer's card, to be captured later.
+  // Answers the payment intent; a decline is a CardError with the reason.
+  authorise({ customerId, cardId, amount, description, metadata, idempotencyKey }) {
+    return this.call(() => this.stripe.paymentIntents.create({
+      amount, currency: 'usd', customer: customerId, payment_method: cardId || undefined,
+      capture_method: 'manual', confirm: true, description, metadata,
+    }, { idempotencyKey }));
+  }
+
+  retrieveIntent(intentId) {
+    return this.call(() => this.stripe.paymentIntents.retrieve(intentId));
+  }
+
+  // Takes `amount` of the hold (cents; the rest is released).
+  capture(intentId, amount, idempotencyKey) {
+    return this.call(() => this.stripe.paymentIntents.capture(intentId, { amount_to_capture: amount }, { idempotencyKey }));
+  }
+
+  // Releases the whole hold.
+  release(intentId, idempotencyKey) {
+    return this.call(() => this.stripe.paymentIntents.cancel(intentId, { cancellation_reason: 'requested_by_customer' },
+      { idempotencyKey }));
+  }
+
+  // Gives back `amount` (cents) of what was captured.
+  refund(intentId, amount, idempotencyKey, metadata = {}) {
+    return this.call(() => this.stripe.refunds.create({
+      payment_intent: intentId, amount, reason: 'requested_by_customer', metadata,
+    }, { idempotencyKey }));
+  }
+
+  // Forgets the customer and its cards; one already gone is no failure.
+  async deleteCustomer(customerId) {
+    try {
+      await this.call(() => this.stripe.customers.del(customerId));
     } catch (error) {
-      // What the card or the request was refused for is the Client's to read;
-      // a processor out of reach or refusing our key is not.
+      if (error instanceof CardError && error.code === 'resource_missing') return;
+      throw error;
+    }
+  }
+
+  // Runs a call of the client library: what the card or the request was
+  // refused for becomes a CardError, the Client's to read; a processor out
+  // of reach or refusing our key stays as the library's error (not theirs).
+  async call(fn) {
+    try {
+      return await fn();
+    } catch (error) {
       if (error instanceof Stripe.errors.StripeCardError || error instanceof Stripe.errors.StripeInvalidRequestError) {
         // The library puts the request's id before the processor's message.
-        throw new CardError(error.code || 'processing_error', error.raw?.message || error.message);
+        throw new CardError(error.code || 'processing_error', error.raw?.message || error.message,
+          error instanceof Stripe.errors.StripeCardError);
       }
       throw error;
     }

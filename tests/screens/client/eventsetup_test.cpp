@@ -518,6 +518,10 @@ TEST_F(EventSetupTest, ALostCreateAnswerIsRetriedWithTheSameKeyAndANewOrderGetsA
 
 TEST_F(EventSetupTest, CancellingMarksTheEventAndRedrawsTheListFromMemory) {
   withCard();
+  // The rule as the backend's configuration words it.
+  client.run.session().app_config["cancellationPolicy"] =
+      "Free until 24 hours before the start. From 24 to 6 hours before, a fee of one hour at the booked rate for "
+      "each booked agent. Within 6 hours of the start an event can no longer be cancelled.";
   json entry = event("e1", kNow + 90000);
   entry["diff"] = 90000;
   client.run.session().myEventData = eventList(json::array({entry}));
@@ -528,8 +532,16 @@ TEST_F(EventSetupTest, CancellingMarksTheEventAndRedrawsTheListFromMemory) {
   toButtons();
   client.tapId("cancelEvent", 10);
   ASSERT_TRUE(client.alertOpen("Cancel Event"));
-  EXPECT_EQ(client.alert()->spec.message, "Are you sure you want to cancel this event");
-  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"YES", "NO"}));
+  EXPECT_EQ(client.alert()->spec.message,
+            "Are you sure you want to cancel this event?\n\nFree until 24 hours before the start. From 24 to 6 hours "
+            "before, a fee of one hour at the booked rate for each booked agent. Within 6 hours of the start an event "
+            "can no longer be cancelled.");
+  // NO first, the default that Return presses: it keeps the event.
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"NO", "YES"}));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("NO"));
+  client.run.step(10);
+  EXPECT_EQ(client.run.fake().count("saveObject"), 0);
+  client.tapId("cancelEvent", 10);
   ASSERT_TRUE(client.run.h.driver().pressAlertButton("YES"));
   client.run.step(10);
   EXPECT_EQ(client.waitText(), "Cancelling Event");

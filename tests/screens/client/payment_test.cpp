@@ -1,8 +1,12 @@
 // The card on file: the masked card and its MMYY expiry, the empty state,
-// the add-card overlay with the device's checks, the stored card kept in
-// myData, a refused card keeping the details, and the order's parent.
+// the add-card overlay with its labels and the device's checks, the card
+// sent to the processor and only its token to the backend, the
+// processor's reason for a refused card, the stored card kept in myData,
+// and the order's parent (which goes on with the order once a card is in).
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/sim/sim_text_controls.hpp"
@@ -15,6 +19,14 @@ namespace {
 using client_testing::ClientRun;
 using client_testing::eventList;
 using nlohmann::json;
+
+// The value of the request's header of that name, "" without one.
+std::string headerOf(const port::HttpRequest& request, const std::string& name) {
+  for (const auto& [key, value] : request.headers) {
+    if (key == name) return value;
+  }
+  return {};
+}
 
 TEST(CardText, MaskAndExpiryBothWays) {
   EXPECT_EQ(screens::maskedCardNumber("4242"), "***********4242");
@@ -36,6 +48,8 @@ TEST(CardText, MaskAndExpiryBothWays) {
 struct PaymentTest : ::testing::Test {
   void SetUp() override {
     client.startOnEvents();
+    client.run.session().app_config.update(
+        {{"cardTokensUrl", "https://cards.example.test/v1/tokens"}, {"cardPublishableKey", "pk_test_app"}});
     client.answerEvents(eventList(json::array()));
   }
   void goPayment() {
@@ -74,7 +88,7 @@ TEST_F(PaymentTest, NoCardShowsThePromptACardShowsMasked) {
   EXPECT_NE(client.run.h.driver().findId("updateCard"), nullptr);
 }
 
-TEST_F(PaymentTest, TheDeviceChecksThenTheProcessorsAnswerIsKept) {
+TEST_F(PaymentTest, TheCardGoesToTheProcessorAndOnlyItsTokenToTheBackend) {
   me().update({{"stripecard", "none"}, {"stripecustomer", "cus_1"}});
   goPayment();
   client.tapId("addCard", 700);
@@ -91,6 +105,18 @@ TEST_F(PaymentTest, TheDeviceChecksThenTheProcessorsAnswerIsKept) {
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(field->placeholder(), "");
   }
+  // Each field is named above it, in the order they are typed.
+  const char* labels[] = {"NAME ON CARD", "CARD NUMBER", "SECURITY CODE", "EXPIRY MMYY", "ZIP CODE"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto label = client.run.h.find(labels[i]);
+    ASSERT_NE(label, nullptr) << labels[i];
+    const port::Rect box = label->contentBounds();
+    const port::Rect field = all[i]->placement().frame;
+    EXPECT_LE(box.yMax, field.yMin + 1) << labels[i] << " above its field";
+    EXPECT_GT(box.yMax, field.yMin - 16) << labels[i] << " right above it";
+    EXPECT_LT(std::abs((box.xMin + box.xMax) / 2 - (field.xMin + field.xMax) / 2), 1.0) << labels[i];
+  }
+  EXPECT_FALSE(client.run.h.shows("CARD ON FILE")) << "no card on file yet";
 
   const std::vector<std::vector<std::string>> refused = {{"Ann Lee", "4242424242424242", "123", "051", "90012"},
                                                          {"Ann Lee", "4242424242424242", "123", "0518", "9001"},
@@ -102,25 +128,55 @@ TEST_F(PaymentTest, TheDeviceChecksThenTheProcessorsAnswerIsKept) {
     EXPECT_EQ(client.alert()->spec.message, "Please Check Card details and try again.");
     ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
   }
-  EXPECT_EQ(client.run.fake().count("callFunction:updatecreditcard"), 0);
+  EXPECT_EQ(client.run.h.http().count("POST", "/v1/tokens"), 0);
 
+  // The processor refuses the card: its own words, and the details stay.
+  client.run.h.http().respondJson("POST", "/v1/tokens", 402,
+                                  {{"error", {{"type", "card_error"}, {"code", "card_declined"},
+                                              {"message", "Your card was declined."}}}});
   type({"Ann Lee", "4000000000000002", "321", "0518", "90012"});
   client.tapId("submit", 10);
   EXPECT_EQ(client.waitText(), "Adding Card...");
-  const auto* call = client.run.fake().last("callFunction:updatecreditcard");
-  ASSERT_NE(call, nullptr);
-  EXPECT_EQ(call->params, (json{{"client", "c1"}, {"customer", "cus_1"}, {"cardnum", "4000000000000002"},
-                                {"cardmonth", 5}, {"cardyear", 2018}, {"cardcvc", "321"}, {"name", "Ann Lee"},
-                                {"cardzip", "90012"}}));
-  ASSERT_TRUE(client.run.fake().fail("callFunction:updatecreditcard", "Your card was declined."));
-  client.run.step(10);
+  client.run.step(100);
+  const auto* sent = client.run.h.http().last("POST", "/v1/tokens");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->request.url, "https://cards.example.test/v1/tokens");
+  EXPECT_EQ(headerOf(sent->request, "Authorization"), "Bearer pk_test_app");
+  EXPECT_EQ(headerOf(sent->request, "Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(sent->request.body,
+            "card%5Bnumber%5D=4000000000000002&card%5Bcvc%5D=321&card%5Bexp_month%5D=5&card%5Bexp_year%5D=2018"
+            "&card%5Bname%5D=Ann%20Lee&card%5Baddress_zip%5D=90012");
   EXPECT_EQ(client.waitText(), "");
   ASSERT_TRUE(client.alertOpen("Card Error"));
+  EXPECT_EQ(client.alert()->spec.message, "Your card was declined.");
   ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
-  EXPECT_EQ(client.run.h.driver().overlayName(), "addcard");
   EXPECT_EQ(fields()[1]->text(), "4000000000000002") << "the typed details stay";
+  EXPECT_EQ(client.run.fake().count("callFunction:updatecreditcard"), 0);
 
-  client.tapId("submit", 10);
+  // No connection: the plea to check, no call to the backend.
+  client.run.h.http().clearRoutes();
+  client.run.h.http().failWith("POST", "/v1/tokens", "no connection");
+  client.tapId("submit", 100);
+  ASSERT_TRUE(client.alertOpen("Card Error"));
+  EXPECT_EQ(client.alert()->spec.message, "Please Check Card details and try again.");
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
+
+  // A token: the backend gets it, never the number or the code; a card it
+  // is refused with gives the processor's reason.
+  client.run.h.http().clearRoutes();
+  client.run.h.http().respondJson("POST", "/v1/tokens", 200, {{"id", "tok_7"}, {"object", "token"}});
+  client.tapId("submit", 100);
+  const auto* call = client.run.fake().last("callFunction:updatecreditcard");
+  ASSERT_NE(call, nullptr);
+  EXPECT_EQ(call->params, (json{{"client", "c1"}, {"customer", "cus_1"}, {"cardtoken", "tok_7"}, {"name", "Ann Lee"},
+                                {"cardzip", "90012"}}));
+  ASSERT_TRUE(client.run.fake().fail("callFunction:updatecreditcard", "Your card has insufficient funds.", 141));
+  client.run.step(10);
+  ASSERT_TRUE(client.alertOpen("Card Error"));
+  EXPECT_EQ(client.alert()->spec.message, "Your card has insufficient funds.");
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
+
+  client.tapId("submit", 100);
   ASSERT_TRUE(client.run.fake().answerFunction(
       "updatecreditcard",
       {{"default_source", "card_7"}, {"sources", {{"data", {{{"last4", "0002"}, {"exp_month", 5}, {"exp_year", 2018}}}}}}}));
@@ -132,13 +188,14 @@ TEST_F(PaymentTest, TheDeviceChecksThenTheProcessorsAnswerIsKept) {
   EXPECT_EQ(me()["cardzip"], "90012");
   EXPECT_EQ(me()["stripecustomer"], "cus_1") << "left for the next fetch of the user";
   EXPECT_TRUE(client.run.h.shows("***********0002")) << "without a new fetch";
+  EXPECT_TRUE(client.run.h.shows("CARD ON FILE"));
   EXPECT_FALSE(me().dump().find("4000000000000002") != std::string::npos);
   for (const std::string& line : client.run.h.device().printer().printed()) {
-    EXPECT_EQ(line.find("4000000000000002"), std::string::npos) << line;
+    for (const char* secret : {"4000000000000002", "321", "tok_7"}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
   }
 }
 
-TEST_F(PaymentTest, FromTheOrderTheCardReturnsToTheDetailsWithTheOrderNotPlaced) {
+TEST_F(PaymentTest, FromTheOrderCancelChangesNothingAndAStoredCardPlacesTheOrder) {
   me()["stripecard"] = "none";
   json& setup = client.run.session().setup_Event;
   setup.update({{"guardType", 1}, {"cost", 35}, {"numagents", 1}, {"numhours", 3}, {"lang", {"English"}},
@@ -164,6 +221,22 @@ TEST_F(PaymentTest, FromTheOrderTheCardReturnsToTheDetailsWithTheOrderNotPlaced)
   client.run.step(100);
   EXPECT_TRUE(boxes.front()->placement().visible) << "gotcard shows it again";
   EXPECT_EQ(client.run.fake().count("callFunction:createEvent"), 0);
+
+  // Again, now with a card stored: the order goes on by itself.
+  client.tapId("placeOrder", 10);
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("Add Card"));
+  client.run.step(700);
+  client.run.h.http().respondJson("POST", "/v1/tokens", 200, {{"id", "tok_9"}, {"object", "token"}});
+  type({"Ann Lee", "4242424242424242", "123", "1230", "90012"});
+  client.tapId("submit", 100);
+  ASSERT_TRUE(client.run.fake().answerFunction(
+      "updatecreditcard",
+      {{"default_source", "card_9"}, {"sources", {{"data", {{{"last4", "4242"}, {"exp_month", 12}, {"exp_year", 2030}}}}}}}));
+  client.run.step(700);
+  EXPECT_EQ(client.run.h.driver().overlayName(), "");
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+  EXPECT_EQ(client.run.fake().count("callFunction:createEvent"), 1) << "the order was placed";
+  EXPECT_EQ(client.waitText(), "Creating Event ...");
 }
 
 }  // namespace

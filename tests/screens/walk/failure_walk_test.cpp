@@ -90,7 +90,13 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("GET", "/parse/classes/promotions", 200, none);
   http.respondJson("GET", "/parse/classes/orvikconfig", 200,
                    {{"results", json::array({{{"guard", true}, {"exec", true}, {"armed", true}}})}});
-  http.respondJson("GET", "/parse/config", 200, {{"params", {{"iosversion", 1.0}}}});
+  http.respondJson("GET", "/parse/config", 200,
+                   {{"params",
+                     {{"iosversion", 1.0},
+                      {"cardTokensUrl", "https://cards.walk.test/v1/tokens"},
+                      {"cardPublishableKey", "pk_test_walk"}}}});
+  // The card processor's tokenisation, which the device calls itself.
+  http.respondJson("POST", "/v1/tokens", 200, {{"id", "tok_walk"}, {"object", "token"}});
   http.respondJson("POST", "/parse/login", 200,
                    {{"objectId", "c1"}, {"UserType", "Client"}, {"username", "ann@example.test"},
                     {"email", "ann@example.test"}, {"sessionToken", "r:ann"}});
@@ -489,6 +495,15 @@ void onAddCard(Walk& w) {
   for (std::size_t i = 0; i < 5; ++i) ASSERT_TRUE(w.run().h.driver().replaceText(*fields[i], kCardTyped[i]));
 }
 
+// A card that was not stored: the overlay open with what was typed.
+void cardDetailsStay(Walk& w) {
+  EXPECT_EQ(w.run().h.driver().overlayName(), "addcard") << "the details stay, to correct";
+  const auto fields = cardFields(w);
+  ASSERT_EQ(fields.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(fields[i]->text(), kCardTyped[i]) << "what was typed stays";
+  EXPECT_EQ(w.run().session().myData.value("stripecard", ""), "none");
+}
+
 // On the new-event form: 5 January 2027 at noon, the event a day later, its
 // address set, with its zone known or not yet.
 void completeForm(Walk& w, bool zoneKnown) {
@@ -584,21 +599,23 @@ const std::vector<Step>& clientSteps() {
        .then = "showevents",
        .signedIn = true,
        .trigger = cancelThePendingEvent},
-      {.where = "addcard: the card",
+      {.where = "addcard: the card to the processor",
+       .method = "POST",
+       .path = "/v1/tokens",
+       .reach = onAddCard,
+       .outcome = Outcome::Shown,
+       // The processor's answer: no session of ours goes with it.
+       .signedIn = false,
+       .trigger = [](Walk& w) { tap(w, "submit"); },
+       .stillThere = cardDetailsStay},
+      {.where = "addcard: the card's token",
        .method = "POST",
        .path = "/parse/functions/updatecreditcard",
        .reach = onAddCard,
        .outcome = Outcome::Shown,
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "submit"); },
-       .stillThere =
-           [](Walk& w) {
-             EXPECT_EQ(w.run().h.driver().overlayName(), "addcard") << "the details stay, to correct";
-             const auto fields = cardFields(w);
-             ASSERT_EQ(fields.size(), 5u);
-             for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(fields[i]->text(), kCardTyped[i]) << "what was typed stays";
-             EXPECT_EQ(w.run().session().myData.value("stripecard", ""), "none");
-           }},
+       .stillThere = cardDetailsStay},
   };
   return kSteps;
 }

@@ -102,6 +102,11 @@ function router({ store, secretKey, publishableKey, log = () => {} }) {
       const route = ROUTES.find((r) => r.method === req.method && r.pattern.test(path));
       if (!route) throw new ProcessorError(404, { type: 'invalid_request_error', message: `Unrecognized request URL (${req.method}: /v1${path}).` });
       const scope = authorise(req, route, keys);
+      // An outage the tests switch on (an "outage" row of the store): the
+      // backend's calls are answered as by a processor that is down.
+      if (scope === 'secret' && await store.inOutage()) {
+        throw new ProcessorError(503, { type: 'api_error', message: 'The card processor is unavailable just now.' });
+      }
       const ids = path.match(route.pattern).slice(1);
       const body = req.body && typeof req.body === 'object' ? req.body : {};
       const params = { ...body, expand: expandOf(req.url.split('?')[1] || '', body) };

@@ -89,6 +89,12 @@ class ProcessorStore {
     });
   }
 
+  // Whether the tests have switched an outage on (see router.js).
+  async inOutage() {
+    const { rows } = await this.pool.query(`SELECT 1 FROM ${SCHEMA}.objects WHERE id = 'outage' AND type = 'outage'`);
+    return rows.length > 0;
+  }
+
   end() {
     return this.pool.end();
   }
