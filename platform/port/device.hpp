@@ -10,6 +10,7 @@
 #include "platform/port/geocoder.hpp"
 #include "platform/port/http.hpp"
 #include "platform/port/native_ui.hpp"
+#include "platform/port/position.hpp"
 #include "platform/port/push.hpp"
 #include "platform/port/storage.hpp"
 #include "platform/port/text_measurer.hpp"
@@ -68,6 +69,7 @@ class Device {
   virtual const ImageInfo& imageInfo() const = 0;
   virtual PushService& push() = 0;
   virtual Geocoder& geocoder() = 0;
+  virtual PositionSource& position() = 0;
   virtual Printer& printer() = 0;
   virtual const DeviceInfo& info() const = 0;
   virtual ScreenPixels screen() const = 0;

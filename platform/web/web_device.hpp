@@ -37,6 +37,7 @@ class WebDevice final : public port::Device {
   const port::ImageInfo& imageInfo() const override { return resources_; }
   port::PushService& push() override { return push_; }
   port::Geocoder& geocoder() override { return geocoder_; }
+  port::PositionSource& position() override;  // platform/web/browser_position.cpp
   port::Printer& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override;
