@@ -7,8 +7,8 @@
 namespace backend {
 namespace {
 
-constexpr std::array<std::string_view, 6> kSecretFields{"password", "sessionToken", "cardnum",
-                                                        "cardcvc",  "token",        "deviceToken"};
+constexpr std::array<std::string_view, 7> kSecretFields{"password", "sessionToken", "cardnum",    "cardcvc",
+                                                        "token",    "deviceToken",  "arrivalCode"};
 
 bool sameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -37,6 +37,7 @@ struct Session {
   Record jobid;                             // trailing lists of the last jobs fetch
   Record jobstatus;
   bool showjobinfo = false;                 // job details opened for viewing only
+  std::string agentsEventId;                // the event whose agents a notification opened ("" none)
   bool profile_edit = false;                // guard profile screens entered to edit
   Record GuardAddress = Record::object();   // the guard's home address while entered
   int loadretry = 0;                        // retry counter of the new-event form

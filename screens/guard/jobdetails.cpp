@@ -41,6 +41,8 @@ constexpr double kNotesTop = 358;
 constexpr double kNotesWidth = 280;
 constexpr double kNotesHeight = 68;
 constexpr double kCancelY = 490;
+constexpr double kAttendanceTop = 530;
+constexpr double kAttendanceRoom = 110;  // below the box: the arrival code's entry
 
 // A whole number of the record that an int holds, else the fallback.
 int numberIn(const core::Record& record, const char* field, int fallback) {
@@ -82,6 +84,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   const port::Size size = backButton->image() ? backButton->image()->size() : port::Size{};
   backButton->setPosition(kit.ScreenLeft + size.width / 2, kit.ScreenTop + size.height / 2);
 
+  const double attendanceRoom = s.showjobinfo ? 0 : kAttendanceRoom;
   auto scroll = engine::ScrollView::create(app_.runtime(), {.id = "details",
                                                             .x = kit.ScreenCenterX,
                                                             .y = top,
@@ -89,7 +92,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
                                                             .anchorY = 0,
                                                             .width = kit.dCW,
                                                             .height = kit.ScreenBottom - top,
-                                                            .scrollHeight = kBoxHeight + 10,
+                                                            .scrollHeight = kBoxHeight + 10 + attendanceRoom,
                                                             .verticalScroll = true,
                                                             .horizontalScroll = false});
   view().insert(scroll);
@@ -152,6 +155,10 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   cancel_ = kit.buttonWidget(
       4, box.get(), kBoxWidth / 2, kCancelY, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
       [this, index](engine::Button&) { cancelTapped(index); }, {.id = "cancelJob"});
+  attendance_.reset();
+  if (!s.showjobinfo) {
+    attendance_ = std::make_unique<AttendancePanel>(app_, *box, kAttendanceTop, kBoxWidth, viewLifetime());
+  }
 }
 
 void JobDetails::show(const engine::SceneEvent& event) {
@@ -175,6 +182,7 @@ void JobDetails::show(const engine::SceneEvent& event) {
   const core::Record* job = core::jobAt(s, s.updateEvent);
   const double diff = job != nullptr ? realIn(*job, "diff") : 0;
   cancel_->setVisible(!s.showjobinfo && diff > 0);
+  if (attendance_ && job != nullptr) attendance_->start(*job);
   app_.qx().FadeIn(kFade);
 }
 

@@ -156,8 +156,8 @@ describe('check-in', () => {
       ['outside the radius', { position: north(165), accuracy: 10 }, 119, 'You are not at the event\'s place; type the arrival code.'],
       ['far away', { position: h.geoPoint(34.42, -119.70), accuracy: 5 }, 119, 'You are not at the event\'s place; type the arrival code.'],
       ['no position, no code', {}, 119, 'A position or the arrival code is needed to check in.'],
-      ['a wrong code', { code: arrivalCode === '000000' ? '111111' : '000000' }, 119, 'The arrival code is not right.'],
-      ['outside with a wrong code', { position: north(500), accuracy: 10, code: '12345' }, 119, 'The arrival code is not right.'],
+      ['a wrong code', { arrivalCode: arrivalCode === '000000' ? '111111' : '000000' }, 119, 'The arrival code is not right.'],
+      ['outside with a wrong code', { position: north(500), accuracy: 10, arrivalCode: '12345' }, 119, 'The arrival code is not right.'],
       ['zero accuracy', { position: north(10), accuracy: 0 }, 142],
       ['negative accuracy', { position: north(10), accuracy: -3 }, 142],
       ['accuracy as text', { position: north(10), accuracy: '5' }, 142],
@@ -165,7 +165,7 @@ describe('check-in', () => {
       ['latitude beyond the pole', { position: { __type: 'GeoPoint', latitude: 95, longitude: -118 }, accuracy: 5 }, 142],
       ['the null island', { position: h.geoPoint(0, 0), accuracy: 5 }, 142],
       ['a position that is no GeoPoint', { position: { latitude: 34.05, longitude: -118.24 }, accuracy: 5 }, 142],
-      ['an overlong code', { code: '1'.repeat(21) }, 142],
+      ['an overlong code', { arrivalCode: '1'.repeat(21) }, 142],
     ];
     for (const [what, p, code, text] of cases) {
       const answer = await far.callRaw('checkin', { ...job(id), ...p });
@@ -175,13 +175,13 @@ describe('check-in', () => {
     }
     assert.equal((await recordOf(id, far)).state, 'Accepted', 'no refusal checks in');
 
-    const byCode = await far.call('checkin', { ...job(id), position: north(400), accuracy: 8, code: ` ${arrivalCode} ` });
+    const byCode = await far.call('checkin', { ...job(id), position: north(400), accuracy: 8, arrivalCode: ` ${arrivalCode} ` });
     assert.equal(byCode.checkInMethod, 'code');
     assert.equal(byCode.checkInDistance, undefined);
     const inside = await edge.call('checkin', { ...job(id), position: north(140), accuracy: 100 });
     assert.equal(inside.checkInMethod, 'position');
     assert.ok(inside.checkInDistance >= 138 && inside.checkInDistance <= 142, `distance ${inside.checkInDistance}`);
-    const withoutPosition = await near.call('checkin', { ...job(id), code: arrivalCode });
+    const withoutPosition = await near.call('checkin', { ...job(id), arrivalCode });
     assert.equal(withoutPosition.checkInMethod, 'code');
   });
 
@@ -205,8 +205,8 @@ describe('check-in', () => {
     const id = await jobWith(client, Date.now() + 10 * MINUTE, [guard]);
     const { arrivalCode } = await client.call('getattendance', job(id));
     const wrong = arrivalCode === '000000' ? '111111' : '000000';
-    for (let i = 0; i < 10; i += 1) refusal(await guard.callRaw('checkin', { ...job(id), code: wrong }), 119);
-    refusal(await guard.callRaw('checkin', { ...job(id), code: arrivalCode }), 155,
+    for (let i = 0; i < 10; i += 1) refusal(await guard.callRaw('checkin', { ...job(id), arrivalCode: wrong }), 119);
+    refusal(await guard.callRaw('checkin', { ...job(id), arrivalCode }), 155,
       'Too many arrival codes tried in a short time; please try again in an hour.');
     // A position needs no code.
     assert.equal((await guard.call('checkin', { ...job(id), position: north(5), accuracy: 5 })).state, 'CheckedIn');
@@ -450,7 +450,7 @@ describe('the administrator\'s list of today\'s events', () => {
     const id = await jobWith(client, Date.now(), [checkedIn, waiting], {
       timeZoneName: 'America/Los_Angeles', streetDetail: '200', street: 'N Spring St', city: 'Los Angeles',
     });
-    await checkedIn.call('checkin', { ...job(id), code: (await client.call('getattendance', job(id))).arrivalCode });
+    await checkedIn.call('checkin', { ...job(id), arrivalCode: (await client.call('getattendance', job(id))).arrivalCode });
     const today = await h.api.call('adminTodaysEvents', {}, h.master);
     const listed = today.find((event) => event.objectId === id);
     assert.ok(listed, 'listed today');

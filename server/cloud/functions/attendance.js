@@ -109,7 +109,7 @@ async function geofence(eventId, position) {
 // the event's arrival code; answers the fields of the check-in.
 async function checkInBy(p, guard, eventId) {
   const hasPosition = p.position !== undefined && p.position !== null;
-  const code = params.text(p, 'code', { optional: true, maxLength: 20 });
+  const code = params.text(p, 'arrivalCode', { optional: true, maxLength: 20 });
   let refusal = null;
   if (hasPosition) {
     const { position, accuracy } = reportedPosition(p);
