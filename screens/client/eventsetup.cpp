@@ -11,6 +11,7 @@
 #include "core/plain_decimal.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
+#include "screens/common/gold_row_button.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -53,7 +54,8 @@ constexpr double kAssignment = 494;
 constexpr double kComments = 580;
 constexpr double kTotal = 636;
 constexpr double kButtons = 676;
-constexpr double kTail = 730;  // an empty line, so that the buttons scroll fully into view
+constexpr double kAgentsButton = 722;  // an opened event's agents, under its buttons
+constexpr double kTail = 776;  // an empty line, so that the buttons scroll fully into view
 }  // namespace row
 constexpr double kRightColumn = 100;  // the number's column, right of the centre
 
@@ -176,6 +178,9 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
                                   [this](engine::Button&) { cancelEvent(); }, {.id = "cancelEvent"});
   placeOrder_->setVisible(false);
   cancelEvent_->setVisible(false);
+  if (!newEvent_) {
+    addGoldRowButton(app_, content, cx, row::kAgentsButton, "agents", "AGENTS", [this] { leave("agents"); });
+  }
   display.newText(" ", line, &content)->setPosition(cx, row::kTail);
   buildComments();
   buildLanguagePopup();
