@@ -86,7 +86,7 @@ const CLASSES = [
       client: ptr('_User'), eventSeconds: N, eventDate: D, timeZone: N, timeZoneName: S,
       eventLength: N, numGuards: N, guardType: N, jobType: N, attire: N, gender: S,
       language: A, CPR: S, baseCost: N, clientNotes: S, status: S, location: G, ...ADDRESS,
-      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D, orderKey: S,
+      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D, orderKey: S, attendanceSummaryAt: D,
     },
     // Records are readable and writable by their Client only (ACL); the
     // allowed change is checked by the beforeSave trigger. The order's key

@@ -434,6 +434,35 @@ describe('the scheduled work', () => {
     assert.deepEqual([untouched.checkOutBy, untouched.checkedOutAt.iso], ['guard', left.checkedOutAt.iso]);
   });
 
+  it('mails the Client once, 30 minutes after the end, each agent\'s check-in and check-out at the place', async () => {
+    const client = await h.makeClient('summary');
+    const [came, byCode, absent] = [await guardOf({ firstName: 'Ana' }), await guardOf({ firstName: 'Ben' }),
+      await guardOf({ firstName: 'Cat' })];
+    const start = Date.now() + 10 * MINUTE;
+    const id = await jobWith(client, start, [came, byCode, absent],
+      { eventLength: 3, numGuards: 3, timeZoneName: 'America/Los_Angeles' });
+    await came.call('checkin', { ...job(id), position: north(10), accuracy: 10 });
+    const { arrivalCode } = await client.call('getattendance', job(id));
+    await byCode.call('checkin', { ...job(id), arrivalCode });
+    await byCode.call('checkout', job(id));
+    const end = start + 3 * 60 * MINUTE;
+
+    await step(end + 29 * MINUTE);
+    assert.equal((await h.outboxFor(client.email, { kind: 'attendancesummary', ms: 300 })).length, 0);
+    // Two processes reach the moment together: one mail.
+    await Promise.all([step(end + 30 * MINUTE, 0), step(end + 30 * MINUTE, 1), step(end + 31 * MINUTE, 0)]);
+    const mails = await h.outboxFor(client.email, { kind: 'attendancesummary', ms: 2000 });
+    assert.equal(mails.length, 1);
+    const at = (ms) => new Intl.DateTimeFormat('en-US', { timeZone: 'America/Los_Angeles', hour: 'numeric', minute: '2-digit' })
+      .format(new Date(ms));
+    const line = (name) => mails[0].text.split('\n').find((l) => l.startsWith(`${name}: `)) || mails[0].text;
+    assert.match(line('Ana'), /^Ana: checked in \d{1,2}:\d{2} [AP]M, checked out /);
+    assert.ok(line('Ana').endsWith(`checked out ${at(end + 30 * MINUTE)} (automatically)`), line('Ana'));
+    assert.match(line('Ben'), /^Ben: checked in \d{1,2}:\d{2} [AP]M \(by code\), checked out \d{1,2}:\d{2} [AP]M$/);
+    assert.equal(line('Cat'), 'Cat: did not check in');
+    assert.ok(mails[0].text.includes(`Confirmation: ${id}`));
+  });
+
   it('is for the operator only, with a valid instant', async () => {
     const client = await h.makeClient();
     refusal(await client.callRaw('adminAttendanceStep', { now: Date.now() }), 119, 'Administrators only.');
