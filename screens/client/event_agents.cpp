@@ -17,7 +17,7 @@ namespace {
 
 constexpr port::Millis kFade = 400;
 constexpr port::Millis kRefreshMs = 60'000;
-constexpr double kCodeBlock = 78;  // the arrival code's block under the title
+constexpr double kCodeBlock = 96;  // the arrival code's block under the title
 constexpr double kRowTop = 14;     // an agent's name, from the row's top
 constexpr double kLineStep = 18;   // between two lines of a timeline
 constexpr double kTextLeft = 84;
@@ -59,8 +59,8 @@ void EventAgents::create(const engine::SceneEvent& /*event*/) {
   addEntryText(app_, view(), "ARRIVAL CODE", 12, kit.ScreenCenterX, top + 18, qx::kAccent);
   code_ = addEntryText(app_, view(), "", 30, kit.ScreenCenterX, top + 46);
   code_->setId("arrivalCode");
-  addEntryText(app_, view(), "Your agents type it when their position cannot check them in.", 11, kit.ScreenCenterX,
-               top + 70, {1, 1, 1, 0.85}, kit.dCW - 40);
+  addEntryText(app_, view(), "Agents type it when their position cannot check them in.", 11, kit.ScreenCenterX,
+               top + 80, {1, 1, 1, 0.85});
   list_ = engine::ScrollView::create(app_.runtime(), {.id = "agentList",
                                                       .x = kit.ScreenCenterX,
                                                       .y = top + kCodeBlock + 8,

@@ -179,7 +179,10 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
   placeOrder_->setVisible(false);
   cancelEvent_->setVisible(false);
   if (!newEvent_) {
-    addGoldRowButton(app_, content, cx, row::kAgentsButton, "agents", "AGENTS", [this] { leave("agents"); });
+    addGoldRowButton(app_, content, cx, row::kAgentsButton, "agents", "AGENTS", [this] {
+      setCommentsAlpha(0);
+      leave("agents");
+    });
   }
   display.newText(" ", line, &content)->setPosition(cx, row::kTail);
   buildComments();
