@@ -76,7 +76,9 @@ AttendancePanel::AttendancePanel(core::App& app, engine::Group& parent, double t
     field.setPlaceholder("Arrival code");
     field.setAlign(port::TextAlign::Center);
     field.setFontSize(20);
-    field.setTextColor(qx::kAccent);
+    // Dark ink on the field's own light ground, as the card's fields are.
+    field.setTextColor(qx::kOnAccent);
+    field.setHasBackground(true);
     field.setReturnKey("go");
     field.setListener(lifetime_.guard([this](const port::TextEditEvent& edit) {
       if (edit.phase == port::TextEditEvent::Phase::Submitted) submitCode();
