@@ -144,6 +144,8 @@ void AttendancePanel::redraw() {
   step_->setVisible(shown_ != core::GuardStep::None);
   step_->setLabel(core::guardStepLabel(shown_));
   if (shown_ != core::GuardStep::CheckIn) codeBox_->setVisible(false);
+  const core::AttendanceState state = core::attendanceStateOf(record_);
+  if (arrival_) arrival_(state == core::AttendanceState::CheckedIn || state == core::AttendanceState::CheckedOut);
 }
 
 void AttendancePanel::stepTapped() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ class AttendancePanel {
 
   // How long a position may take before the code is asked for.
   static constexpr port::Millis kPositionTimeoutMs = 15'000;
+
+  // Told whenever the record is drawn whether the guard has arrived (the
+  // details then offer no withdrawal).
+  void onArrival(std::function<void(bool arrived)> listener) { arrival_ = std::move(listener); }
 
  private:
   void fetch();
@@ -71,6 +76,7 @@ class AttendancePanel {
   nlohmann::json pendingCheckIn_;
   bool askedStillComing_ = false;
   bool ticking_ = false;
+  std::function<void(bool)> arrival_;
 };
 
 }  // namespace screens

@@ -158,6 +158,9 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   attendance_.reset();
   if (!s.showjobinfo) {
     attendance_ = std::make_unique<AttendancePanel>(app_, *box, kAttendanceTop, kBoxWidth, viewLifetime());
+    attendance_->onArrival([this](bool arrived) {
+      if (arrived) cancel_->setVisible(false);
+    });
   }
 }
 

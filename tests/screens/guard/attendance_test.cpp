@@ -169,6 +169,7 @@ TEST(GuardAttendance, CheckInSendsAPreciseFixAndNothingWhenThePositionFails) {
 TEST(GuardAttendance, OutsideThePlaceTheCodeChecksIn) {
   GuardRun g;
   openWithRecord(g, kNow + 10 * kMinute, record("Accepted"), {{"timeZoneName", "America/Los_Angeles"}});
+  EXPECT_EQ(g.shownWithId("cancelJob"), 1);
   g.run.h.device().position().setFix({34.30, -118.50, 20});
   ASSERT_TRUE(g.press("attendanceStep"));
   ASSERT_TRUE(
@@ -209,6 +210,7 @@ TEST(GuardAttendance, OutsideThePlaceTheCodeChecksIn) {
   g.settle();
   EXPECT_EQ(textOf(g, "attendanceStatus"), "Checked in at 12:05 PM");
   EXPECT_EQ(g.shownWithId("arrivalCodeBox"), 0);
+  EXPECT_EQ(g.shownWithId("cancelJob"), 0);  // no withdrawal once there
   EXPECT_EQ(stepShown(g), "");
 }
 
