@@ -54,6 +54,7 @@ std::string spacedCode(const std::string& code) {
 
 void EventAgents::create(const engine::SceneEvent& /*event*/) {
   qx::QX& kit = app_.qx();
+  ticking_ = false;
   const double top = addScreenChrome(app_, view(), "A |2| G |2| E |2| N |2| T |2| S");
   addCornerButton(app_, view(), Corner::TopLeft, 1, "back_up@2x", "back_down@2x", "back", [this] { back(); });
   addEntryText(app_, view(), "ARRIVAL CODE", 12, kit.ScreenCenterX, top + 18, qx::kAccent);
@@ -86,7 +87,10 @@ void EventAgents::show(const engine::SceneEvent& event) {
   }
   app_.qx().FadeIn(kFade);
   fetch(false);
-  tick();
+  if (!ticking_) {
+    ticking_ = true;
+    tick();
+  }
 }
 
 void EventAgents::tick() {

@@ -39,6 +39,7 @@ class EventAgents final : public engine::Scene {
   std::string eventId_;
   core::Record event_;  // the event's entry of the list, for its place and times
   bool fromNotification_ = false;
+  bool ticking_ = false;  // the refresh runs, once per view
   engine::TextPtr code_;
   engine::ScrollViewPtr list_;
   std::vector<engine::DisplayPtr> rows_;
