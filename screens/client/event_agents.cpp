@@ -126,6 +126,13 @@ void EventAgents::onAttendance(const backend::Result& result, bool quietly) {
   const auto answer = result.response.find("result");
   if (answer == result.response.end() || !answer->is_object()) return;
   code_->setText(spacedCode(core::textOf(*answer, "arrivalCode")));
+  // The event's times and zone as the service keeps them: the list in
+  // memory may not hold an event a notification opened.
+  if (const auto times = answer->find("event"); times != answer->end() && times->is_object()) {
+    for (const char* field : {"eventSeconds", "eventLength", "timeZone", "timeZoneName"}) {
+      if (const auto value = times->find(field); value != times->end() && !value->is_null()) event_[field] = *value;
+    }
+  }
   const auto agents = answer->find("agents");
   fill(agents != answer->end() && agents->is_array() ? *agents : core::Record::array());
 }

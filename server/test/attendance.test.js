@@ -228,6 +228,9 @@ describe('who sees attendance', () => {
       [[first.id, 'Amara', 'CheckedIn'], [second.id, 'Bo', 'CheckedIn']]);
     assert.ok(view.agents.every((a) => a.checkInPosition === undefined && a.ACL === undefined));
     assert.equal(view.agents[0].agent.email, undefined);
+    // The event's times come with them, for a screen a notification opened.
+    assert.deepEqual(Object.keys(view.event).sort(), ['eventLength', 'eventSeconds', 'objectId']);
+    assert.equal(view.event.objectId, id);
 
     const own = await first.call('getattendance', job(id));
     assert.equal(own.record.guard.objectId, first.id);

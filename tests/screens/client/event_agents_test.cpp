@@ -168,8 +168,15 @@ TEST_F(AgentsTest, AnAgentsNotificationOpensItsEvent) {
     client.run.step(1500);
     ASSERT_EQ(client.run.scene(), "agents");
     EXPECT_EQ(client.run.fake().last("callFunction:getattendance")->params, json({{"jobId", eventPointer("e1")}}));
-    ASSERT_TRUE(client.run.fake().answerFunction("getattendance", attendance()));
+    // An event the list in memory does not hold: its times come with the answer.
+    json answer = attendance();
+    answer["event"] = {{"objectId", "e9"}, {"eventSeconds", kNow - 15 * 60}, {"eventLength", 4},
+                       {"timeZoneName", "America/Los_Angeles"}};
+    client.run.session().myEventData = eventList(json::array());
+    ASSERT_TRUE(client.run.fake().answerFunction("getattendance", answer));
     client.run.step(500);
+    EXPECT_EQ(texts("findReplacement"), std::vector<std::string>{"FIND A REPLACEMENT"});
+    EXPECT_EQ(texts("agentStep")[1], "Checked in at 11:40 AM within 38 m");
     client.tapId("back", 1500);
     EXPECT_EQ(client.run.scene(), "showevents");
   }
