@@ -468,10 +468,11 @@ class Run {
       return { ok: true, said: `made ${email}` };
     }
     if (verb === 'event') {
-      // event as NAME client=EMAIL guards=EMAIL,EMAIL in=MINUTES: an event of
-      // that Client at City Hall in downtown Los Angeles, starting that many
-      // minutes from now on the backend's clock (sooner than the app books),
-      // its places taken by those Guards; {NAME} is its id.
+      // event as NAME client=EMAIL guards=EMAIL,EMAIL [offered=EMAIL,...]
+      // in=MINUTES: an event of that Client at City Hall in downtown Los
+      // Angeles, starting that many minutes from now on the backend's clock
+      // (sooner than the app books, or gone by when negative), its places
+      // taken by those Guards and offered to the others; {NAME} is its id.
       const { RestClient, pointer, geoPoint, date } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
       const userId = async (username) => {
@@ -481,7 +482,7 @@ class Run {
         return results[0].objectId;
       };
       const clientId = await userId(opts.client);
-      const start = Date.now() + Number(opts.in || 20) * 60 * 1000;
+      const start = Date.now() + Number(opts.in ?? 20) * 60 * 1000;
       const { objectId } = await api.request('POST', '/classes/ClientEvent', {
         master: true,
         body: {
@@ -494,15 +495,17 @@ class Run {
           ACL: { [clientId]: { read: true, write: true } },
         },
       });
-      for (const guard of (opts.guards || '').split(',').filter(Boolean)) {
-        await api.request('POST', '/classes/JobOffer', {
-          master: true,
-          body: { event: pointer('ClientEvent', objectId), guard: pointer('_User', await userId(guard)), answer: 'Accepted',
-            answeredAt: date(Date.now()), ACL: {} },
-        });
-      }
+      const offer = async (guard, answer) => api.request('POST', '/classes/JobOffer', {
+        master: true,
+        body: { event: pointer('ClientEvent', objectId), guard: pointer('_User', await userId(guard)), answer,
+          // Taken a day ahead, as a booking's places are (a place taken
+          // after the start would have ten minutes of its own).
+          ...(answer === 'Accepted' ? { answeredAt: date(Math.min(Date.now(), start - 24 * 3600 * 1000)) } : {}), ACL: {} },
+      });
+      for (const guard of (opts.guards || '').split(',').filter(Boolean)) await offer(guard, 'Accepted');
+      for (const guard of (opts.offered || '').split(',').filter(Boolean)) await offer(guard, 'Pending');
       if (opts.as) values[opts.as] = objectId;
-      return { ok: true, said: `event ${objectId} starts in ${opts.in || 20} minutes` };
+      return { ok: true, said: `event ${objectId}, its start ${opts.in ?? 20} minutes from now` };
     }
     if (verb === 'count') {
       // count CLASS WHERE-JSON is N: the records the backend holds.
