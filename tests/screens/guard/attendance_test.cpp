@@ -1,7 +1,7 @@
 // The guard's attendance on an accepted job's details: which step the
-// moment offers, the check-in by position or by the arrival code, the
-// refusals in the service's words, the RETRY of a lost call, and the
-// "Still coming?" question.
+// moment offers (near midnight too), the check-in by position or by the
+// arrival code, the refusals in the service's words, the RETRY of a lost
+// call, and the "Still coming?" question.
 
 #include <gtest/gtest.h>
 
@@ -79,6 +79,34 @@ TEST(GuardAttendance, TheStepFollowsTheClockAroundTheStartAndTheEnd) {
     SCOPED_TRACE(c.name);
     GuardRun g;
     openWithRecord(g, kNow + c.start, record(c.state));
+    EXPECT_EQ(stepShown(g), c.step);
+  }
+}
+
+TEST(GuardAttendance, NearMidnightTheWindowsRunIntoTheNextDay) {
+  // The device at 11:45 PM in Los Angeles; the jobs start after midnight.
+  constexpr std::int64_t kLate = kNow + 11 * kHour + 45 * kMinute;
+  struct Case {
+    const char* name;
+    std::int64_t start;
+    const char* step;
+  };
+  const Case cases[] = {
+      {"12:46 AM, 61 minutes ahead", kLate + 61 * kMinute, ""},
+      {"12:44 AM, 59 minutes ahead", kLate + 59 * kMinute, "ON MY WAY"},
+      {"12:14 AM, 29 minutes ahead", kLate + 29 * kMinute, "CHECK IN"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::SimConfig late;
+    late.startLocal = {2027, 1, 5, 23, 45, 0};
+    GuardRun g(late);
+    g.onJobs(jobList({job("a", c.start)}, {"a"}, kLate));
+    g.run.app->gotoScene("accepted");
+    g.settle();
+    ASSERT_TRUE(g.press("jobCard"));
+    ASSERT_TRUE(g.run.fake().answerFunction("getattendance", {{"record", record("Accepted")}}));
+    g.settle();
     EXPECT_EQ(stepShown(g), c.step);
   }
 }
