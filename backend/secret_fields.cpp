@@ -7,8 +7,9 @@
 namespace backend {
 namespace {
 
-constexpr std::array<std::string_view, 8> kSecretFields{"password", "sessionToken", "cardnum",   "cardcvc",
-                                                        "cvc",      "token",        "cardtoken", "deviceToken"};
+constexpr std::array<std::string_view, 9> kSecretFields{"password",  "sessionToken", "cardnum",
+                                                        "cardcvc",   "cvc",          "token",
+                                                        "cardtoken", "deviceToken",  "arrivalCode"};
 
 bool sameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

@@ -6,7 +6,7 @@
 namespace backend {
 
 // The names of the fields that hold secrets: passwords, session, push and
-// card tokens, card numbers and security codes. Their values never reach a
+// card tokens, card numbers, security codes and events' arrival codes. Their values never reach a
 // log, a dump or a page; every masker of the app reads this one list.
 std::span<const std::string_view> secretFieldNames();
 

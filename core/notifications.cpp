@@ -1,6 +1,7 @@
 #include "core/notifications.hpp"
 
 #include "core/app.hpp"
+#include "core/attendance_pushes.hpp"
 #include "core/event_countdown.hpp"
 #include "core/push_payload.hpp"
 #include "core/place_clock.hpp"
@@ -28,6 +29,7 @@ void Notifications::onNotification(const port::PushEvent& event) {
 void Notifications::onRemote(const nlohmann::json& payload) {
   app_.device().push().setBadge(0);
   resetBadge(app_);
+  if (onAttendancePush(app_, payload)) return;
   const std::optional<NotificationAlert> alert = notificationAlertFor(customOf(payload));
   if (!alert) return;
   if (alert->approves) {

@@ -38,6 +38,7 @@ struct Session {
   Record jobstatus;
   bool showjobinfo = false;                 // job details opened for viewing only
   std::string jobToView;                    // a notification's VIEW: the job to open after the next jobs fetch
+  std::string agentsEventId;                // the event whose agents a notification opened ("" none)
   bool profile_edit = false;                // guard profile screens entered to edit
   Record GuardAddress = Record::object();   // the guard's home address while entered
   int loadretry = 0;                        // retry counter of the new-event form

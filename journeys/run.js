@@ -452,6 +452,61 @@ class Run {
       if (opts.as) values[opts.as] = email;
       return { ok: true, said: `made ${email}` };
     }
+    if (verb === 'client') {
+      // client as NAME: a new Client of this run (no card: it books
+      // nothing here); {NAME} is its e-mail.
+      const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
+      const api = new RestClient(this.env);
+      const email = `journey.client.${values.run}.${Object.keys(values).length}@example.test`;
+      const password = require('crypto').randomBytes(12).toString('base64url');
+      await api.call('newclient', {
+        username: email, password, firstName: 'Cleo', lastName: `Journey ${values.run}`, mobile: '2135550199',
+        stripecustomer: 'none', stripecard: 'none',
+      });
+      madePasswords.set(email, password);
+      if (opts.as) values[opts.as] = email;
+      return { ok: true, said: `made ${email}` };
+    }
+    if (verb === 'event') {
+      // event as NAME client=EMAIL guards=EMAIL,EMAIL [offered=EMAIL,...]
+      // in=MINUTES: an event of that Client at City Hall in downtown Los
+      // Angeles, starting that many minutes from now on the backend's clock
+      // (sooner than the app books, or gone by when negative), its places
+      // taken by those Guards and offered to the others; {NAME} is its id.
+      const { RestClient, pointer, geoPoint, date } = require(path.join(serverDir, 'lib', 'restClient'));
+      const api = new RestClient(this.env);
+      const userId = async (username) => {
+        const { results } = await api.request('GET',
+          `/classes/_User?where=${encodeURIComponent(JSON.stringify({ username }))}`, { master: true });
+        if (!results.length) throw new Error(`no user ${username}`);
+        return results[0].objectId;
+      };
+      const clientId = await userId(opts.client);
+      const start = Date.now() + Number(opts.in ?? 20) * 60 * 1000;
+      const { objectId } = await api.request('POST', '/classes/ClientEvent', {
+        master: true,
+        body: {
+          client: pointer('_User', clientId), eventSeconds: start / 1000, eventDate: date(start), eventLength: 3,
+          numGuards: (opts.guards || '').split(',').filter(Boolean).length || 1, guardType: 1, jobType: 2, attire: 3,
+          gender: 'either', language: ['English'], CPR: 'No', baseCost: 35, clientNotes: 'Check in at the south door.',
+          status: 'Pending', streetDetail: '200', street: 'N Spring St', city: 'Los Angeles', cityDetail: 'Downtown',
+          region: 'CA', regionDetail: 'Los Angeles County', country: 'US', postalCode: '90012',
+          timeZone: -28800, timeZoneName: 'America/Los_Angeles', location: geoPoint(34.0537, -118.2428),
+          ACL: { [clientId]: { read: true, write: true } },
+        },
+      });
+      const offer = async (guard, answer) => api.request('POST', '/classes/JobOffer', {
+        master: true,
+        body: { event: pointer('ClientEvent', objectId), guard: pointer('_User', await userId(guard)), answer,
+          // Taken a day ahead, as a booking's places are (a place taken
+          // after the start would have ten minutes of its own).
+          ...(answer === 'Accepted' ? { answeredAt: date(Math.min(Date.now(), start - 24 * 3600 * 1000)) } : {}), ACL: {} },
+      });
+      for (const guard of (opts.guards || '').split(',').filter(Boolean)) await offer(guard, 'Accepted');
+      for (const guard of (opts.offered || '').split(',').filter(Boolean)) await offer(guard, 'Pending');
+      if (opts.as) values[opts.as] = objectId;
+      return { ok: true, said: `event ${objectId}, its start ${opts.in ?? 20} minutes from now` };
+    }
     if (verb === 'count') {
       // count CLASS WHERE-JSON is N: the records the backend holds.
       const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));

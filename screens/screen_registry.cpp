@@ -5,6 +5,7 @@
 #include "core/app.hpp"
 #include "screens/client/addcard.hpp"
 #include "screens/client/addevent.hpp"
+#include "screens/client/event_agents.hpp"
 #include "screens/client/eventsetup.hpp"
 #include "screens/client/locationevent.hpp"
 #include "screens/client/outside.hpp"
@@ -60,6 +61,7 @@ void registerScreens(core::App& app) {
   add<SetDate>(app, "setdate");
   add<LocationEvent>(app, "locationevent");
   add<EventSetup>(app, "eventsetup");
+  add<EventAgents>(app, "agents");
   add<Outside>(app, "outside");
   add<Payment>(app, "payment");
   add<AddCard>(app, "addcard");

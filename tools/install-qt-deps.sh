@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev                          # widgets, painting, fonts, QtTest
   qt6-multimedia-dev                    # video player and camera
   qt6-webengine-dev                     # web view
+  qt6-positioning-dev                   # the system's position (GeoClue) for check-in
   qtkeychain-qt6-dev                    # credential store over the secret service
   gstreamer1.0-plugins-base             # the multimedia backend's video decoding
   gstreamer1.0-plugins-good

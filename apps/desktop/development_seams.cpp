@@ -19,6 +19,7 @@ std::string refusedSeams(const std::vector<std::string>& args, const desktop::Se
   if (!productionMode) return {};
   if (device.clockStart || !device.timeZone.empty()) return "--clock and --time-zone are for development runs only";
   if (desktop::hasFlag(args, "journey-agent")) return "--journey-agent is for development runs only";
+  if (device.position) return "--position is for development runs only";
   return {};
 }
 

@@ -5,6 +5,7 @@ namespace desktop_app {
 
 std::string refusedSeams(const std::vector<std::string>& args, const desktop::Settings& device, bool /*productionMode*/) {
   if (device.clockStart || !device.timeZone.empty()) return "--clock and --time-zone are not in this build";
+  if (device.position) return "--position is not in this build";
   for (const char* flag : {"journey-agent"}) {
     if (desktop::hasFlag(args, flag)) return "--" + std::string(flag) + " is not in this build";
   }

@@ -13,6 +13,7 @@
 #include "platform/port/http.hpp"
 #include "platform/port/image_info.hpp"
 #include "platform/port/native_ui.hpp"
+#include "platform/port/position.hpp"
 #include "platform/port/push.hpp"
 #include "platform/port/text_measurer.hpp"
 
@@ -70,6 +71,7 @@ class Device {
   virtual const ImageInfo& imageInfo() const = 0;
   virtual PushService& push() = 0;
   virtual Geocoder& geocoder() = 0;
+  virtual PositionSource& position() = 0;
   virtual Printer& printer() = 0;
   virtual const DeviceInfo& info() const = 0;
   virtual ScreenPixels screen() const = 0;

@@ -42,7 +42,8 @@ DesktopDevice::DesktopDevice(Settings settings)
             [this](const port::PushEvent& event) {
               if (host_ != nullptr) host_->onPush(event);
             }),
-      geocoder_(http_, settings_.geocoderUrl) {
+      geocoder_(http_, settings_.geocoderUrl),
+      position_(loop_, settings_.position) {
   if (!settings_.timeZone.empty()) calendar_.setZone(settings_.timeZone);
   if (settings_.clockStart) loop_.pinWallClock(static_cast<double>(*settings_.clockStart));
   info_.platformName = "linux";

@@ -5,6 +5,7 @@
 #include "platform/engine/stage.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "platform/port/device.hpp"
+#include "platform/qt/desktop_position.hpp"
 #include "platform/qt/device_window.hpp"
 #include "platform/qt/font_book.hpp"
 #include "platform/qt/image_cache.hpp"
@@ -50,6 +51,7 @@ class DesktopDevice final : public port::Device {
   const port::ImageInfo& imageInfo() const override { return imageInfo_; }
   RelayPush& push() override { return push_; }
   port::Geocoder& geocoder() override { return geocoder_; }
+  port::PositionSource& position() override { return position_; }
   port::Printer& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override { return window_->screenPixels(); }
@@ -82,6 +84,7 @@ class DesktopDevice final : public port::Device {
   QtImageInfo imageInfo_;
   RelayPush push_;
   NominatimGeocoder geocoder_;
+  DesktopPosition position_;
   StderrPrinter printer_;
   port::DeviceInfo info_;
   port::DeviceHost* host_ = nullptr;

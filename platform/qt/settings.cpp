@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -56,6 +58,8 @@ constexpr std::array kOptions = {
     setting("time-zone", "ZONE", "GUARDAPP_TIME_ZONE", "development runs: the device's zone, such as America/Los_Angeles"),
     setting("clock", "YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]", "GUARDAPP_CLOCK",
             "development runs: the clock starts there (a wall time of the device's zone) and runs on"),
+    setting("position", "LAT,LON[,ACCURACY]", "GUARDAPP_POSITION",
+            "development runs: the device's position, accuracy in metres (10)"),
     flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
     valued("launch-args", "FILE", "launch arguments, a JSON object"),
     valued("push-payload", "JSON", "starts as if launched by that notification"),
@@ -192,6 +196,10 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
     s.clockStart = zones::parseInstant(*v, zone);
     if (!s.clockStart) fail(error, "--clock is not YYYY-MM-DDTHH:MM[:SS][Z|+HH:MM]: " + *v + " (see --help)");
   }
+  if (auto v = lookup(args, "position")) {
+    s.position = parsePosition(*v);
+    if (!s.position) fail(error, "--position is not LAT,LON[,ACCURACY]: " + *v + " (see --help)");
+  }
 
   if (auto file = lookup(args, "launch-args")) {
     std::ifstream in(*file);
@@ -212,6 +220,31 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
   }
   if (s.resources.empty()) s.resources = defaultResources();
   return s;
+}
+
+std::optional<port::PositionFix> parsePosition(std::string_view text) {
+  // from_chars reads the C locale's numbers whatever the machine's locale.
+  double numbers[3] = {0, 0, 10};
+  int read = 0;
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (true) {
+    const auto [next, fault] = std::from_chars(at, end, numbers[read]);
+    if (fault != std::errc{} || next == at) return std::nullopt;
+    ++read;
+    at = next;
+    if (at == end) break;
+    if (*at != ',' || read == 3) return std::nullopt;
+    ++at;
+  }
+  if (read < 2) return std::nullopt;
+  for (double v : numbers) {
+    if (!std::isfinite(v)) return std::nullopt;
+  }
+  if (numbers[0] < -90 || numbers[0] > 90 || numbers[1] < -180 || numbers[1] > 180 || numbers[2] <= 0) {
+    return std::nullopt;
+  }
+  return port::PositionFix{numbers[0], numbers[1], numbers[2]};
 }
 
 std::filesystem::path defaultResources() {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/port/position.hpp"
+
 namespace desktop {
 
 // How the desktop device is set up. Each setting comes from the command line
@@ -30,6 +32,9 @@ struct Settings {
   // time (a journey at 13:00 or on 31 December whatever the hour).
   std::string timeZone;  // empty: the machine's own
   std::optional<std::int64_t> clockStart;
+  // Development runs: where the device says it is (the system's positioning
+  // service otherwise).
+  std::optional<port::PositionFix> position;
   nlohmann::json launchArguments = nlohmann::json::object();
 };
 
@@ -67,6 +72,10 @@ bool hasFlag(const std::vector<std::string>& args, std::string_view name);
 // needs or with one it does not take, a bare word, or a malformed setting
 // (which then keeps its default). It may be null.
 Settings parseSettings(const std::vector<std::string>& args, std::string* error = nullptr);
+
+// "LAT,LON[,ACCURACY]": degrees, and metres (10 when not given); nothing
+// for a text that is not one, or lies off the globe.
+std::optional<port::PositionFix> parsePosition(std::string_view text);
 
 // <repo>/assets/resources when it exists, else "resources" next to the
 // executable.

@@ -48,6 +48,7 @@ SimDevice::SimDevice(SimConfig config)
         if (host_ != nullptr) host_->onPush(event);
       }),
       geocoder_(loop_),
+      position_(loop_),
       info_{config_.platformName, config_.deviceName, config_.architecture, config_.isSimulator,
             config_.installationId},
       screen_(config_.screen),

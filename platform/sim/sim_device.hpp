@@ -13,6 +13,7 @@
 #include "platform/sim/sim_http.hpp"
 #include "platform/sim/sim_loop.hpp"
 #include "platform/sim/sim_native_ui.hpp"
+#include "platform/sim/sim_position.hpp"
 #include "platform/sim/sim_printer.hpp"
 #include "platform/sim/sim_push.hpp"
 #include "platform/calendar/zone_calendar.hpp"
@@ -48,6 +49,7 @@ class SimDevice final : public port::Device {
   const FileImageInfo& imageInfo() const override { return imageInfo_; }
   SimPush& push() override { return push_; }
   SimGeocoder& geocoder() override { return geocoder_; }
+  SimPosition& position() override { return position_; }
   SimPrinter& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   port::ScreenPixels screen() const override { return screen_; }
@@ -116,6 +118,7 @@ class SimDevice final : public port::Device {
   FileImageInfo imageInfo_;
   SimPush push_;
   SimGeocoder geocoder_;
+  SimPosition position_;
   SimPrinter printer_;
   port::DeviceInfo info_;
   port::ScreenPixels screen_;

@@ -46,6 +46,7 @@ class WebDevice final : public port::Device {
   const port::ImageInfo& imageInfo() const override { return resources_; }
   port::PushService& push() override { return push_; }
   port::Geocoder& geocoder() override { return geocoder_; }
+  port::PositionSource& position() override;  // platform/web/browser_position.cpp
   port::Printer& printer() override { return printer_; }
   const port::DeviceInfo& info() const override { return info_; }
   // A touch screen's keyboard, as the browser's visual viewport shows it.

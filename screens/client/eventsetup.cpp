@@ -14,6 +14,7 @@
 #include "core/plain_decimal.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/event_card.hpp"
+#include "screens/common/gold_row_button.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -66,7 +67,8 @@ constexpr double kComments = 580 * kStretch;
 constexpr double kTotal = 636 * kStretch;
 constexpr double kBreakdown = kTotal + 22;  // how the total comes about
 constexpr double kButtons = 835;
-constexpr double kTail = 900;  // an empty line, so that the buttons scroll fully into view
+constexpr double kAgentsButton = 881;  // an opened event's agents, under its buttons
+constexpr double kTail = 935;  // an empty line, so that the buttons scroll fully into view
 }  // namespace row
 constexpr double kRightColumn = 100;  // the number's column, right of the centre
 
@@ -194,6 +196,12 @@ void EventSetup::create(const engine::SceneEvent& /*event*/) {
                                   [this](engine::Button&) { cancelEvent(); }, {.id = "cancelEvent"});
   placeOrder_->setVisible(false);
   cancelEvent_->setVisible(false);
+  if (!newEvent_) {
+    addGoldRowButton(app_, content, cx, row::kAgentsButton, "agents", "AGENTS", [this] {
+      setCommentsAlpha(0);
+      leave("agents");
+    });
+  }
   display.newText(" ", line, &content)->setPosition(cx, row::kTail);
   buildComments();
   buildLanguagePopup();

@@ -42,6 +42,8 @@ constexpr double kNotesWidth = 280;
 constexpr double kNotesHeight = 68;
 constexpr double kWithdrawLabelY = 464;  // under the notes' rule
 constexpr double kCancelY = 502;
+constexpr double kAttendanceTop = 542;
+constexpr double kAttendanceRoom = 110;  // below the box: the arrival code's entry
 
 // A whole number of the record that an int holds, else the fallback.
 int numberIn(const core::Record& record, const char* field, int fallback) {
@@ -83,6 +85,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   const port::Size size = backButton->image() ? backButton->image()->size() : port::Size{};
   backButton->setPosition(kit.ScreenLeft + size.width / 2, kit.ScreenTop + size.height / 2);
 
+  const double attendanceRoom = s.showjobinfo ? 0 : kAttendanceRoom;
   auto scroll = engine::ScrollView::create(app_.runtime(), {.id = "details",
                                                             .x = kit.ScreenCenterX,
                                                             .y = top,
@@ -90,7 +93,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
                                                             .anchorY = 0,
                                                             .width = kit.dCW,
                                                             .height = kit.ScreenBottom - top,
-                                                            .scrollHeight = kBoxHeight + 10,
+                                                            .scrollHeight = kBoxHeight + 10 + attendanceRoom,
                                                             .verticalScroll = true,
                                                             .horizontalScroll = false});
   view().insert(scroll);
@@ -157,6 +160,15 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   cancel_ = kit.buttonWidget(
       4, box.get(), kBoxWidth / 2, kCancelY, "cancel__long_btn_up@2x", "cancel__long_btn_down@2x",
       [this, index](engine::Button&) { cancelTapped(index); }, {.id = "cancelJob"});
+  attendance_.reset();
+  if (!s.showjobinfo) {
+    attendance_ = std::make_unique<AttendancePanel>(app_, *box, kAttendanceTop, kBoxWidth, viewLifetime());
+    attendance_->onArrival([this](bool arrived) {
+      if (!arrived) return;
+      cancel_->setVisible(false);
+      withdrawLabel_->setVisible(false);
+    });
+  }
 }
 
 void JobDetails::show(const engine::SceneEvent& event) {
@@ -181,6 +193,7 @@ void JobDetails::show(const engine::SceneEvent& event) {
   const double diff = job != nullptr ? realIn(*job, "diff") : 0;
   cancel_->setVisible(!s.showjobinfo && diff > 0);
   withdrawLabel_->setVisible(cancel_->isVisible());
+  if (attendance_ && job != nullptr) attendance_->start(*job);
   app_.qx().FadeIn(kFade);
 }
 

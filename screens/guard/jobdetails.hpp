@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/app.hpp"
 #include "platform/engine/scene.hpp"
 #include "platform/engine/widgets/switch_control.hpp"
+#include "screens/guard/attendance_panel.hpp"
 
 namespace screens {
 
@@ -12,7 +14,8 @@ namespace screens {
 // the kind of assignment the client chose, the client's notes and the
 // guard's pay. Opened from the jobs on offer (showjobinfo true) it only
 // shows them; opened from the accepted jobs it also shows the guard's name
-// and, until the job starts, the button to withdraw from it.
+// and, until the job starts, the button to withdraw from it, then the
+// guard's attendance (on the way, check-in, check-out).
 class JobDetails final : public engine::Scene {
  public:
   explicit JobDetails(core::App& app) : app_(app) {}
@@ -32,6 +35,7 @@ class JobDetails final : public engine::Scene {
   engine::TextPtr pay_;
   engine::ButtonPtr cancel_;
   engine::TextPtr withdrawLabel_;
+  std::unique_ptr<AttendancePanel> attendance_;
 };
 
 }  // namespace screens

@@ -87,13 +87,19 @@ void ShowJobs::sendAnswer(int index, std::string status) {
     app_.qx().waitOff();
     return;
   }
-  const nlohmann::json params = {
-      {"ownerId", backend::pointer("_User", core::textOf(s.myData, "objectId"))},
-      {"jobId", backend::pointer("ClientEvent", core::textOf(*job, "objectId"))},
-      {"status", status},
-      {"numguards", job->value("numGuards", nlohmann::json(0))},
-  };
-  app_.backend().callFunction("acceptjob", params,
+  const nlohmann::json jobId = backend::pointer("ClientEvent", core::textOf(*job, "objectId"));
+  // A place given up after the start (an agent who did not come) is taken
+  // as a replacement; before it, as any job.
+  const bool replacement = status == core::JOB_ACCEPTED &&
+                           core::startOf(*job) <= static_cast<std::int64_t>(app_.device().loop().wallClock());
+  const nlohmann::json params = replacement ? nlohmann::json{{"jobId", jobId}}
+                                            : nlohmann::json{
+                                                  {"ownerId", backend::pointer("_User", core::textOf(s.myData, "objectId"))},
+                                                  {"jobId", jobId},
+                                                  {"status", status},
+                                                  {"numguards", job->value("numGuards", nlohmann::json(0))},
+                                              };
+  app_.backend().callFunction(replacement ? "acceptreplacement" : "acceptjob", params,
                               viewLifetime().guard([this, index, status](const backend::Result& result) {
                                 onAnswer(index, status, result);
                               }));

@@ -1,6 +1,7 @@
 'use strict';
 // Takes the secrets out of what goes into a log: the values of fields that
-// carry a card number, a security code, a password, a token or a key (in
+// carry a card number, a security code, a password, a token, a key or an
+// event's arrival code (in
 // objects, in JSON text and in query strings), and anything that looks
 // like a card number (13 to 19 digits passing the Luhn check) wherever it
 // stands.
@@ -10,7 +11,7 @@ const SECRET_FIELDS = new Set([
   'x-parse-rest-api-key', 'x-parse-javascript-key', 'x-parse-client-key', 'x-parse-maintenance-key',
   '_sessiontoken', '_masterkey', '_javascriptkey', '_clientkey', 'masterkey', 'restapikey',
   'token', 'authdata', '_hashed_password', '_perishable_token', '_email_verify_token',
-  'devicetoken', 'x-relay-key', 'authorization', 'cookie',
+  'devicetoken', 'x-relay-key', 'authorization', 'cookie', 'arrivalcode',
 ]);
 const REDACTED = '[redacted]';
 

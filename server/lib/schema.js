@@ -87,7 +87,7 @@ const CLASSES = [
       client: ptr('_User'), eventSeconds: N, eventDate: D, timeZone: N, timeZoneName: S,
       eventLength: N, numGuards: N, guardType: N, jobType: N, attire: N, gender: S,
       language: A, CPR: S, baseCost: N, clientNotes: S, status: S, location: G, ...ADDRESS,
-      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D, orderKey: S, offeredAt: D,
+      cancelledAt: D, cancelNoticeSent: B, completedAt: D, orderMailedAt: D, orderKey: S, offeredAt: D, attendanceSummaryAt: D,
       // The card hold (cloud/lib/authorisation.js, charging.js); amounts in cents.
       paymentState: S, paymentIntent: S, authorisedAmount: N, chargedAmount: N, refundedAmount: N, refunds: A,
       chargeDue: N, settleFailures: N, cancellationFee: N, paymentError: S, declinedAt: D, declinedCard: S,

@@ -156,8 +156,8 @@ describe('check-in', () => {
       ['outside the radius', { position: north(165), accuracy: 10 }, 119, 'You are not at the event\'s place; type the arrival code.'],
       ['far away', { position: h.geoPoint(34.42, -119.70), accuracy: 5 }, 119, 'You are not at the event\'s place; type the arrival code.'],
       ['no position, no code', {}, 119, 'A position or the arrival code is needed to check in.'],
-      ['a wrong code', { code: arrivalCode === '000000' ? '111111' : '000000' }, 119, 'The arrival code is not right.'],
-      ['outside with a wrong code', { position: north(500), accuracy: 10, code: '12345' }, 119, 'The arrival code is not right.'],
+      ['a wrong code', { arrivalCode: arrivalCode === '000000' ? '111111' : '000000' }, 119, 'The arrival code is not right.'],
+      ['outside with a wrong code', { position: north(500), accuracy: 10, arrivalCode: '12345' }, 119, 'The arrival code is not right.'],
       ['zero accuracy', { position: north(10), accuracy: 0 }, 142],
       ['negative accuracy', { position: north(10), accuracy: -3 }, 142],
       ['accuracy as text', { position: north(10), accuracy: '5' }, 142],
@@ -165,7 +165,7 @@ describe('check-in', () => {
       ['latitude beyond the pole', { position: { __type: 'GeoPoint', latitude: 95, longitude: -118 }, accuracy: 5 }, 142],
       ['the null island', { position: h.geoPoint(0, 0), accuracy: 5 }, 142],
       ['a position that is no GeoPoint', { position: { latitude: 34.05, longitude: -118.24 }, accuracy: 5 }, 142],
-      ['an overlong code', { code: '1'.repeat(21) }, 142],
+      ['an overlong code', { arrivalCode: '1'.repeat(21) }, 142],
     ];
     for (const [what, p, code, text] of cases) {
       const answer = await far.callRaw('checkin', { ...job(id), ...p });
@@ -175,13 +175,13 @@ describe('check-in', () => {
     }
     assert.equal((await recordOf(id, far)).state, 'Accepted', 'no refusal checks in');
 
-    const byCode = await far.call('checkin', { ...job(id), position: north(400), accuracy: 8, code: ` ${arrivalCode} ` });
+    const byCode = await far.call('checkin', { ...job(id), position: north(400), accuracy: 8, arrivalCode: ` ${arrivalCode} ` });
     assert.equal(byCode.checkInMethod, 'code');
     assert.equal(byCode.checkInDistance, undefined);
     const inside = await edge.call('checkin', { ...job(id), position: north(140), accuracy: 100 });
     assert.equal(inside.checkInMethod, 'position');
     assert.ok(inside.checkInDistance >= 138 && inside.checkInDistance <= 142, `distance ${inside.checkInDistance}`);
-    const withoutPosition = await near.call('checkin', { ...job(id), code: arrivalCode });
+    const withoutPosition = await near.call('checkin', { ...job(id), arrivalCode });
     assert.equal(withoutPosition.checkInMethod, 'code');
   });
 
@@ -205,8 +205,8 @@ describe('check-in', () => {
     const id = await jobWith(client, Date.now() + 10 * MINUTE, [guard]);
     const { arrivalCode } = await client.call('getattendance', job(id));
     const wrong = arrivalCode === '000000' ? '111111' : '000000';
-    for (let i = 0; i < 10; i += 1) refusal(await guard.callRaw('checkin', { ...job(id), code: wrong }), 119);
-    refusal(await guard.callRaw('checkin', { ...job(id), code: arrivalCode }), 155,
+    for (let i = 0; i < 10; i += 1) refusal(await guard.callRaw('checkin', { ...job(id), arrivalCode: wrong }), 119);
+    refusal(await guard.callRaw('checkin', { ...job(id), arrivalCode }), 155,
       'Too many arrival codes tried in a short time; please try again in an hour.');
     // A position needs no code.
     assert.equal((await guard.call('checkin', { ...job(id), position: north(5), accuracy: 5 })).state, 'CheckedIn');
@@ -228,6 +228,9 @@ describe('who sees attendance', () => {
       [[first.id, 'Amara', 'CheckedIn'], [second.id, 'Bo', 'CheckedIn']]);
     assert.ok(view.agents.every((a) => a.checkInPosition === undefined && a.ACL === undefined));
     assert.equal(view.agents[0].agent.email, undefined);
+    // The event's times come with them, for a screen a notification opened.
+    assert.deepEqual(Object.keys(view.event).sort(), ['eventLength', 'eventSeconds', 'objectId']);
+    assert.equal(view.event.objectId, id);
 
     const own = await first.call('getattendance', job(id));
     assert.equal(own.record.guard.objectId, first.id);
@@ -434,6 +437,35 @@ describe('the scheduled work', () => {
     assert.deepEqual([untouched.checkOutBy, untouched.checkedOutAt.iso], ['guard', left.checkedOutAt.iso]);
   });
 
+  it('mails the Client once, 30 minutes after the end, each agent\'s check-in and check-out at the place', async () => {
+    const client = await h.makeClient('summary');
+    const [came, byCode, absent] = [await guardOf({ firstName: 'Ana' }), await guardOf({ firstName: 'Ben' }),
+      await guardOf({ firstName: 'Cat' })];
+    const start = Date.now() + 10 * MINUTE;
+    const id = await jobWith(client, start, [came, byCode, absent],
+      { eventLength: 3, numGuards: 3, timeZoneName: 'America/Los_Angeles' });
+    await came.call('checkin', { ...job(id), position: north(10), accuracy: 10 });
+    const { arrivalCode } = await client.call('getattendance', job(id));
+    await byCode.call('checkin', { ...job(id), arrivalCode });
+    await byCode.call('checkout', job(id));
+    const end = start + 3 * 60 * MINUTE;
+
+    await step(end + 29 * MINUTE);
+    assert.equal((await h.outboxFor(client.email, { kind: 'attendancesummary', ms: 300 })).length, 0);
+    // Two processes reach the moment together: one mail.
+    await Promise.all([step(end + 30 * MINUTE, 0), step(end + 30 * MINUTE, 1), step(end + 31 * MINUTE, 0)]);
+    const mails = await h.outboxFor(client.email, { kind: 'attendancesummary', ms: 2000 });
+    assert.equal(mails.length, 1);
+    const at = (ms) => new Intl.DateTimeFormat('en-US', { timeZone: 'America/Los_Angeles', hour: 'numeric', minute: '2-digit' })
+      .format(new Date(ms));
+    const line = (name) => mails[0].text.split('\n').find((l) => l.startsWith(`${name}: `)) || mails[0].text;
+    assert.match(line('Ana'), /^Ana: checked in \d{1,2}:\d{2} [AP]M, checked out /);
+    assert.ok(line('Ana').endsWith(`checked out ${at(end + 30 * MINUTE)} (automatically)`), line('Ana'));
+    assert.match(line('Ben'), /^Ben: checked in \d{1,2}:\d{2} [AP]M \(by code\), checked out \d{1,2}:\d{2} [AP]M$/);
+    assert.equal(line('Cat'), 'Cat: did not check in');
+    assert.ok(mails[0].text.includes(`Confirmation: ${id}`));
+  });
+
   it('is for the operator only, with a valid instant', async () => {
     const client = await h.makeClient();
     refusal(await client.callRaw('adminAttendanceStep', { now: Date.now() }), 119, 'Administrators only.');
@@ -450,7 +482,7 @@ describe('the administrator\'s list of today\'s events', () => {
     const id = await jobWith(client, Date.now(), [checkedIn, waiting], {
       timeZoneName: 'America/Los_Angeles', streetDetail: '200', street: 'N Spring St', city: 'Los Angeles',
     });
-    await checkedIn.call('checkin', { ...job(id), code: (await client.call('getattendance', job(id))).arrivalCode });
+    await checkedIn.call('checkin', { ...job(id), arrivalCode: (await client.call('getattendance', job(id))).arrivalCode });
     const today = await h.api.call('adminTodaysEvents', {}, h.master);
     const listed = today.find((event) => event.objectId === id);
     assert.ok(listed, 'listed today');

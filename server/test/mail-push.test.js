@@ -29,6 +29,10 @@ describe('e-mails', () => {
     const [mail] = await h.outboxFor(client.email, { kind: 'order' });
     assert.ok(mail.subject.includes(event.objectId));
     for (const part of ['200 N Spring St', 'Total: 440', 'Gate B', 'EXECUTIVE']) assert.ok(mail.text.includes(part), part);
+    // The arrival code the Client's app shows for the event.
+    const { arrivalCode } = await client.call('getattendance', { jobId: h.pointer('ClientEvent', event.objectId) });
+    assert.match(arrivalCode, /^\d{6}$/);
+    assert.ok(mail.text.includes(`Arrival code: ${arrivalCode}\n`), mail.text);
     const text = fs.readFileSync(`${paths.outboxDir}/${mail.id}.txt`, 'utf8');
     assert.match(text, /^Subject: .+\n[\s\S]*\n\nThank you for your order/m);
   });

@@ -1,9 +1,9 @@
 // The Client's screens drawn by the desktop device with the art tool's
 // resources, a scripted backend answering: the events list, the new event,
 // the date picker, the event's details with the language pop-up, the rating
-// list and its rows, and the sign-up's consent box. Each screen's picture is
-// kept beside the other desktop screenshots, and every text on it is
-// legible against what is drawn behind it.
+// list and its rows, an event's agents, and the sign-up's consent box. Each
+// screen's picture is kept beside the other desktop screenshots, and every
+// text on it is legible against what is drawn behind it.
 
 #include <memory>
 #include <string>
@@ -84,6 +84,15 @@ class ClientScreens : public ::testing::Test, protected AppOnDesktop {
       fake->autoAnswer("callFunction:getGuards",
                        {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}, {"guardRating", 4.5}},
                                                 {{"objectId", "g2"}, {"firstName", "Cy"}, {"guardRating", 3}}})}});
+      const json date = {{"__type", "Date"}, {"iso", "2027-01-04T01:58:00.000Z"}};
+      fake->autoAnswer("callFunction:getattendance",
+                       {{"result",
+                         {{"arrivalCode", "042917"},
+                          {"agents", json::array({{{"state", "CheckedIn"}, {"acceptedAt", date}, {"checkedInAt", date},
+                                                   {"checkInMethod", "position"}, {"checkInDistance", 40},
+                                                   {"agent", {{"objectId", "g1"}, {"firstName", "Bo"}, {"guardRating", 4.5}}}},
+                                                  {{"state", "Accepted"}, {"acceptedAt", date},
+                                                   {"agent", {{"objectId", "g2"}, {"firstName", "Cy"}}}}})}}}});
       return fake;
     };
     assemble("desktop-client", settings, std::move(options));
@@ -181,6 +190,11 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   ASSERT_EQ(app_->scenes().overlayName(), "addcard");
   expectLegible("addcard");
   click("cancel");
+  s.setup_Event["objectId"] = "e1";
+  s.updateEvent = 1;
+  moveTo("agents");
+  ASSERT_NE(find(runtime_->stage(), "arrivalCode"), nullptr);
+  expectLegible("agents");
 
   moveTo("registerclient");
   const char* entries[] = {"Ann", "Lee", "ann@example.test", "long enough 1", "5551234567"};

@@ -54,6 +54,40 @@ TEST(CommandLine, TheLastCopyOfAnOptionWins) {
   EXPECT_EQ(optionValue(args, "resources"), std::nullopt);
 }
 
+TEST(CommandLine, ThePositionIsDegreesAndAnAccuracy) {
+  struct Case {
+    const char* text;
+    std::optional<port::PositionFix> fix;
+  };
+  const Case cases[] = {
+      {"34.0537,-118.2428", port::PositionFix{34.0537, -118.2428, 10}},
+      {"34.0537,-118.2428,45", port::PositionFix{34.0537, -118.2428, 45}},
+      {"-90,180,0.5", port::PositionFix{-90, 180, 0.5}},
+      {"34.05", std::nullopt},
+      {"34.05,", std::nullopt},
+      {"34,05,-118,24", std::nullopt},
+      {"91,0", std::nullopt},
+      {"0,181", std::nullopt},
+      {"34,-118,0", std::nullopt},
+      {"34,-118,nan", std::nullopt},
+      {"34 ,-118", std::nullopt},
+      {"here", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<port::PositionFix> fix = parsePosition(c.text);
+    ASSERT_EQ(fix.has_value(), c.fix.has_value());
+    if (!fix) continue;
+    EXPECT_EQ(fix->latitude, c.fix->latitude);
+    EXPECT_EQ(fix->longitude, c.fix->longitude);
+    EXPECT_EQ(fix->accuracyMetres, c.fix->accuracyMetres);
+  }
+  std::string error;
+  parseSettings({"guardapp", "--position=north"}, &error);
+  EXPECT_EQ(error, "--position is not LAT,LON[,ACCURACY]: north (see --help)");
+  EXPECT_EQ(parseSettings({"guardapp", "--position=34.05,-118.24,20"}).position->accuracyMetres, 20);
+}
+
 TEST(CommandLine, TheUsageListsEveryOptionWithItsVariable) {
   const std::string usage = usageText();
   ASSERT_FALSE(commandLineOptions().empty());

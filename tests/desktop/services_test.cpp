@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include "desktop_fixture.hpp"
+#include "platform/qt/desktop_position.hpp"
 #include "platform/qt/font_book.hpp"
 #include "platform/calendar/zone_calendar.hpp"
 #include "platform/qt/local_calendar.hpp"
@@ -90,6 +91,38 @@ TEST(DesktopSettingsTest, TheClockIsReadInTheGivenZoneOrByItsOwnOffset) {
   EXPECT_EQ(offset.clockStart, 1830324600);
   EXPECT_EQ(offset.timeZone, "");
   EXPECT_FALSE(parseSettings({"guardapp"}, &error).clockStart.has_value());
+}
+
+TEST(DesktopPositionTest, AGivenPositionAnswersLaterOnTheAppThread) {
+  QtEventLoop loop;
+  DesktopPosition position(loop, port::PositionFix{34.0537, -118.2428, 15});
+  std::optional<port::PositionReading> got;
+  position.readOnce(5000, [&](const port::PositionReading& reading) { got = reading; });
+  EXPECT_FALSE(got);  // never inside the call
+  ASSERT_TRUE(processUntil([&] { return got.has_value(); }));
+  ASSERT_TRUE(got->ok());
+  EXPECT_EQ(got->fix.latitude, 34.0537);
+  EXPECT_EQ(got->fix.accuracyMetres, 15);
+}
+
+TEST(DesktopPositionTest, TheSystemsServiceAnswersOnceWithinTheLimit) {
+  // A fix where the machine has a positioning service, else why not; never
+  // a wait past the limit, and one answer to each reading.
+  QtEventLoop loop;
+  DesktopPosition position(loop, std::nullopt);
+  int answers = 0;
+  std::optional<port::PositionReading> got;
+  for (int i = 0; i < 2; ++i) {
+    position.readOnce(1500, [&](const port::PositionReading& reading) {
+      ++answers;
+      got = reading;
+    });
+  }
+  ASSERT_TRUE(processUntil([&] { return answers == 2; }, 6000));
+  ASSERT_TRUE(got);
+  if (got->ok()) {
+    EXPECT_GT(got->fix.accuracyMetres, 0);
+  }
 }
 
 TEST(LocalCalendarTest, FollowsTheMachinesZone) {

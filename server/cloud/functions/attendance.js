@@ -35,10 +35,12 @@ async function reload(record) {
   return att.shown(record);
 }
 
-// The Client's view of its event: the arrival code, and its agents (those
-// holding places first, in the order they took them, then the released),
-// each with the guard's name, photo and rating.
-async function clientView(eventId) {
+// The Client's view of its event: the arrival code, the event's times and
+// place zone (for a screen opened by a notification), and its agents
+// (those holding places first, in the order they took them, then the
+// released), each with the guard's name, photo and rating.
+async function clientView(event) {
+  const eventId = event.id;
   await att.ensureRecords(eventId);
   const list = await att.recordsOf(eventId);
   const guards = await new Parse.Query(Parse.User)
@@ -53,7 +55,11 @@ async function clientView(eventId) {
       const { firstName, userPhoto, guardRating } = byId.get(guardId) || {};
       return { ...att.shown(record), agent: { objectId: guardId, firstName, userPhoto, guardRating } };
     });
-  return { arrivalCode: att.arrivalCode(eventId), agents };
+  const times = {
+    objectId: eventId, eventSeconds: event.get('eventSeconds'), eventLength: event.get('eventLength'),
+    timeZone: event.get('timeZone'), timeZoneName: event.get('timeZoneName'),
+  };
+  return { arrivalCode: att.arrivalCode(eventId), event: times, agents };
 }
 
 Parse.Cloud.define('getattendance', async (request) => {
@@ -62,7 +68,7 @@ Parse.Cloud.define('getattendance', async (request) => {
   const event = await records.loadEvent(id);
   if (isClient(user)) {
     if (event.get('client')?.id !== user.id) throw notFound('No such event.');
-    return clientView(id);
+    return clientView(event);
   }
   const { record } = await att.ownRecord(id, user.id);
   if (!record) throw notFound('No such job.');
@@ -109,7 +115,7 @@ async function geofence(eventId, position) {
 // the event's arrival code; answers the fields of the check-in.
 async function checkInBy(p, guard, eventId) {
   const hasPosition = p.position !== undefined && p.position !== null;
-  const code = params.text(p, 'code', { optional: true, maxLength: 20 });
+  const code = params.text(p, 'arrivalCode', { optional: true, maxLength: 20 });
   let refusal = null;
   if (hasPosition) {
     const { position, accuracy } = reportedPosition(p);

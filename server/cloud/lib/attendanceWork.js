@@ -11,14 +11,19 @@
 //     place) until the end: the Client is told of each agent not checked
 //     in (once per agent);
 //   - 30 minutes after the end: an agent still checked in is checked out,
-//     marked "automatic".
+//     marked "automatic"; then the Client gets the summary of its agents'
+//     hours by mail (once per event, within a day of its end).
 // Each rule is one statement that marks the records and queues their pushes
 // together, guarded by the mark it sets: run twice, or by two processes at
 // once, it does its work once. The lock only spares the others the effort.
 const runtime = require('../../lib/runtime');
 const { pushData } = require('./notifications');
 const { exclusiveWork } = require('./exclusiveWork');
-const { ensureRecords, release, offerAgain } = require('./attendance');
+const { ensureRecords, release, offerAgain, recordsOf } = require('./attendance');
+const records = require('./records');
+const mails = require('./mails');
+const { emailOf } = require('./caller');
+const { redact } = require('../../lib/redact');
 
 const START = 'COALESCE(e."eventDate", to_timestamp(e."eventSeconds"))';
 const END = `(${START} + COALESCE(e."eventLength", 0) * interval '1 hour')`;
@@ -88,7 +93,49 @@ async function attendanceStep({ now = Date.now() } = {}) {
     WHERE e."objectId" = a."event" AND a."state" = 'CheckedIn' AND ${END} + interval '30 minutes' <= $1`,
   [new Date(now)]);
   done.checkedOut = rowCount;
+  done.summaries = await mailSummaries(now);
   return done;
+}
+
+// Claims the events whose summary is due (the claim is the mark: two
+// processes never both mail one), then mails each its Client. A mail that
+// fails is logged and not tried again.
+async function mailSummaries(now) {
+  const { rows } = await runtime.sql.query(`
+    UPDATE "ClientEvent" e SET "attendanceSummaryAt" = $1
+    WHERE e."status" IN ('Pending', 'Completed') AND e."attendanceSummaryAt" IS NULL
+      AND ${END} + interval '30 minutes' <= $1 AND ${END} + interval '1 day' > $1
+      AND EXISTS (SELECT 1 FROM "Attendance" a WHERE a."event" = e."objectId")
+    RETURNING e."objectId"`, [new Date(now)]);
+  for (const { objectId } of rows) {
+    try {
+      await mailSummary(objectId);
+    } catch (error) {
+      console.error(new Date().toISOString(), `the attendance summary of ${objectId} failed:`, redact(error.message || error));
+    }
+  }
+  return rows.length;
+}
+
+async function mailSummary(eventId) {
+  const event = await records.loadEvent(eventId);
+  const client = await records.loadUser(event.get('client').id);
+  const email = emailOf(client);
+  if (!email) return;
+  const list = await recordsOf(eventId);
+  const guards = await new Parse.Query(Parse.User)
+    .containedIn('objectId', list.map((record) => record.get('guard').id))
+    .select('firstName').limit(1000).find(records.master);
+  const names = new Map(guards.map((guard) => [guard.id, guard.get('firstName') || 'Agent']));
+  const rows = list
+    .sort((a, b) => a.createdAt - b.createdAt)
+    .map((record) => ({
+      name: names.get(record.get('guard').id) || 'Agent',
+      state: record.get('state'), releaseReason: record.get('releaseReason'),
+      checkedInAt: record.get('checkedInAt'), checkInMethod: record.get('checkInMethod'),
+      checkedOutAt: record.get('checkedOutAt'), checkOutBy: record.get('checkOutBy'),
+    }));
+  await mails.attendanceSummary(email, event, rows);
 }
 
 // The sweep's step (attendanceStepOnce) and the administrator's (attendanceStepNow).

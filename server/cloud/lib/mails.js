@@ -3,6 +3,7 @@
 const runtime = require('../../lib/runtime');
 const { CONTROLS } = require('./params');
 const { policy } = require('./cancellationRule');
+const { arrivalCode } = require('./attendance');
 
 const APP = 'Orvik Security';
 
@@ -87,9 +88,49 @@ function order(to, event) {
       ['Languages', (event.get('language') || []).join(', ')],
       ['Attire', ATTIRE_NAMES[event.get('attire')]],
       ['Comments', event.get('clientNotes')],
-    ]) + `\n\n${event.get('paymentState') === 'awaiting' ? 'The amount will be held on your card 6 days before the event'
+    ]) + arrivalCodeBlock(event.id) + `\n\n${event.get('paymentState') === 'awaiting' ? 'The amount will be held on your card 6 days before the event'
       : 'The amount is held on your card now'} and charged after the event for the agents who worked it.\n\n`
       + `Cancellation: ${policy.summary}\n\nThe ${APP} team\n`,
+  });
+}
+
+// The order's arrival code: what an agent types when its position cannot
+// check it in at the event.
+function arrivalCodeBlock(eventId) {
+  return `\n\nArrival code: ${arrivalCode(eventId)}\n`
+    + 'Your agents type it in their app when their position cannot check them in. It is also shown with your event.';
+}
+
+// The time of a record's step at the event's place, as "5:58 PM".
+function stepTime(event, date) {
+  if (!date) return '';
+  return new Intl.DateTimeFormat('en-US', {
+    timeZone: event.get('timeZoneName') || 'UTC', hour: 'numeric', minute: '2-digit',
+  }).format(date);
+}
+
+// After an event: each agent's check-in and check-out (rows of { name,
+// checkedInAt, checkInMethod, checkedOutAt, checkOutBy, state, releaseReason }).
+function attendanceSummary(to, event, rows) {
+  const agentLines = rows.map((row) => {
+    if (row.state === 'Released') return `${row.name}: ${row.releaseReason === 'noShow' ? 'replaced, did not check in' : 'released'}`;
+    if (!row.checkedInAt) return `${row.name}: did not check in`;
+    const checkIn = `checked in ${stepTime(event, row.checkedInAt)}${row.checkInMethod === 'code' ? ' (by code)' : ''}`;
+    const checkOut = row.checkedOutAt
+      ? `, checked out ${stepTime(event, row.checkedOutAt)}${row.checkOutBy === 'automatic' ? ' (automatically)' : ''}`
+      : '';
+    return `${row.name}: ${checkIn}${checkOut}`;
+  });
+  return send({
+    kind: 'attendancesummary',
+    to,
+    subject: `Your ${APP} event: your agents' hours`,
+    text: 'Your event is over. Here is when each of your agents arrived and left:\n\n' + lines([
+      ['Confirmation', event.id],
+      ['Date', whenOf(event)],
+      ['Address', addressOf(event)],
+    ]) + '\n\n' + (agentLines.length ? agentLines.join('\n') : 'No agent held a place at this event.')
+      + `\n\nYou can rate your agents in the app.\n\nThe ${APP} team\n`,
   });
 }
 
@@ -203,5 +244,5 @@ function support(to, { from, name, message }) {
 
 module.exports = {
   clientWelcome, guardWelcome, order, cancellation, cardDeclined, unpaidCancellation, chargeFailed, receipt, acceptance,
-  support,
+  support, attendanceSummary,
 };

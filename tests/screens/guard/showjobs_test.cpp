@@ -120,6 +120,30 @@ TEST(ShowJobs, AcceptingSendsTheAnswerAndTheMailThenShowsTheAcceptedJobs) {
   EXPECT_EQ(g.waitText(), "");
 }
 
+TEST(ShowJobs, AJobAlreadyStartedIsTakenAsAReplacement) {
+  // A place given up after the start, offered again: the same ACCEPT.
+  for (const char* answer : {"Accepted", "Full"}) {
+    SCOPED_TRACE(answer);
+    GuardRun g;
+    g.onJobs(jobList({job("a", kNow - 15 * 60)}));
+    ASSERT_TRUE(g.press("accept"));
+    EXPECT_EQ(g.run.fake().count("callFunction:acceptjob"), 0);
+    EXPECT_EQ(g.run.fake().last("callFunction:acceptreplacement")->params, json({{"jobId", eventPointer("a")}}));
+    ASSERT_TRUE(g.run.fake().fail("callFunction:acceptreplacement", "Network error"));
+    g.settle();
+    ASSERT_TRUE(g.run.h.driver().pressAlertButton("RETRY"));
+    g.settle();
+    ASSERT_TRUE(g.run.fake().answerFunction("acceptreplacement", answer));
+    g.settle();
+    if (std::string(answer) == "Full") {
+      ASSERT_TRUE(g.alert());
+      EXPECT_EQ(g.alert()->spec.message, "This Job has been fulfilled or is no longer available");
+    } else {
+      EXPECT_TRUE(g.run.fake().last("callFunction:guardacceptemail"));
+    }
+  }
+}
+
 TEST(ShowJobs, OneJobADayOnTheDevicesClockWhateverThePlacesZone) {
   // "late" starts 23:30 on the 5th in Los Angeles (02:30 on the 6th at its
   // place in New York); "sameDay" at 13:00 on the 5th; "nextDay" at 01:00

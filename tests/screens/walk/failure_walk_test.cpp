@@ -119,6 +119,12 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/supportemail", 200, {{"result", "sent"}});
   http.respondJson("POST", "/parse/functions/acceptjob", 200, {{"result", "Accepted"}});
   http.respondJson("POST", "/parse/functions/guardacceptemail", 200, {{"result", "sent"}});
+  // Attendance: the guard's own record, and the steps' answers.
+  const json onTheWay = {{"objectId", "a1"}, {"state", "OnTheWay"}};
+  http.respondJson("POST", "/parse/functions/getattendance", 200, {{"result", {{"record", {{"state", "Accepted"}}}}}});
+  http.respondJson("POST", "/parse/functions/onmyway", 200, {{"result", onTheWay}});
+  http.respondJson("POST", "/parse/functions/checkin", 200, {{"result", {{"objectId", "a1"}, {"state", "CheckedIn"}}}});
+  http.respondJson("POST", "/parse/functions/checkout", 200, {{"result", {{"objectId", "a1"}, {"state", "CheckedOut"}}}});
   http.respondJson("POST", "/parse/functions/createEvent", 200, {{"result", {{"objectId", "new1"}}}});
   http.respondJson("POST", "/parse/functions/getClosestGuards", 200, {{"result", "ok"}});
   http.respondJson("POST", "/parse/functions/ordercreated", 200, {{"result", "sent"}});
@@ -385,6 +391,24 @@ void onAccepted(Walk& w) {
   w.settle();
   ASSERT_EQ(w.run().scene(), "accepted");
 }
+// The details of an accepted job starting `fromNow` seconds away, scrolled
+// to the attendance under them; the guard's record in `record`.
+void onAttendance(Walk& w, std::int64_t fromNow, const json& record) {
+  using guard_testing::kNow;
+  w.http().respondJson("POST", "/parse/functions/getJobs", 200,
+                       {{"result", guard_testing::jobList({guard_testing::job("e1", kNow + fromNow)}, {"e1"})}});
+  w.http().respondJson("POST", "/parse/functions/getattendance", 200, {{"result", {{"record", record}}}});
+  guardHome(w);
+  ASSERT_TRUE(w.run().app->gotoScene("accepted"));
+  w.settle();
+  tap(w, "jobCard");
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "jobdetails");
+  auto* details = dynamic_cast<engine::ScrollView*>(w.run().h.findId("details").get());
+  ASSERT_NE(details, nullptr);
+  details->scrollToPosition(-10000, 0);
+  w.settle();
+}
 constexpr const char* kSupportMessage = "Please call me back";
 
 const std::vector<Step>& steps() {
@@ -533,6 +557,19 @@ const std::vector<Step>& clientSteps() {
        .outcome = Outcome::Retry,
        .then = "showevents",
        .signedIn = true},
+      {.where = "agents: the event's agents",
+       .method = "POST",
+       .path = "/parse/functions/getattendance",
+       .reach = clientSignIn,
+       .outcome = Outcome::Retry,
+       .then = "agents",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             w.run().session().setup_Event["objectId"] = "e1";
+             ASSERT_TRUE(w.run().app->gotoScene("agents"));
+           },
+       .refusalShown = true},
       {.where = "addevent: the address's zone",
        .method = "POST",
        .path = "/parse/functions/placeZone",
@@ -744,6 +781,51 @@ const std::vector<Step>& guardSteps() {
              w.run().session().refresheventdata = true;
              ASSERT_TRUE(w.run().app->gotoScene("accepted"));
            }},
+      {.where = "jobdetails: the guard's attendance",
+       .method = "POST",
+       .path = "/parse/functions/getattendance",
+       .reach =
+           [](Walk& w) {
+             onAccepted(w);
+             tap(w, "jobCard");
+             w.settle();
+           },
+       .outcome = Outcome::Retry,
+       .then = "jobdetails",
+       .signedIn = true,
+       .refusalShown = true},
+      {.where = "jobdetails: on my way",
+       .method = "POST",
+       .path = "/parse/functions/onmyway",
+       .reach = [](Walk& w) { onAttendance(w, 45 * 60, {{"state", "Accepted"}}); },
+       .outcome = Outcome::Retry,
+       .then = "jobdetails",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "attendanceStep"); },
+       .refusalShown = true},
+      {.where = "jobdetails: check in by position",
+       .method = "POST",
+       .path = "/parse/functions/checkin",
+       .reach =
+           [](Walk& w) {
+             w.run().h.device().position().setFix({34.0537, -118.2428, 10});
+             onAttendance(w, 20 * 60, {{"state", "OnTheWay"}});
+           },
+       .outcome = Outcome::Retry,
+       .then = "jobdetails",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "attendanceStep"); },
+       .refusalShown = true,
+       .sameBody = true},
+      {.where = "jobdetails: check out",
+       .method = "POST",
+       .path = "/parse/functions/checkout",
+       .reach = [](Walk& w) { onAttendance(w, -4 * guard_testing::kHour, {{"state", "CheckedIn"}}); },
+       .outcome = Outcome::Retry,
+       .then = "jobdetails",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "attendanceStep"); },
+       .refusalShown = true},
       {.where = "jobdetails: withdraw",
        .method = "POST",
        .path = "/parse/functions/acceptjob",
