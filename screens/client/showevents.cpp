@@ -93,15 +93,15 @@ void ShowEvents::fetch(const char* waitText) {
 
 void ShowEvents::callGetEvents() {
   const std::string me = core::textOf(app_.session().myData, "objectId");
-  app_.backend().callFunction("getEvents", {{"ownerId", backend::pointer("_User", me)}},
-                              viewLifetime().guard([this](const backend::Result& result) { onEvents(result); }));
+  app_.backend().callFunctionTaking("getEvents", {{"ownerId", backend::pointer("_User", me)}},
+                                    viewLifetime().guard([this](backend::Result& result) { onEvents(result); }));
 }
 
-void ShowEvents::onEvents(const backend::Result& result) {
+void ShowEvents::onEvents(backend::Result& result) {
   core::Session& s = app_.session();
   // An answer without an event list fails as the call would: the cards in
   // memory stay.
-  if (!result.ok() || !core::storeEventList(s, result.response, app_.printNote())) {
+  if (!result.ok() || !core::storeEventList(s, std::move(result.response), app_.printNote())) {
     // RETRY asks again; the wait overlay stays behind the alert. Should a
     // suspend take the alert away, the overlay goes so that the cards and
     // the reload button are usable again (the resume then reloads the list).

@@ -43,7 +43,7 @@ class ShowEvents final : public DrawerScreen, public core::CountdownList {
  private:
   void fetch(const char* waitText);
   void callGetEvents();
-  void onEvents(const backend::Result& result);
+  void onEvents(backend::Result& result);
   void redraw();
   // The touch handler of card `index` (1-based in myEventData).
   bool tapevent(std::size_t index, const engine::TouchEvent& event);

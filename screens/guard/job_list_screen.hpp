@@ -77,7 +77,7 @@ class GuardJobList : public DrawerScreen, public core::CountdownList, public cor
 
  private:
   void requestJobs();
-  void onJobs(const backend::Result& result);
+  void onJobs(backend::Result& result);
   engine::TouchListener cardTouch(int index);
   void openJob(int index);
 

@@ -84,14 +84,14 @@ void ShowRating::LoadEvents() {
 
 void ShowRating::callGetEvents() {
   const std::string me = core::textOf(app_.session().myData, "objectId");
-  app_.backend().callFunction("getEvents", {{"ownerId", backend::pointer("_User", me)}},
-                              viewLifetime().guard([this](const backend::Result& result) { onEvents(result); }));
+  app_.backend().callFunctionTaking("getEvents", {{"ownerId", backend::pointer("_User", me)}},
+                                    viewLifetime().guard([this](backend::Result& result) { onEvents(result); }));
 }
 
-void ShowRating::onEvents(const backend::Result& result) {
+void ShowRating::onEvents(backend::Result& result) {
   core::Session& s = app_.session();
   // An answer without an event list fails as the call would.
-  if (!result.ok() || !core::storeEventList(s, result.response, app_.printNote())) {
+  if (!result.ok() || !core::storeEventList(s, std::move(result.response), app_.printNote())) {
     // RETRY asks again; the wait overlay stays behind the alert. Should a
     // suspend take the alert away, the overlay goes and the list drawn from
     // the events in memory keeps the screen usable (the resume reloads).

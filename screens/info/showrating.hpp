@@ -37,7 +37,7 @@ class ShowRating final : public DrawerScreen {
 
  private:
   void callGetEvents();
-  void onEvents(const backend::Result& result);
+  void onEvents(backend::Result& result);
   void addCard(std::size_t index, double y);
   // The touch handler of the card of entry `index` (1-based in myEventData).
   bool tapevent(std::size_t index, const engine::TouchEvent& event);
