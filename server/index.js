@@ -24,6 +24,7 @@ const { StateFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
 const { applyIndexes } = require('./lib/indexes');
+const startupReads = require('./lib/startupReads');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
 const geocoder = require('./lib/geocoder');
@@ -119,6 +120,11 @@ async function main() {
   });
   await parseServer.start();
 
+  // The start-up reads from a cache that every change of their classes clears.
+  const cachedReads = new startupReads.StartupReads({
+    connectionString: databaseURI(settings), appId: settings.PARSE_APP_ID, restKey: settings.PARSE_REST_KEY, log,
+  });
+
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
@@ -126,6 +132,7 @@ async function main() {
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
   app.use('/parse', installationHandOver(global.Parse));
+  app.use('/parse', cachedReads.middleware());
   app.use('/parse', parseServer.app);
   if (runtime.hostsRelay) {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
@@ -158,7 +165,9 @@ async function main() {
     await applySchema(api, log);
     await applyAppConfig(api, settings, log);
     await applyIndexes(databaseURI(settings), log);
+    await startupReads.applyTriggers(runtime.sql);
   });
+  await cachedReads.start();
   // Pushes queued before (also by a process that stopped) go out now.
   await runtime.pushDrain.start();
   ready = true;
@@ -193,10 +202,17 @@ async function main() {
   const shutdown = async (signal) => {
     if (stopping) return;
     stopping = true;
+    ready = false;  // the balancer's health check sees it going
     log(`${signal}: shutting down`);
     clearInterval(timer);
-    httpServer.closeAllConnections?.();
-    await new Promise((resolve) => httpServer.close(resolve));
+    // Requests under way finish (the balancer sends no new ones to a
+    // process it found stopping); idle connections go at once.
+    const closed = new Promise((resolve) => httpServer.close(resolve));
+    httpServer.closeIdleConnections?.();
+    const cut = setTimeout(() => httpServer.closeAllConnections?.(), 5000);
+    await closed;
+    clearTimeout(cut);
+    await cachedReads.stop().catch(() => {});
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
     await cardStore.end().catch(() => {});
