@@ -184,6 +184,10 @@ backend relay
 
 backend parse
   balance roundrobin
+  # A read whose process went down under it is asked of another one; a
+  # write is never sent twice (it may have been done): the app retries.
+  retry-on conn-failure empty-response response-timeout
+  http-request disable-l7-retry unless METH_GET || METH_HEAD
   option httpchk
   http-check send meth GET uri /parse/health
   http-check expect status 200

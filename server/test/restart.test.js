@@ -59,9 +59,9 @@ after(h.cleanup);
 
 describe('restarting what is down', { skip: ports.length < 2 && 'one server process (no balancer)' }, () => {
   it('starts the killed process again and leaves the other serving', async () => {
+    const { sessionToken } = await h.makeClient('restart');
     const [survivor, victim] = [pidOf(0), pidOf(1)];
     process.kill(victim, 'SIGKILL');
-    const { sessionToken } = await h.makeClient('restart');
     const { count, failures } = await requestsDuring(run(startScript), sessionToken);
     assert.deepEqual(failures, [], `${failures.length} of ${count} requests failed`);
     assert.ok(count > 0);
