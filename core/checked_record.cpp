@@ -1,6 +1,7 @@
 #include "core/checked_record.hpp"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/clean_text.hpp"
 
@@ -88,7 +89,7 @@ std::optional<std::string> checkField(Record& value, const FieldRule& rule) {
 std::optional<std::string> checkRecord(Record& record, std::span<const FieldRule> rules) {
   if (!record.is_object()) return "not a record";
   for (const FieldRule& rule : rules) {
-    const auto found = record.find(rule.name);
+    const auto found = record.find(std::string_view(rule.name));
     if (found == record.end() || found->is_null()) {
       if (rule.required) return std::string(rule.name) + " missing";
       continue;

@@ -4,6 +4,7 @@
 
 #include "core/event_record.hpp"
 #include "core/record_fields.hpp"
+#include "core/record_release.hpp"
 
 namespace core {
 
@@ -26,6 +27,7 @@ bool storeEventList(Session& session, Record&& response, const Note& note) {
   Record events = takeCheckedEntries(*list, 0, list->size() - 1, eventRules(), kMostListEntries, "getEvents", note);
   for (Record& entry : events) entry["diff"] = wholeOf(entry, "eventSeconds") - *serverTime;
   events.push_back({{"servertime", list->back()["servertime"]}});
+  releaseRecord(session.myEventData);
   session.myEventData = std::move(events);
   return true;
 }

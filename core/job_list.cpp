@@ -9,6 +9,7 @@
 #include "core/event_record.hpp"
 #include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
+#include "core/record_release.hpp"
 
 namespace core {
 namespace {
@@ -41,17 +42,19 @@ bool storeJobList(Session& session, Record&& answer, const port::Calendar& calen
 
   Record jobs =
       takeCheckedEntries(answer, 0, n - kJobListClosingEntries, eventRules(), kMostListEntries, "getJobs", note);
-  const Record& ids = answer[n - 2];
+  Record& ids = answer[n - 2];
   Record count = Record::array();
-  for (std::size_t i = 0; i < ids.size() && i < jobs.size(); ++i) count.push_back(ids[i]);
+  for (std::size_t i = 0; i < ids.size() && i < jobs.size(); ++i) count.push_back(std::move(ids[i]));
   Record accepted = Record::array();
   if (answer[n - 1].is_array()) {
-    for (const Record& id : answer[n - 1]) {
+    for (Record& id : answer[n - 1]) {
       if (accepted.size() == kMostListEntries) break;
-      if (id.is_string() && id.get_ref<const std::string&>().size() <= kMostIdBytes) accepted.push_back(id);
+      if (id.is_string() && id.get_ref<const std::string&>().size() <= kMostIdBytes) accepted.push_back(std::move(id));
     }
   }
+  releaseRecord(session.jobid);
   session.jobid = count;
+  releaseRecord(session.jobstatus);
   session.jobstatus = accepted;
   std::unordered_set<std::string_view> acceptedIds;
   for (const Record& id : accepted) acceptedIds.insert(id.get_ref<const std::string&>());
@@ -65,6 +68,7 @@ bool storeJobList(Session& session, Record&& answer, const port::Calendar& calen
   jobs.push_back({{"servertime", std::move(answer[n - 3]["servertime"])}});
   jobs.push_back(std::move(count));
   jobs.push_back(std::move(accepted));
+  releaseRecord(session.myEventData);
   session.myEventData = std::move(jobs);
   return true;
 }
