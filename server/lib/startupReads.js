@@ -16,6 +16,8 @@ const CHANNEL = 'app_startup_reads';
 const TTL_MS = 10 * 1000;
 const MOST_ENTRIES = 200;
 const RECONNECT_MS = 1000;
+// Headers of one response only, never kept with an answer.
+const PER_RESPONSE_HEADERS = new Set(['content-length', 'etag', 'server-timing', 'set-cookie', 'date']);
 
 // The request paths (below /parse) whose answers are kept.
 const CACHED_PATH = new RegExp(`^/(classes/(${CLASSES.join('|')})|config)$`);
@@ -126,6 +128,7 @@ class StartupReads {
       const key = req.url;
       const kept = this.entries.get(key);
       if (kept && kept.until > Date.now()) {
+        res.set(kept.headers);
         res.status(200).type('application/json').send(kept.body);
         return undefined;
       }
@@ -135,7 +138,10 @@ class StartupReads {
       res.json = (value) => {
         if (res.statusCode === 200 && this.listening && generation === this.generation) {
           if (this.entries.size >= MOST_ENTRIES) this.entries.delete(this.entries.keys().next().value);
-          this.entries.set(key, { body: JSON.stringify(value), until: Date.now() + this.ttlMs });
+          // Parse's own headers (its cross-origin ones) go with the answer.
+          const headers = Object.fromEntries(Object.entries(res.getHeaders())
+            .filter(([name]) => !PER_RESPONSE_HEADERS.has(name)));
+          this.entries.set(key, { body: JSON.stringify(value), headers, until: Date.now() + this.ttlMs });
         }
         return json(value);
       };

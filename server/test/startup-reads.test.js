@@ -99,6 +99,19 @@ describe('start-up reads cache', () => {
       'with the master key');
   });
 
+  it('answers from the cache with Parse\'s own headers', async () => {
+    const headers = { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-REST-API-Key': h.settings.PARSE_REST_KEY };
+    const origins = [];
+    // Enough reads for each process to answer from its cache at least once.
+    for (let i = 0; i < 2 * h.processApis.length + 1; i += 1) {
+      const response = await fetch(`${h.settings.PARSE_SERVER_URL}/classes/orvikconfig`, { headers });
+      assert.equal(response.status, 200);
+      origins.push(response.headers.get('access-control-allow-origin'));
+      await response.arrayBuffer();
+    }
+    assert.deepEqual(new Set(origins), new Set(['*']));
+  });
+
   it('serves nothing to a caller without the app\'s keys', async () => {
     const response = await fetch(`${h.settings.PARSE_SERVER_URL}/classes/promotions`, {
       headers: { 'X-Parse-Application-Id': h.settings.PARSE_APP_ID, 'X-Parse-REST-API-Key': 'wrong' },
