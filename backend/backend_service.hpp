@@ -37,6 +37,15 @@ class BackendService {
   virtual void storeFile(const std::string& fileName, Handler done, ProgressHandler progress = {}) = 0;
   // `result` of response; on failure error holds the function's error value.
   virtual void callFunction(const std::string& name, const nlohmann::json& params, Handler done) = 0;
+  // The same for an answer the caller keeps (a long list): `done` may move
+  // the records out of the result. This one copies the result for `done`;
+  // a service that owns its answers hands them over instead.
+  virtual void callFunctionTaking(const std::string& name, const nlohmann::json& params, TakingHandler done) {
+    callFunction(name, params, [done = std::move(done)](const Result& result) {
+      Result own = result;
+      if (done) done(own);
+    });
+  }
   // params of response: the configuration parameters.
   virtual void fetchConfig(Handler done) = 0;
   // Creates the device's installation (objectId of response), or, when the

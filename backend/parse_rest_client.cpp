@@ -234,6 +234,22 @@ void ParseRestClient::callFunction(const std::string& name, const nlohmann::json
   send(std::move(exchange), std::move(done));
 }
 
+void ParseRestClient::callFunctionTaking(const std::string& name, const nlohmann::json& params,
+                                         TakingHandler done) {
+  // A call refused here ends as callFunction's would, with a result of its own.
+  Handler refused = [done](const Result& result) {
+    Result own = result;
+    if (done) done(own);
+  };
+  if (!checkPiece("callFunction", "function name", name, refused) ||
+      !checkRecord("callFunction", params, refused)) {
+    return;
+  }
+  Exchange exchange{.method = "POST", .path = "/functions/" + name};
+  exchange.body = params.is_null() ? nlohmann::json::object() : params;
+  sendTaking(std::move(exchange), std::move(done));
+}
+
 void ParseRestClient::fetchConfig(Handler done) {
   send(Exchange{.method = "GET", .path = "/config"}, std::move(done));
 }
@@ -301,9 +317,19 @@ void ParseRestClient::settleLocally(Result result, Handler done) {
 }
 
 void ParseRestClient::send(Exchange exchange, Handler done) {
+  TakingHandler taking;
+  if (done) taking = [done = std::move(done)](Result& result) { done(result); };
+  sendTaking(std::move(exchange), std::move(taking));
+}
+
+void ParseRestClient::sendTaking(Exchange exchange, TakingHandler done) {
   const std::shared_ptr<State> state = state_;
   if (state->baseUrl.empty()) {
-    reject(exchange.method + " " + exchange.path, "The backend's address is not set.", std::move(done));
+    reject(exchange.method + " " + exchange.path, "The backend's address is not set.",
+           [done = std::move(done)](const Result& result) {
+             Result own = result;
+             if (done) done(own);
+           });
     return;
   }
 

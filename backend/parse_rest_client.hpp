@@ -36,6 +36,7 @@ class ParseRestClient final : public BackendService {
                   Handler done) override;
   void storeFile(const std::string& fileName, Handler done, ProgressHandler progress = {}) override;
   void callFunction(const std::string& name, const nlohmann::json& params, Handler done) override;
+  void callFunctionTaking(const std::string& name, const nlohmann::json& params, TakingHandler done) override;
   void fetchConfig(Handler done) override;
   void registerInstallation(const nlohmann::json& fields, Handler done) override;
   void saveInstallation(const std::string& objectId, const nlohmann::json& fields, Handler done) override;
@@ -69,6 +70,8 @@ class ParseRestClient final : public BackendService {
   struct State;
 
   void send(Exchange exchange, Handler done);
+  // As send, the result handed over to `done` to keep what it wants of it.
+  void sendTaking(Exchange exchange, TakingHandler done);
   // The request for one page of records: `limit` of them after `skip`.
   static Exchange queryExchange(const std::string& className, const Query& query, int limit, int skip);
   // Reads every record from `skip` on, page by page, adding to `gathered`.

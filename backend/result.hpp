@@ -64,6 +64,9 @@ struct Progress {
 };
 
 using Handler = std::function<void(const Result&)>;
+// A handler that keeps part of a large answer: it may move what it keeps
+// out of the result instead of copying it (the result is its own).
+using TakingHandler = std::function<void(Result&)>;
 using ProgressHandler = std::function<void(const Progress&)>;
 
 }  // namespace backend

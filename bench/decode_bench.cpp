@@ -15,6 +15,8 @@
 #include "backend/parse_rest_client.hpp"
 #include "bench/sample_answers.hpp"
 #include "bench/stats.hpp"
+#include "core/job_list.hpp"
+#include "platform/calendar/zone_calendar.hpp"
 
 namespace {
 
@@ -80,6 +82,47 @@ double decodeOnce(backend::ParseRestClient& client, HeldHttp& http, InlineLoop& 
   return ms;
 }
 
+// The jobs list's own path: the answer decoded, kept in the session and
+// the list it replaces freed, as the guard's jobs screen takes it.
+double storeOnce(backend::ParseRestClient& client, HeldHttp& http, InlineLoop& loop, const std::string& body,
+                 core::Session& session, const port::Calendar& calendar) {
+  bool stored = false;
+  client.callFunctionTaking("getJobs", {{"ownerId", "u1"}}, [&](backend::Result& result) {
+    const auto list = result.response.find("result");
+    stored =
+        result.ok() && list != result.response.end() && core::storeJobList(session, std::move(*list), calendar);
+  });
+  port::HttpResponse response;
+  response.status = 200;
+  response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+  response.body = body;
+  const auto started = std::chrono::steady_clock::now();
+  http.complete(std::move(response));
+  loop.drain();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  if (!stored || core::jobCount(session) != 1000) {
+    std::cerr << "decode_bench: the jobs list kept " << core::jobCount(session) << " jobs\n";
+    std::exit(1);
+  }
+  return ms;
+}
+
+std::vector<double> runStore(int rounds, const std::string& body) {
+  InlineLoop loop;
+  HeldHttp http;
+  backend::BackendConfig config;
+  config.serverUrl = "http://127.0.0.1:1/parse";
+  config.applicationId = "app";
+  config.restKey = "key";
+  backend::ParseRestClient client(http, loop, port::Directories{}, config);
+  const zones::ZoneCalendar calendar("America/Los_Angeles");
+  core::Session session;
+  for (int i = 0; i < 5; ++i) storeOnce(client, http, loop, body, session, calendar);  // warm up
+  std::vector<double> samples;
+  for (int i = 0; i < rounds; ++i) samples.push_back(storeOnce(client, http, loop, body, session, calendar));
+  return samples;
+}
+
 std::vector<double> run(bool withLogger, int rounds, const std::string& body) {
   InlineLoop loop;
   HeldHttp http;
@@ -142,6 +185,10 @@ int main(int argc, char** argv) {
                    .dump()
             << "\n";
   std::cout << bench::row("decode 1000-job getJobs answer, logger listening", run(true, rounds, body), "<= 5 ms")
+                   .dump()
+            << "\n";
+  std::cout << bench::row("jobs list path: 1000-job answer decoded, stored, the old list freed",
+                          runStore(rounds, body), "<= 5 ms")
                    .dump()
             << "\n";
   std::cout << bench::row("  of which reading the text alone (JSON library, no records)", readOnly(rounds, body), "")

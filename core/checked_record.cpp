@@ -1,6 +1,7 @@
 #include "core/checked_record.hpp"
 
 #include <cmath>
+#include <string_view>
 
 #include "core/clean_text.hpp"
 
@@ -25,9 +26,21 @@ bool numberWithin(const Record& value, double least, double most, bool whole) {
   return !whole || std::floor(number) == number;
 }
 
+// Printable ASCII within the bound (most texts of an answer): cleaning
+// would give the same text.
+bool plainWithin(const std::string& text, std::size_t maxBytes, bool keepLineBreaks) {
+  if (text.size() > maxBytes) return false;
+  for (const char c : text) {
+    const bool printable = c >= 0x20 && c < 0x7F;
+    if (!printable && !(keepLineBreaks && c == '\n')) return false;
+  }
+  return true;
+}
+
 bool cleanInPlace(Record& value, std::size_t maxBytes, bool keepLineBreaks) {
   if (!value.is_string()) return false;
-  value = cleanText(value.get_ref<const std::string&>(), maxBytes, keepLineBreaks);
+  std::string& text = value.get_ref<std::string&>();
+  if (!plainWithin(text, maxBytes, keepLineBreaks)) text = cleanText(text, maxBytes, keepLineBreaks);
   return true;
 }
 
@@ -76,7 +89,7 @@ std::optional<std::string> checkField(Record& value, const FieldRule& rule) {
 std::optional<std::string> checkRecord(Record& record, std::span<const FieldRule> rules) {
   if (!record.is_object()) return "not a record";
   for (const FieldRule& rule : rules) {
-    const auto found = record.find(rule.name);
+    const auto found = record.find(std::string_view(rule.name));
     if (found == record.end() || found->is_null()) {
       if (rule.required) return std::string(rule.name) + " missing";
       continue;
@@ -86,14 +99,20 @@ std::optional<std::string> checkRecord(Record& record, std::span<const FieldRule
   return std::nullopt;
 }
 
-Record checkedEntries(const Record& list, std::size_t first, std::size_t end, std::span<const FieldRule> rules,
-                      std::size_t most, const char* what, const Note& note) {
+namespace {
+
+// The entries from `first` to before `end` that pass the rules, each got
+// through `entryAt(i)`, with the lines of those left out.
+template <class EntryAt>
+Record keptEntries(EntryAt entryAt, std::size_t first, std::size_t end, std::span<const FieldRule> rules,
+                   std::size_t most, const char* what, const Note& note) {
   constexpr std::size_t kLinesEach = 5;  // then one line for the rest
   Record kept = Record::array();
   const std::size_t last = end - first > most ? first + most : end;
+  kept.get_ref<Record::array_t&>().reserve(last - first);
   std::size_t leftOut = 0;
   for (std::size_t i = first; i < last; ++i) {
-    Record entry = list[i];
+    Record entry = entryAt(i);
     if (auto reason = checkRecord(entry, rules)) {
       if (++leftOut <= kLinesEach) {
         noteLine(note, std::string(what) + ": entry " + std::to_string(i - first + 1) + " left out: " + *reason);
@@ -110,6 +129,18 @@ Record checkedEntries(const Record& list, std::size_t first, std::size_t end, st
                        std::to_string(most) + " left out");
   }
   return kept;
+}
+
+}  // namespace
+
+Record checkedEntries(const Record& list, std::size_t first, std::size_t end, std::span<const FieldRule> rules,
+                      std::size_t most, const char* what, const Note& note) {
+  return keptEntries([&list](std::size_t i) { return list[i]; }, first, end, rules, most, what, note);
+}
+
+Record takeCheckedEntries(Record& list, std::size_t first, std::size_t end, std::span<const FieldRule> rules,
+                          std::size_t most, const char* what, const Note& note) {
+  return keptEntries([&list](std::size_t i) { return std::move(list[i]); }, first, end, rules, most, what, note);
 }
 
 void noteLine(const Note& note, const std::string& line) {

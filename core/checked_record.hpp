@@ -65,6 +65,11 @@ std::optional<std::string> checkRecord(Record& record, std::span<const FieldRule
 Record checkedEntries(const Record& list, std::size_t first, std::size_t end, std::span<const FieldRule> rules,
                       std::size_t most, const char* what, const Note& note);
 
+// The same, the entries moved out of `list` instead of copied (those it
+// looks at are left null there): for a long answer the caller keeps.
+Record takeCheckedEntries(Record& list, std::size_t first, std::size_t end, std::span<const FieldRule> rules,
+                          std::size_t most, const char* what, const Note& note);
+
 // Writes the line through `note` when there is one.
 void noteLine(const Note& note, const std::string& line);
 

@@ -4,10 +4,16 @@
 
 #include "core/event_record.hpp"
 #include "core/record_fields.hpp"
+#include "core/record_release.hpp"
 
 namespace core {
 
 bool storeEventList(Session& session, const Record& response, const Note& note) {
+  Record own = response;
+  return storeEventList(session, std::move(own), note);
+}
+
+bool storeEventList(Session& session, Record&& response, const Note& note) {
   const auto list = response.is_object() ? response.find("result") : response.end();
   if (list == response.end() || !list->is_array() || list->empty()) {
     noteLine(note, "getEvents: the answer holds no list");
@@ -18,9 +24,10 @@ bool storeEventList(Session& session, const Record& response, const Note& note) 
     noteLine(note, "getEvents: the answer's server time is missing or out of range");
     return false;
   }
-  Record events = checkedEntries(*list, 0, list->size() - 1, eventRules(), kMostListEntries, "getEvents", note);
+  Record events = takeCheckedEntries(*list, 0, list->size() - 1, eventRules(), kMostListEntries, "getEvents", note);
   for (Record& entry : events) entry["diff"] = wholeOf(entry, "eventSeconds") - *serverTime;
   events.push_back({{"servertime", list->back()["servertime"]}});
+  releaseRecord(session.myEventData);
   session.myEventData = std::move(events);
   return true;
 }

@@ -12,5 +12,7 @@ namespace core {
 // (no list, no closing entry, a server time out of range) changes nothing
 // and gives false: the call counts as failed.
 bool storeEventList(Session& session, const Record& response, const Note& note = {});
+// The same, the events moved out of the response rather than copied.
+bool storeEventList(Session& session, Record&& response, const Note& note = {});
 
 }  // namespace core

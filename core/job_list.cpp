@@ -2,21 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <unordered_set>
 
 #include "core/constants.hpp"
 #include "core/event_record.hpp"
 #include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
+#include "core/record_release.hpp"
 
 namespace core {
 namespace {
 
 constexpr std::size_t kMostIdBytes = 32;
-
-bool listsId(const Record& ids, const std::string& id) {
-  if (!ids.is_array() || id.empty()) return false;
-  return std::any_of(ids.begin(), ids.end(), [&id](const Record& entry) { return entry.is_string() && entry == id; });
-}
 
 Record fieldOr(const Record& job, const char* name, Record fallback) {
   const auto found = job.find(name);
@@ -26,6 +24,11 @@ Record fieldOr(const Record& job, const char* name, Record fallback) {
 }  // namespace
 
 bool storeJobList(Session& session, const Record& answer, const port::Calendar& calendar, const Note& note) {
+  Record own = answer;
+  return storeJobList(session, std::move(own), calendar, note);
+}
+
+bool storeJobList(Session& session, Record&& answer, const port::Calendar& calendar, const Note& note) {
   if (!answer.is_array() || answer.size() < kJobListClosingEntries) {
     noteLine(note, "getJobs: the answer holds no job list");
     return false;
@@ -37,29 +40,35 @@ bool storeJobList(Session& session, const Record& answer, const port::Calendar& 
     return false;
   }
 
-  Record jobs = checkedEntries(answer, 0, n - kJobListClosingEntries, eventRules(), kMostListEntries, "getJobs", note);
-  const Record& ids = answer[n - 2];
+  Record jobs =
+      takeCheckedEntries(answer, 0, n - kJobListClosingEntries, eventRules(), kMostListEntries, "getJobs", note);
+  Record& ids = answer[n - 2];
   Record count = Record::array();
-  for (std::size_t i = 0; i < ids.size() && i < jobs.size(); ++i) count.push_back(ids[i]);
+  for (std::size_t i = 0; i < ids.size() && i < jobs.size(); ++i) count.push_back(std::move(ids[i]));
   Record accepted = Record::array();
   if (answer[n - 1].is_array()) {
-    for (const Record& id : answer[n - 1]) {
+    for (Record& id : answer[n - 1]) {
       if (accepted.size() == kMostListEntries) break;
-      if (id.is_string() && id.get_ref<const std::string&>().size() <= kMostIdBytes) accepted.push_back(id);
+      if (id.is_string() && id.get_ref<const std::string&>().size() <= kMostIdBytes) accepted.push_back(std::move(id));
     }
   }
+  releaseRecord(session.jobid);
   session.jobid = count;
+  releaseRecord(session.jobstatus);
   session.jobstatus = accepted;
+  std::unordered_set<std::string_view> acceptedIds;
+  for (const Record& id : accepted) acceptedIds.insert(id.get_ref<const std::string&>());
   for (Record& job : jobs) {
     const std::int64_t start = startOf(job);
     job["diff"] = start - *serverTime;
-    job["available"] = listsId(session.jobstatus, textOf(job, "objectId")) ? std::string(JOB_ACCEPTED)
-                                                                           : std::string(kJobAvailable);
+    const bool isAccepted = acceptedIds.contains(job["objectId"].get_ref<const std::string&>());
+    job["available"] = isAccepted ? std::string(JOB_ACCEPTED) : std::string(kJobAvailable);
     job["checkdate"] = shortLocalDate(calendar, start);
   }
-  jobs.push_back({{"servertime", answer[n - 3]["servertime"]}});
+  jobs.push_back({{"servertime", std::move(answer[n - 3]["servertime"])}});
   jobs.push_back(std::move(count));
   jobs.push_back(std::move(accepted));
+  releaseRecord(session.myEventData);
   session.myEventData = std::move(jobs);
   return true;
 }

@@ -27,6 +27,8 @@ inline constexpr std::string_view kJobAvailable = "Available";
 // through `note`. An answer that is not such a list (or whose server time
 // is out of range) changes nothing and gives false.
 bool storeJobList(Session& session, const Record& answer, const port::Calendar& calendar, const Note& note = {});
+// The same, the jobs moved out of the answer rather than copied.
+bool storeJobList(Session& session, Record&& answer, const port::Calendar& calendar, const Note& note = {});
 
 // The number of jobs: the length of jobid, never more than the job records
 // that stand before the closing entries.

@@ -43,6 +43,16 @@ void SessionExpiryGuard::storeFile(const std::string& fileName, backend::Handler
 void SessionExpiryGuard::callFunction(const std::string& name, const nlohmann::json& params, backend::Handler done) {
   inner_->callFunction(name, params, watched(std::move(done)));
 }
+void SessionExpiryGuard::callFunctionTaking(const std::string& name, const nlohmann::json& params,
+                                            backend::TakingHandler done) {
+  inner_->callFunctionTaking(name, params, [this, done = std::move(done)](backend::Result& result) {
+    if (result.sessionInvalid() && signedIn_ && signedIn_()) {
+      if (expired_) expired_();
+      return;
+    }
+    if (done) done(result);
+  });
+}
 void SessionExpiryGuard::fetchConfig(backend::Handler done) { inner_->fetchConfig(watched(std::move(done))); }
 void SessionExpiryGuard::registerInstallation(const nlohmann::json& fields, backend::Handler done) {
   inner_->registerInstallation(fields, watched(std::move(done)));

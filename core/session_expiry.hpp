@@ -28,6 +28,8 @@ class SessionExpiryGuard final : public backend::BackendService {
   void storeFile(const std::string& fileName, backend::Handler done,
                  backend::ProgressHandler progress = {}) override;
   void callFunction(const std::string& name, const nlohmann::json& params, backend::Handler done) override;
+  void callFunctionTaking(const std::string& name, const nlohmann::json& params,
+                          backend::TakingHandler done) override;
   void fetchConfig(backend::Handler done) override;
   void registerInstallation(const nlohmann::json& fields, backend::Handler done) override;
   void saveInstallation(const std::string& objectId, const nlohmann::json& fields, backend::Handler done) override;

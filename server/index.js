@@ -24,6 +24,7 @@ const { PostgresFilesAdapter } = require('./lib/filesAdapter');
 const { RestClient } = require('./lib/restClient');
 const { applySchema } = require('./lib/schema');
 const { applyIndexes } = require('./lib/indexes');
+const startupReads = require('./lib/startupReads');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
 const { trustBalancerHop } = require('./lib/callerAddress');
@@ -121,6 +122,11 @@ async function main() {
   });
   await parseServer.start();
 
+  // The start-up reads from a cache that every change of their classes clears.
+  const cachedReads = new startupReads.StartupReads({
+    connectionString: databaseURI(settings), appId: settings.PARSE_APP_ID, restKey: settings.PARSE_REST_KEY, log,
+  });
+
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
@@ -134,6 +140,7 @@ async function main() {
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));
   app.use('/parse', installationHandOver(global.Parse));
+  app.use('/parse', cachedReads.middleware());
   app.use('/parse', parseServer.app);
   if (runtime.hostsRelay) {
     app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
@@ -168,7 +175,9 @@ async function main() {
     await applyIndexes(databaseURI(settings), log);
     const taken = await filesAdapter.importFolder(paths.filesDir);
     if (taken) log(`took ${taken} file(s) from ${paths.filesDir} into the database`);
+    await startupReads.applyTriggers(runtime.sql);
   });
+  await cachedReads.start();
   // Pushes queued before (also by a process that stopped) go out now.
   await runtime.pushDrain.start();
   ready = true;
@@ -231,10 +240,17 @@ async function main() {
   const shutdown = async (signal) => {
     if (stopping) return;
     stopping = true;
+    ready = false;  // the balancer's health check sees it going
     log(`${signal}: shutting down`);
     clearInterval(timer);
-    httpServer.closeAllConnections?.();
-    await new Promise((resolve) => httpServer.close(resolve));
+    // Requests under way finish (the balancer sends no new ones to a
+    // process it found stopping); idle connections go at once.
+    const closed = new Promise((resolve) => httpServer.close(resolve));
+    httpServer.closeIdleConnections?.();
+    const cut = setTimeout(() => httpServer.closeAllConnections?.(), 5000);
+    await closed;
+    clearTimeout(cut);
+    await cachedReads.stop().catch(() => {});
     await parseServer.handleShutdown().catch(() => {});
     await runtime.locks.end().catch(() => {});
     await cardStore.end().catch(() => {});

@@ -80,6 +80,10 @@ trap 'rm -f "$rows"; cleanup' EXIT
   build/release/bench/decode_bench --rounds "$decode_rounds"
   node server/bench/startup-chain.js --program build/release/bench/startup_chain_bench \
     --rounds "$chain_rounds" --user "$user" --password "$password"
+  # App starts under load, on the local backend's processes (not in the
+  # quick run: it keeps every core busy for a while).
+  $quick || node server/bench/app-starts.js --user "$user" --password "$password" --users 50 --seconds 10 ||
+    echo "app starts a second: the benchmark failed (its error above)"
   # A failing benchmark says so and leaves the other rows standing.
   if server/bench/bench-server.sh start 2>/dev/null; then
     env "$(server/bench/bench-server.sh env)" node server/bench/scale.js --scales "$scales" --calls "$calls" ||

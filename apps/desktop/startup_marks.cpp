@@ -40,6 +40,17 @@ double statusField(const std::string& name) {
   return -1;
 }
 
+// Whether a library whose file name holds `part` is mapped into the process.
+bool mapsLibrary(const char* part) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    const std::size_t slash = line.rfind('/');
+    if (slash != std::string::npos && line.find(part, slash) != std::string::npos) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void noteMainStarted() { mainStarted = std::chrono::steady_clock::now(); }
@@ -81,8 +92,10 @@ void StartupMarks::poll() {
 }
 
 void StartupMarks::measureIdle() {
-  std::fprintf(stderr, "startup-mark memory rss-mb=%.1f threads=%.0f\n", statusField("VmRSS") / 1024.0,
-               statusField("Threads"));
+  std::fprintf(stderr, "startup-mark memory rss-mb=%.1f peak-mb=%.1f threads=%.0f\n", statusField("VmRSS") / 1024.0,
+               statusField("VmHWM") / 1024.0, statusField("Threads"));
+  std::fprintf(stderr, "startup-mark libraries media=%d gl=%d web=%d\n", mapsLibrary("libQt6Multimedia") ? 1 : 0,
+               mapsLibrary("libGL") || mapsLibrary("libEGL") ? 1 : 0, mapsLibrary("libQt6WebEngine") ? 1 : 0);
   const double cpuBefore = cpuSeconds();
   const auto before = std::chrono::steady_clock::now();
   QTimer::singleShot(kIdleWatchMs, this, [this, cpuBefore, before] {

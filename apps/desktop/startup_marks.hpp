@@ -17,7 +17,8 @@ namespace desktop_app {
 //
 //   startup-mark first-frame ms=41.2
 //   startup-mark interactive ms=1012.0 scene=entry
-//   startup-mark memory rss-mb=120.4 threads=18
+//   startup-mark memory rss-mb=120.4 peak-mb=190.2 threads=18
+//   startup-mark libraries media=0 gl=0 web=0
 //   startup-mark idle-cpu percent=0.3
 //
 // The times count from main(); a harness that started the process adds

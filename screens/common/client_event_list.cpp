@@ -1,5 +1,7 @@
 #include "screens/common/client_event_list.hpp"
 
+#include <utility>
+
 #include "backend/encoding.hpp"
 #include "core/event_list.hpp"
 #include "core/record_fields.hpp"
@@ -46,14 +48,14 @@ void ClientEventList::fetchEvents(const char* waitText) {
 
 void ClientEventList::callGetEvents() {
   const std::string me = core::textOf(app_.session().myData, "objectId");
-  app_.backend().callFunction("getEvents", {{"ownerId", backend::pointer("_User", me)}},
-                              viewLifetime().guard([this](const backend::Result& result) { onEvents(result); }));
+  app_.backend().callFunctionTaking("getEvents", {{"ownerId", backend::pointer("_User", me)}},
+                                    viewLifetime().guard([this](backend::Result& result) { onEvents(result); }));
 }
 
-void ClientEventList::onEvents(const backend::Result& result) {
+void ClientEventList::onEvents(backend::Result& result) {
   // An answer without an event list fails as the call would: the cards in
-  // memory stay.
-  if (!result.ok() || !core::storeEventList(app_.session(), result.response, app_.printNote())) {
+  // memory stay. The list is moved out of the answer, not copied.
+  if (!result.ok() || !core::storeEventList(app_.session(), std::move(result.response), app_.printNote())) {
     // RETRY asks again, the wait overlay behind the alert; CANCEL leaves
     // the list as it was.
     app_.connectionErrorOrBack(viewLifetime().guard([this] { callGetEvents(); }),

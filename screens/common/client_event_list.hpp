@@ -56,7 +56,7 @@ class ClientEventList : public DrawerScreen {
 
  private:
   void callGetEvents();
-  void onEvents(const backend::Result& result);
+  void onEvents(backend::Result& result);
   void openEvent(std::size_t index);
 
   Look look_;

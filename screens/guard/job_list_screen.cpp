@@ -84,17 +84,17 @@ void GuardJobList::fetchJobs(const std::string& waitText) {
 void GuardJobList::requestJobs() {
   const nlohmann::json params = {
       {"ownerId", backend::pointer("_User", core::textOf(app_.session().myData, "objectId"))}};
-  app_.backend().callFunction("getJobs", params,
-                              viewLifetime().guard([this](const backend::Result& result) { onJobs(result); }));
+  app_.backend().callFunctionTaking("getJobs", params,
+                                    viewLifetime().guard([this](backend::Result& result) { onJobs(result); }));
 }
 
-void GuardJobList::onJobs(const backend::Result& result) {
+void GuardJobList::onJobs(backend::Result& result) {
   core::Session& s = app_.session();
   // A failure, or an answer that is not a job list, keeps the old list.
-  // The list is read where it lies (storeJobList keeps its own copy).
+  // The jobs kept are moved out of the answer.
   const auto list = result.response.find("result");
   if (!result.ok() || list == result.response.end() ||
-      !core::storeJobList(s, *list, app_.device().calendar(), app_.printNote())) {
+      !core::storeJobList(s, std::move(*list), app_.device().calendar(), app_.printNote())) {
     connectionErrorThen([this] { requestJobs(); });
     return;
   }

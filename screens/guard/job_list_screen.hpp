@@ -77,7 +77,7 @@ class GuardJobList : public DrawerScreen, public core::CountdownList, public cor
 
  private:
   void requestJobs();
-  void onJobs(const backend::Result& result);
+  void onJobs(backend::Result& result);
   // After a fetch: opens the details of the job a notification's VIEW asked for.
   void openJobToView();
   engine::TouchListener cardTouch(int index);

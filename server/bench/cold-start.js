@@ -79,7 +79,8 @@ function fromProcessStart(marks, name) {
 async function main() {
   const o = parseArgs(process.argv.slice(2));
   const base = [...o.appArgs, '--print-startup-marks', '--quit-after-marks'];
-  const series = { video: [], first: [], menu: [], rss: [], threads: [], cpu: [], home: [] };
+  const series = { video: [], first: [], menu: [], rss: [], peak: [], threads: [], cpu: [], home: [] };
+  let libraries = null;
   let menuScene = '';
   let homeScene = '';
   for (let round = 0; round < o.rounds; round += 1) {
@@ -93,7 +94,12 @@ async function main() {
     const menu = fromProcessStart(skipped, 'interactive');
     if (first !== undefined) series.first.push(first);
     if (menu !== undefined) { series.menu.push(menu); menuScene = skipped.interactive.scene; }
-    if (skipped.memory) { series.rss.push(skipped.memory['rss-mb']); series.threads.push(skipped.memory.threads); }
+    if (skipped.memory) {
+      series.rss.push(skipped.memory['rss-mb']);
+      if (skipped.memory['peak-mb'] !== undefined) series.peak.push(skipped.memory['peak-mb']);
+      series.threads.push(skipped.memory.threads);
+    }
+    if (skipped.libraries) libraries = skipped.libraries;
     if (skipped['idle-cpu']) series.cpu.push(skipped['idle-cpu'].percent);
 
     if (o.homeUser && process.env.GUARDAPP_DEMO_PASSWORD) {
@@ -115,8 +121,13 @@ async function main() {
       note: 'signs in from the menu' }));
   }
   const threads = stats.figures(series.threads).median;
+  const mapped = libraries
+    ? [['media', 'the media libraries'], ['gl', 'OpenGL'], ['web', 'the web engine']]
+      .filter(([kind]) => libraries[kind] === 1).map(([, name]) => name).join(', ') || 'none of media, OpenGL, web'
+    : 'not told';
   rows.push(stats.row('desktop resident memory on the menu', series.rss, { unit: 'MB', budget: '<= 150 MB',
-    note: `${threads} threads` }));
+    note: `${threads} threads; mapped: ${mapped}` }));
+  rows.push(stats.row('  the peak resident memory up to then', series.peak, { unit: 'MB' }));
   rows.push(stats.row('desktop idle CPU, still menu', series.cpu, { unit: '%', budget: '< 1 %' }));
   for (const row of rows) stats.print(row);
 }

@@ -165,6 +165,29 @@ async function measure(db, client, events) {
   await db.query(`UPDATE "JobOffer" SET "answer" = 'Pending', "answeredAt" = NULL WHERE "objectId" = ANY($1)`,
     [open.map((row) => row.offer)]);
 
+  // A guard of a long history (2000 offers, 500 accepted) and a new guard
+  // (none): getJobs and acceptjob cost the same for both.
+  for (const guard of await historyGuards(db)) {
+    const [token] = (await guardSessions(db, [guard.id])).values();
+    const note = await historyOf(db, [guard.id]);
+    rows.push(stats.row(`getJobs (${guard.what}), ${scale} events`, await timedCalls(CALLS, () =>
+      () => api.callRaw('getJobs', { ownerId: pointer('_User', guard.id) }, as(token))), { budget: BUDGET, note }));
+    // Each call takes a fresh offer of a coming event, put back untimed.
+    const coming = await comingEvents(db, guard.id, OFFER_CALLS);
+    rows.push(stats.row(`acceptjob (${guard.what}), ${scale} events`, await timedCalls(coming.length, async (i) => {
+      await putBackOffers(db, guard.id);
+      await db.query(`INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer",
+          "distanceMiles", "_rperm", "_wperm")
+        VALUES ('bx' || substr(md5(random()::text), 1, 8), now(), now(), $1, $2, 'Pending', 3, '{}', '{}')
+        ON CONFLICT DO NOTHING`, [coming[i].event, guard.id]);
+      return () => api.callRaw('acceptjob', {
+        ownerId: pointer('_User', guard.id), jobId: pointer('ClientEvent', coming[i].event), status: 'Accepted',
+        numguards: coming[i].numGuards,
+      }, as(token));
+    }), { budget: BUDGET, note }));
+    await putBackOffers(db, guard.id);
+  }
+
   // getClosestGuards: a new event each time (made first, not timed).
   const fresh = [];
   for (let i = 0; i < OFFER_CALLS; i += 1) {
@@ -199,6 +222,62 @@ async function measure(db, client, events) {
   // later runs) list the same jobs and the same 200 events of the Client.
   await removeEvents(db, fresh.map((event) => event.objectId));
   return rows;
+}
+
+// The veteran guard ("bv…": 2000 offers spread over the seeded events,
+// 500 of them accepted, the past ones first) and the new one ("bn…": none),
+// both copies of a seeded guard.
+const HISTORY_OFFERS = 2000;
+const HISTORY_ACCEPTED = 500;
+async function historyGuards(db) {
+  const guards = [{ id: 'bv00000000', what: 'a guard of 2000 offers, 500 accepted' },
+    { id: 'bn00000000', what: 'a new guard' }];
+  for (const { id } of guards) {
+    await db.query(`INSERT INTO "_User" ("objectId", "createdAt", "updatedAt", "username", "email", "UserType",
+        "Approved", "answeredQuestions", "uploadedPics", "jobType", "location", "Language", "CPR", "Gender",
+        "firstName", "lastName", "guardRating", "totalstars", "totalratings", "_rperm", "_wperm")
+      SELECT $1, now(), now(), $1 || '@bench.guardbooking.localhost', $1 || '@bench.guardbooking.localhost',
+        'Guard', true, true, true, "jobType", "location", "Language", "CPR", "Gender", 'Bench', $1, 0, 0, 0,
+        ARRAY[$1], ARRAY[$1]
+      FROM "_User" WHERE "objectId" = 'bg00000000' ON CONFLICT DO NOTHING`, [id]);
+  }
+  // The veteran's offers: every k-th seeded event, as many as there are up
+  // to 2000, made again at each scale.
+  await db.query(`DELETE FROM "JobOffer" WHERE "guard" = 'bv00000000'`);
+  await db.query(`
+    WITH picked AS (
+      SELECT e."objectId", e."eventDate", row_number() OVER (ORDER BY e."objectId") AS i
+      FROM "ClientEvent" e WHERE e."objectId" LIKE 'be%'
+        AND substr(e."objectId", 3)::bigint % GREATEST(1, (SELECT count(*) FROM "ClientEvent"
+          WHERE "objectId" LIKE 'be%') / $1) = 0
+      LIMIT $1),
+    ranked AS (SELECT *, row_number() OVER (ORDER BY "eventDate") AS byDate FROM picked)
+    INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
+      "_rperm", "_wperm")
+    SELECT 'bv' || lpad(i::text, 8, '0'), now(), now(), "objectId", 'bv00000000',
+      CASE WHEN byDate <= $2 THEN 'Accepted' WHEN "eventDate" < now() THEN 'Declined' ELSE 'Pending' END,
+      5, '{}', '{}'
+    FROM ranked ON CONFLICT DO NOTHING`, [HISTORY_OFFERS, HISTORY_ACCEPTED]);
+  return guards;
+}
+
+// Coming pending events the guard has no answered offer of (the veteran's
+// own pending offers among them), to be offered one where it has none.
+async function comingEvents(db, guardId, count) {
+  const { rows } = await db.query(`SELECT e."objectId" AS event, e."numGuards" FROM "ClientEvent" e
+    WHERE e."objectId" LIKE 'be%' AND e."status" = 'Pending' AND e."eventDate" > now() + interval '12 hours'
+      AND NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = e."objectId" AND o."guard" = $1
+        AND o."answer" <> 'Pending')
+    ORDER BY e."objectId" LIMIT $2`, [guardId, count]);
+  return rows;
+}
+
+// The offers of coming events a timed acceptjob answered go back to
+// pending (the seeded history ends before them), the ones it was given go.
+async function putBackOffers(db, guardId) {
+  await db.query(`DELETE FROM "JobOffer" WHERE "objectId" LIKE 'bx%' AND "guard" = $1`, [guardId]);
+  await db.query(`UPDATE "JobOffer" SET "answer" = 'Pending', "answeredAt" = NULL
+    WHERE "guard" = $1 AND "answer" = 'Accepted' AND "eventEnd" > now() + interval '12 hours'`, [guardId]);
 }
 
 async function removeEvents(db, ids) {

@@ -8,6 +8,7 @@ logs_dir=$state_dir/logs
 parse_pid_file=$state_dir/parse-server.pid
 haproxy_pid_file=$state_dir/haproxy.pid
 haproxy_config=$state_dir/haproxy.cfg
+haproxy_socket=$state_dir/haproxy.sock
 pg_bin=/usr/lib/postgresql/15/bin
 
 log() { printf '[backend] %s\n' "$*" >&2; }

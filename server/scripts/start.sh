@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Starts the local backend (PostgreSQL + Parse Server), installing and
-# setting up whatever is missing first. Idempotent: when everything is
-# already up it only checks and prints where things are.
+# setting up whatever is missing first. Idempotent: what is up stays up,
+# only what is down is started (a dead server process is restarted while
+# the others serve). `start.sh --rolling` restarts every server process in
+# turn behind the balancer (an upgrade of the server's code).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
+
+rolling=false
+case "${1:-}" in
+  --rolling) rolling=true ;;
+  '') ;;
+  *) echo "usage: $0 [--rolling]" >&2; exit 2 ;;
+esac
 
 # --- System packages (only the missing ones) -------------------------------
 packages=(postgresql-15 postgresql-15-postgis-3 curl)
@@ -113,9 +122,27 @@ ALTER SYSTEM SET log_duration = off;
 ALTER SYSTEM SET wal_compression = 'lz4';
 SELECT pg_reload_conf();
 SQL
+# Connections: each server process holds some 16 (Parse's pool, the SQL
+# pool, locks, limits, the push outbox, the card stand-in, the start-up
+# reads' listener); 20 each, and room for the benchmarks' server, the
+# tests and the scripts. A larger number takes a restart of PostgreSQL
+# (its server processes reconnect).
+read -r -a configured <<< "$(process_ports)"
+connections=$(( ${#configured[@]} * 20 + 60 ))
+if [ "$(psql_admin -d postgres -c 'SHOW max_connections')" -lt "$connections" ]; then
+  log "PostgreSQL: max_connections $connections (restarting it)"
+  psql_admin -d postgres -c "ALTER SYSTEM SET max_connections = $connections" >/dev/null
+  as_pg "$pg_bin/pg_ctl" -D "$pg_data" -l "$logs_dir/postgres.log" -o "-p $PG_PORT" -m fast -w -t 60 restart >/dev/null \
+    || { tail -n 20 "$logs_dir/postgres.log" >&2; die "PostgreSQL did not restart"; }
+fi
 
 # --- Parse Server (one process, or several behind HAProxy) -----------------
+# Only what is down is started: a process that runs and answers keeps
+# running (and serving, behind the balancer) while another is restarted.
+# With --rolling every process is restarted, one after the other, each
+# taken out of the balancer first: an upgrade without a refused request.
 read -r -a ports <<< "$(process_ports)"
+threads=$(node "$server_dir/lib/processes.js" threads)
 if [ "${#ports[@]}" -gt 1 ] && ! command -v haproxy >/dev/null; then
   log "installing haproxy (the load balancer of several server processes)"
   sudo_cmd=(); is_root || sudo_cmd=(sudo)
@@ -123,27 +150,22 @@ if [ "${#ports[@]}" -gt 1 ] && ! command -v haproxy >/dev/null; then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends haproxy >/dev/null
 fi
 
-all_healthy() {
-  local i
-  parse_running || return 1
-  for i in "${!ports[@]}"; do process_health_ok "${ports[$i]}" || return 1; done
-  health_ok
-}
-
 # The balancer: round robin over the processes that answer their health
-# check; the push relay lives in the first process only. It keeps no log
-# (a request line may carry a secret in its query).
+# check; a request whose connection a stopping process refuses goes to
+# another one. The push relay lives in the first process only. It keeps no
+# log (a request line may carry a secret in its query); its admin socket,
+# for the rolling restart, is the owner's only.
 write_haproxy_config() {
   local i owner=''
   if is_root && id haproxy >/dev/null 2>&1; then owner=$'  user haproxy\n  group haproxy'; fi
   {
-    printf 'global\n  maxconn 4096\n%s\n\n' "$owner"
+    printf 'global\n  maxconn 4096\n  stats socket %s mode 600 level admin\n%s\n\n' "$haproxy_socket" "$owner"
     cat <<CFG
 defaults
   mode http
   option forwardfor
-  option redispatch
-  retries 2
+  option redispatch 1
+  retries 3
   timeout connect 5s
   timeout http-request 30s
   timeout client 120s
@@ -162,6 +184,10 @@ backend relay
 
 backend parse
   balance roundrobin
+  # A read whose process went down under it is asked of another one; a
+  # write is never sent twice (it may have been done): the app retries.
+  retry-on conn-failure empty-response response-timeout
+  http-request disable-l7-retry unless METH_GET || METH_HEAD
   option httpchk
   http-check send meth GET uri /parse/health
   http-check expect status 200
@@ -169,41 +195,94 @@ CFG
     for i in "${!ports[@]}"; do
       printf '  server p%s 127.0.0.1:%s check inter 1s fall 2 rise 1\n' "$i" "${ports[$i]}"
     done
-  } > "$haproxy_config"
-  chmod 644 "$haproxy_config"
+  } > "$1"
+  chmod 644 "$1"
 }
 
-if all_healthy; then
-  log "Parse Server already running (${#ports[@]} process(es))"
-else
-  stop_parse
-  # One after the other: a starting Parse Server sets up tables and
-  # indexes, which two at once on one database would trip over.
+# Process i runs and answers on its port (asked a few times: a busy process
+# is slow, not down).
+process_up() {
+  pid_file_alive "$(pid_file_of "$1")" "$server_dir/index.js" || return 1
+  local _
+  for _ in 1 2 3; do process_health_ok "${ports[$1]}" && return 0; sleep 0.5; done
+  return 1
+}
+
+start_process() {
+  local i=$1 out=$logs_dir/parse-server.log
+  [ "$i" = 0 ] || out=$logs_dir/parse-server-$i.log
+  stop_pid_file "$(pid_file_of "$i")" "$server_dir/index.js"
+  log "starting Parse Server process $((i + 1)) of ${#ports[@]} on port ${ports[$i]}"
   cd "$state_dir"
-  for i in "${!ports[@]}"; do
-    log "starting Parse Server process $((i + 1)) of ${#ports[@]} on port ${ports[$i]}"
-    out=$logs_dir/parse-server.log
-    [ "$i" = 0 ] || out=$logs_dir/parse-server-$i.log
-    PARSE_PROCESS_INDEX=$i setsid nohup node "$server_dir/index.js" >> "$out" 2>&1 < /dev/null &
-    echo $! > "$(pid_file_of "$i")"
-    for _ in $(seq 1 120); do
-      process_health_ok "${ports[$i]}" && break
-      pid_file_alive "$(pid_file_of "$i")" "$server_dir/index.js" \
-        || { tail -n 30 "$out" >&2; die "Parse Server process $((i + 1)) exited"; }
-      sleep 0.25
-    done
-    process_health_ok "${ports[$i]}" || die "Parse Server process $((i + 1)) did not answer on port ${ports[$i]}"
-  done
+  PARSE_PROCESS_INDEX=$i UV_THREADPOOL_SIZE=$threads setsid nohup node "$server_dir/index.js" >> "$out" 2>&1 < /dev/null &
+  echo $! > "$(pid_file_of "$i")"
   cd - >/dev/null
-  if [ "${#ports[@]}" -gt 1 ]; then
-    write_haproxy_config
-    haproxy -c -q -f "$haproxy_config" || die "the balancer's configuration $haproxy_config is not valid"
+  for _ in $(seq 1 120); do
+    process_health_ok "${ports[$i]}" && return 0
+    pid_file_alive "$(pid_file_of "$i")" "$server_dir/index.js" \
+      || { tail -n 30 "$out" >&2; die "Parse Server process $((i + 1)) exited"; }
+    sleep 0.25
+  done
+  die "Parse Server process $((i + 1)) did not answer on port ${ports[$i]}"
+}
+
+# Sets server p<i> of the balancer to a state (maint, ready) through its
+# admin socket; nothing when there is no balancer.
+balancer_set() {
+  haproxy_running && [ -S "$haproxy_socket" ] || return 0
+  node -e '
+    const c = require("net").connect(process.argv[1], () => c.end(process.argv[2] + "\n"));
+    c.on("error", () => process.exit(1)); c.resume();' "$haproxy_socket" "set server parse/p$1 state $2" || true
+}
+
+# The processes of an earlier, larger count, and with one process the
+# balancer (the single process listens on PARSE_PORT itself).
+if [ "${#ports[@]}" -le 1 ] && haproxy_running; then stop_pid_file "$haproxy_pid_file" "$haproxy_config"; fi
+for file in "$state_dir"/parse-server-*.pid; do
+  [ -e "$file" ] || continue
+  n=${file##*/parse-server-}; n=${n%.pid}
+  if [ "$n" -ge "${#ports[@]}" ] 2>/dev/null; then
+    log "stopping Parse Server process $((n + 1)) (no longer configured)"
+    stop_pid_file "$file" "$server_dir/index.js"
+  fi
+done
+
+# One after the other: a starting Parse Server sets up tables and indexes
+# (under a lock in the database, so the others keep serving meanwhile).
+started=0
+for i in "${!ports[@]}"; do
+  if $rolling && process_up "$i"; then
+    balancer_set "$i" maint
+    sleep 1  # requests under way end; new ones go to the others
+    start_process "$i"
+    balancer_set "$i" ready
+    started=$((started + 1))
+  elif ! process_up "$i"; then
+    start_process "$i"
+    started=$((started + 1))
+  fi
+done
+if [ "${#ports[@]}" -gt 1 ]; then
+  candidate=$haproxy_config.new
+  write_haproxy_config "$candidate"
+  haproxy -c -q -f "$candidate" || die "the balancer's configuration $candidate is not valid"
+  if ! haproxy_running; then
+    mv "$candidate" "$haproxy_config"
     log "starting HAProxy on $PARSE_HOST:$PARSE_PORT"
     haproxy -D -f "$haproxy_config" -p "$haproxy_pid_file"
+  elif ! cmp -s "$candidate" "$haproxy_config"; then
+    # A new list of processes: the new balancer takes over the port, the
+    # old one finishes its connections and goes.
+    mv "$candidate" "$haproxy_config"
+    log "reloading HAProxy"
+    haproxy -D -f "$haproxy_config" -p "$haproxy_pid_file" -sf "$(cat "$haproxy_pid_file")"
+  else
+    rm -f "$candidate"
   fi
-  for _ in $(seq 1 60); do health_ok && break; sleep 0.25; done
-  health_ok || die "the service does not answer at $PARSE_SERVER_URL/health"
 fi
+for _ in $(seq 1 60); do health_ok && break; sleep 0.25; done
+health_ok || die "the service does not answer at $PARSE_SERVER_URL/health"
+if [ "$started" = 0 ]; then log "Parse Server already running (${#ports[@]} process(es))"; fi
 
 # --- Seed data (first run) -------------------------------------------------------
 if [ ! -f "$state_dir/seeded" ]; then

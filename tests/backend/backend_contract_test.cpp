@@ -238,6 +238,11 @@ const std::vector<NamedOperation>& everyOperation() {
       {"saveInstallation", [](auto& b, auto d) { b.saveInstallation("i1", {{"badge", 0}}, d); }},
       {"requestPasswordReset", [](auto& b, auto d) { b.requestPasswordReset("ann@x.com", d); }},
       {"logOut", [](auto& b, auto d) { b.logOut(d); }},
+      // A long list's call: the handler owns the result it is given.
+      {"callFunctionTaking",
+       [](auto& b, auto d) {
+         b.callFunctionTaking("getJobs", {{"ownerId", "u1"}}, [d](backend::Result& result) { d(result); });
+       }},
   };
   return operations;
 }
@@ -290,6 +295,8 @@ TEST(BackendContract, EachOperationHandsOverTheServersAnswer) {
        json::array(), "r:old"},
       {"logOut ends the session", everyOperation()[13].start, ServerAnswer::record(200, json::object()),
        json::object(), json::array(), ""},
+      {"callFunctionTaking", everyOperation()[14].start, ServerAnswer::record(200, {{"result", json::array({1, 2})}}),
+       {{"result", json::array({1, 2})}}, json::array(), "r:old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -144,6 +144,11 @@ TEST_F(ParseRestClientTest, MapsEachOperationOntoTheRestApi) {
        "/functions/getEvents", {{"ownerId", pointer}}, true},
       {"callFunction without parameters", [](auto& b, auto d) { b.callFunction("resetbadge", nullptr, d); },
        "POST", "/functions/resetbadge", json::object(), true},
+      {"callFunctionTaking",
+       [&](auto& b, auto d) {
+         b.callFunctionTaking("getJobs", {{"ownerId", pointer}}, [d](Result& result) { d(result); });
+       },
+       "POST", "/functions/getJobs", {{"ownerId", pointer}}, true},
       {"fetchConfig", [](auto& b, auto d) { b.fetchConfig(d); }, "GET", "/config", nullptr, true},
       {"registerInstallation", [](auto& b, auto d) { b.registerInstallation({{"deviceType", "ios"}}, d); },
        "POST", "/installations", {{"deviceType", "ios"}}, true},
@@ -450,6 +455,8 @@ TEST_F(ParseRestClientTest, RefusesUnsafeInputWithoutSending) {
       {"object id climbing up", [](auto& b, auto d) { b.saveObject("ClientEvent", "../x", {}, d); }},
       {"user id with a query", [](auto& b, auto d) { b.saveUser("u1?x=1", {}, d); }},
       {"function with a space", [](auto& b, auto d) { b.callFunction("get Events", {}, d); }},
+      {"kept answer's function with a space",
+       [](auto& b, auto d) { b.callFunctionTaking("get Jobs", {}, [d](Result& result) { d(result); }); }},
       {"installation id encoded", [](auto& b, auto d) { b.saveInstallation("i%2F1", {}, d); }},
       {"file outside the documents", [](auto& b, auto d) { b.storeFile("../secret.jpg", d); }},
       {"file in a folder", [](auto& b, auto d) { b.storeFile("a/b.jpg", d); }},

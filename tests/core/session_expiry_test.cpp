@@ -47,7 +47,7 @@ struct SessionExpiry : ::testing::Test {
 TEST_F(SessionExpiry, AListsFetchSignsTheUserOut) {
   // As a list screen fetches: its handler would offer RETRY on a failure.
   bool handled = false;
-  run.app->backend().callFunction("getEvents", json::object(), [&](const backend::Result&) { handled = true; });
+  run.app->backend().callFunctionTaking("getEvents", json::object(), [&](backend::Result&) { handled = true; });
   ASSERT_TRUE(run.fake().fail("callFunction:getEvents", "Invalid session token", 209));
   expectSignedOutWithTheMessage();
   EXPECT_FALSE(handled) << "the screen is not asked to retry";

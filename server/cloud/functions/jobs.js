@@ -62,6 +62,13 @@ async function otherAcceptedJobs(guardId, event) {
   return rows.map((row) => ({ start: booking.startMs(row), end: booking.endMs(row) }));
 }
 
+// The event's places taken, counted on the index on event and answer.
+async function placesTaken(eventId) {
+  const [row] = await sql.rows(`SELECT count(*)::int AS n FROM "JobOffer" WHERE "event" = $1 AND "answer" = 'Accepted'`,
+    [eventId]);
+  return row.n;
+}
+
 // One job a day: no two accepted jobs start on the same calendar day at
 // the event's place, and none overlap in time.
 function clashes(event, other) {
@@ -81,11 +88,7 @@ async function accept(guard, event, offer) {
   // answer the app leaves cleanly (an error would offer a RETRY that can
   // never succeed).
   if ((await otherAcceptedJobs(guard.id, event)).some((other) => clashes(event, other))) return 'Full';
-  const taken = await new Parse.Query(records.JobOffer)
-    .equalTo('event', records.eventRef(event.id))
-    .equalTo('answer', 'Accepted')
-    .count(records.master);
-  if (taken >= event.get('numGuards')) return 'Full';
+  if ((await placesTaken(event.id)) >= event.get('numGuards')) return 'Full';
   offer.set({ answer: 'Accepted', answeredAt: new Date() });
   await offer.save(null, records.master);
   return 'Accepted';
