@@ -56,6 +56,12 @@ std::optional<NotificationAlert> notificationAlertFor(const std::string& custom)
   if (custom == "cancelledjob") {
     return NotificationAlert{"Job Cancellation", "A job you were scheduled for has been cancelled", false};
   }
+  if (custom == "carddeclined") {
+    return NotificationAlert{"Card Declined",
+                             "Your card was declined for an upcoming event. Add a working card within 24 hours or the "
+                             "event will be cancelled.",
+                             false};
+  }
   if (custom == "guardapprove") {
     return NotificationAlert{
         "Approved!", "Congratulations, you have been approved, you can now accept any jobs available.", true};

@@ -50,6 +50,11 @@ TEST(Notifications, EachPayloadRaisesItsAlertAndOkReloadsTheJobListOnScreen) {
        "Congratulations, you have been approved, you can now accept any jobs available.", "thankyou", ""},
       {"cancelled job on a client's screen", kClient, "showevents", kCancelledJob, "ios", "Job Cancellation",
        "A job you were scheduled for has been cancelled", "showevents", ""},
+      {"declined card on a client's screen", kClient, "showevents", {{"custom", "carddeclined"}}, "ios",
+       "Card Declined",
+       "Your card was declined for an upcoming event. Add a working card within 24 hours or the event will be "
+       "cancelled.",
+       "showevents", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

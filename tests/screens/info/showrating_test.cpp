@@ -95,7 +95,7 @@ TEST(ShowRating, FetchesWhenAskedToWithRetryOnFailure) {
   ASSERT_TRUE(app.run.fake().fail("callFunction:getEvents", "offline"));
   app.run.step();
   ASSERT_TRUE(app.alertOpen("Connection Error", "Network error, please check you Internet connection and Retry"));
-  EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+  EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   EXPECT_EQ(app.waitText(), "Loading Events") << "the overlay stays behind the alert";
   ASSERT_TRUE(app.run.h.driver().pressAlertButton("RETRY"));
   app.run.step();
@@ -109,6 +109,17 @@ TEST(ShowRating, FetchesWhenAskedToWithRetryOnFailure) {
   EXPECT_EQ(app.waitText(), "");
   EXPECT_TRUE(app.run.h.driver().findId("rate1"));
   EXPECT_FALSE(app.showsImage("no_new_ratings@2x"));
+
+  // Failing again, CANCEL gives the fetch up: the list in memory stays usable.
+  app.run.session().refresheventdata = true;
+  app.chooseFromMenu("showrating");
+  ASSERT_TRUE(app.run.fake().fail("callFunction:getEvents", "offline"));
+  app.run.step();
+  ASSERT_TRUE(app.run.h.driver().pressAlertButton("CANCEL"));
+  app.run.step(1100);
+  EXPECT_EQ(app.run.fake().count("callFunction:getEvents"), 3);
+  EXPECT_EQ(app.waitText(), "");
+  EXPECT_TRUE(app.run.h.driver().findId("rate1"));
 }
 
 TEST(ShowRating, ATapOpensTheEventForRatingThroughItsCopy) {
