@@ -7,7 +7,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, screenshot } = require('./phone-page');
+const { phones, phoneName, launch, phonePage, settleOn, screenshot, pageErrors } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 const kStartMs = 60000;
@@ -108,7 +108,7 @@ for (const phone of phones) {
       assert.deepStrictEqual(alerts[0].buttons, ['RETRY']);
       assert.deepStrictEqual(fromNetwork.filter((address) => address.startsWith(url)), [],
                              "the app's files came from its service worker");
-      const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
+      const errors = pageErrors(seen);
       assert.deepStrictEqual(errors, [], 'the page reports no error');
     } catch (error) {
       error.message += `\n--- the page said:\n${seen.join('\n')}`;

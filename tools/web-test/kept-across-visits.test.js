@@ -8,7 +8,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, demoAccount, screenshot } = require('./phone-page');
+const { phones, phoneName, launch, phonePage, settleOn, demoAccount, screenshot, pageErrors } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 const kStartMs = 60000;
@@ -126,7 +126,7 @@ for (const phone of phones) {
       assert.strictEqual(await installation(), firstId, 'the installation keeps its id');
 
       assert.deepStrictEqual(seen.filter((line) => line.includes(client.password)), [], 'the page never logs the password');
-      const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
+      const errors = pageErrors(seen);
       assert.deepStrictEqual(errors, [], 'the page reports no error');
     } catch (error) {
       error.message += `\n--- the page said:\n${seen.join('\n')}`;

@@ -9,7 +9,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, launch, phonePage, settleOn, demoAccount } = require('./phone-page');
+const { phones, launch, phonePage, settleOn, demoAccount, pageErrors } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 
@@ -55,7 +55,7 @@ test('a page hidden or left and then shown again suspends and resumes the app', 
       assert.strictEqual(configAsked(), before + 1, `${way.name}: the resume asks for the configuration again`);
       await settleOn(page, 'showevents', 30000);
     }
-    const errors = seen.filter((line) => /page error|Aborted|exception/i.test(line));
+    const errors = pageErrors(seen);
     assert.deepStrictEqual(errors, [], 'the page reports no error');
   } catch (error) {
     error.message += `\n--- the page said:\n${seen.filter((line) => !line.includes(client.password)).join('\n')}`;

@@ -39,7 +39,9 @@ async function phonePage(browser, phone, seen) {
 // Waits until the app shows `scene` and nothing has moved on the canvas for
 // a moment (two equal pictures 300 ms apart).
 async function settleOn(page, scene, timeout) {
-  await page.waitForFunction((name) => window.guardappDev.scene() === name, { timeout, polling: 100 }, scene);
+  // The page's hook answers only once the app runs.
+  await page.waitForFunction((name) => window.guardappDev && window.guardappDev.scene() === name,
+                             { timeout, polling: 100 }, scene);
   let last = null;
   for (let i = 0; i < 30; ++i) {
     const now = await page.evaluate(() => document.getElementById('screen').toDataURL());
@@ -66,13 +68,14 @@ async function shownField(page, placeholder, timeout = 10000) {
   return page.$(selector);
 }
 
-// A demo account of the local backend by its label in the accounts file.
+// A demo account of the local backend by (the start of) its label in the
+// accounts file, "Client with a card" or "Client" alike: the first so named.
 function demoAccount(label) {
   const lines = fs.readFileSync(path.join(root, '.state', 'backend', 'demo-accounts.txt'), 'utf8').split('\n');
   const at = lines.findIndex((line) => line.startsWith(`# ${label}`));
   if (at < 0 || !lines[at + 1]) throw new Error(`no demo account "${label}"`);
   const [username, , password] = lines[at + 1].trim().split(/\s+/);
-  return { username, password };
+  return { username, email: username, password };
 }
 
 function screenshot(page, name) {
