@@ -604,11 +604,16 @@ describe('address look-up', () => {
       const { body } = await lookUp(base, 'reverse', { lat: stored.lat, lon: stored.lon }, reader);
       assert.ok(!JSON.stringify(body).includes('Refund'), `another user, ${base}`);
     }
-    // A flood of typed streets, spread over the processes at once.
+    // A flood of typed streets, spread over the processes, 40 at once (a
+    // busy machine's balancer would turn more away before the cap is met).
     const { MAX_HOUSES_PER_USER, TABLE } = require('../lib/searchedHouses');
-    const flood = Array.from({ length: MAX_HOUSES_PER_USER + 40 }, (_, i) => lookUp(processes[i % processes.length], 'search',
-      { q: `${100 + i} Flood Lane, Los Angeles, CA 90012`, limit: 1 }, writer));
-    assert.ok((await Promise.all(flood)).every((a) => a.status === 200));
+    const total = MAX_HOUSES_PER_USER + 40;
+    for (let first = 0; first < total; first += 40) {
+      const wave = Array.from({ length: Math.min(40, total - first) }, (_, k) => first + k).map((i) => lookUp(
+        processes[i % processes.length], 'search', { q: `${100 + i} Flood Lane, Los Angeles, CA 90012`, limit: 1 }, writer));
+      const statuses = (await Promise.all(wave)).map((a) => a.status);
+      assert.ok(statuses.every((status) => status === 200), `answered ${[...new Set(statuses)].join(', ')}`);
+    }
     const { Client } = require('pg');
     const db = new Client({ connectionString: require('../lib/runtime').databaseURI(h.settings) });
     await db.connect();

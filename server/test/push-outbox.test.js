@@ -24,7 +24,10 @@ describe('pushes of new offers', () => {
   after(() => db.end());
 
   it('reach every offered guard after the answer, from every server process', async () => {
-    const client = await h.makeClient();
+    // Two orders on each process: a Client of its own for each pair, as one
+    // Client may place only so many orders in an hour.
+    const clients = [];
+    for (let i = 0; i < h.processApis.length; i += 1) clients.push(await h.makeClient());
     // Guards of a kind and language nobody else in the tests books.
     const guards = [];
     for (let i = 0; i < 4; i += 1) {
@@ -33,6 +36,7 @@ describe('pushes of new offers', () => {
     }
     const seen = new Map(guards.map(({ device }) => [device, []]));
     for (let n = 0; n < h.processApis.length * 2; n += 1) {
+      const client = clients[n % clients.length];
       const overrides = { guardType: 1, CPR: 'No', language: ['Mandarin'] };
       const event = { ...h.eventParams(client, overrides), ...(await h.createEvent(client, overrides)) };
       const answer = await client.callOn(n, 'getClosestGuards', offerParams(event));
