@@ -68,7 +68,7 @@ describe('pushes of new offers', () => {
     const device = await h.makeDevice(guard);
     // Queued without waking anybody, as a sender that died after its commit.
     await db.query(`INSERT INTO ${TABLE} (data, user_ids) VALUES ($1, $2)`,
-      [JSON.stringify({ custom: 'newjob', title: 'Job Notification', alert: 'A new job has posted', sound: 'default' }),
+      [JSON.stringify({ custom: 'newjob', title: 'Job Notification', alert: 'A new job has been posted', sound: 'default' }),
         [guard.id]]);
     const [push] = await h.relayMessages(device, { ms: 15000 });
     assert.equal(push?.data.custom, 'newjob');

@@ -69,7 +69,7 @@ test("the address's ?notification= starts the app as that notification would", {
   assert.ok(url, 'WEB_APP_URL names the served app');
   const cases = [
     { query: `?notification=${encodeURIComponent('{"custom":"newjob"}')}`,
-      alerts: [{ title: 'Job Notification', text: 'A new job has posted', buttons: ['OK'] }] },
+      alerts: [{ title: 'Job Notification', text: 'A new job has been posted', buttons: ['OK'] }] },
     { query: `?notification=${encodeURIComponent('{"data":"{\\"custom\\":\\"cancelledjob\\"}"}')}`,
       alerts: [{ title: 'Job Cancellation', text: 'A job you were scheduled for has been cancelled', buttons: ['OK'] }] },
     { query: `?notification=${encodeURIComponent('{not json')}`, alerts: [] },
