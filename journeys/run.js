@@ -473,6 +473,7 @@ class Run {
       // Angeles, starting that many minutes from now on the backend's clock
       // (sooner than the app books, or gone by when negative), its places
       // taken by those Guards and offered to the others; {NAME} is its id.
+      // (A test's way in: the order as the app's three calls leave it.)
       const { RestClient, pointer, geoPoint, date } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
       const userId = async (username) => {
@@ -493,6 +494,9 @@ class Run {
           region: 'CA', regionDetail: 'Los Angeles County', country: 'US', postalCode: '90012',
           timeZone: -28800, timeZoneName: 'America/Los_Angeles', location: geoPoint(34.0537, -118.2428),
           ACL: { [clientId]: { read: true, write: true } },
+          // An order finished long ago: offered and mailed, so the backend
+          // has nothing of it to finish.
+          offeredAt: date(Date.now()), orderMailedAt: date(Date.now()),
         },
       });
       const offer = async (guard, answer) => api.request('POST', '/classes/JobOffer', {

@@ -144,6 +144,14 @@ void JourneyAgent::readInput() {
     if (line.empty()) continue;
     Json command = Json::parse(line, nullptr, false);
     if (command.is_discarded() || !command.is_object()) command = Json{{"do", "bad"}, {"line", line}};
+    if (command.value("do", "") == "quit") {
+      // Quitting goes before whatever is still waiting (a wait, a picture),
+      // and no window can refuse it (quit() first asks each to close).
+      std::printf("@journey {\"ok\":true}\n");
+      std::fflush(stdout);
+      QCoreApplication::exit(0);
+      return;
+    }
     queue_.push_back(std::move(command));
   }
   runNext();
@@ -166,11 +174,6 @@ void JourneyAgent::runNext() {
   if (what == "session") return session(command);
   if (what == "dump") return answer({{"ok", true}, {"dump", dump()}});
   if (what == "back") return fail("this device has no hardware back key", false);
-  if (what == "quit") {
-    answer({{"ok", true}});
-    QApplication::quit();
-    return;
-  }
   fail("unknown command: " + command.dump(), false);
 }
 
