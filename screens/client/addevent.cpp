@@ -51,11 +51,6 @@ bool kindAvailable(const core::Record& switches, int kind) {
   return found == switches.end() || !found->is_boolean() || found->get<bool>();
 }
 
-double degreesOf(const core::Record& address, const char* field) {
-  const auto found = address.find(field);
-  return found != address.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
 // The zone's name in a "placeZone" answer: {result: {timeZoneName}}.
 std::string zoneOfAnswer(const core::Record& response) {
   const auto result = response.find("result");
@@ -288,13 +283,13 @@ void AddEvent::gotAddress() {
 
 void AddEvent::askZone(std::function<void(bool known)> done) {
   const core::Record address = app_.session().setup_Event.value("address", core::Record::object());
-  const core::Record position = backend::geoPoint(degreesOf(address, "latitude"), degreesOf(address, "longitude"));
+  const core::Record position = backend::geoPoint(core::realOf(address, "latitude"), core::realOf(address, "longitude"));
   app_.backend().callFunction(
       "placeZone", {{"location", position}},
       viewLifetime().guard([this, position, done = std::move(done)](const backend::Result& result) {
         core::Record& setup = app_.session().setup_Event;
         const core::Record now = setup.value("address", core::Record::object());
-        if (backend::geoPoint(degreesOf(now, "latitude"), degreesOf(now, "longitude")) != position) return;
+        if (backend::geoPoint(core::realOf(now, "latitude"), core::realOf(now, "longitude")) != position) return;
         const std::string zone = result.ok() ? zoneOfAnswer(result.response) : std::string{};
         if (!zone.empty() && app_.device().calendar().otherZone(zone) != nullptr) {
           setup["timeZoneName"] = zone;
@@ -375,7 +370,7 @@ void AddEvent::setOptions() {
 void AddEvent::testgeo() {
   const core::Record address = app_.session().setup_Event.value("address", core::Record::object());
   app_.backend().callFunction(
-      "testgeo", {{"eventLocation", backend::geoPoint(degreesOf(address, "latitude"), degreesOf(address, "longitude"))}},
+      "testgeo", {{"eventLocation", backend::geoPoint(core::realOf(address, "latitude"), core::realOf(address, "longitude"))}},
       viewLifetime().guard([this](const backend::Result& result) { onRuntest(result); }));
 }
 
