@@ -11,6 +11,7 @@
 #include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
+#include "screens/common/postal_address.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
