@@ -7,11 +7,6 @@
 namespace core {
 namespace {
 
-double numberOf(const Record& record, const char* field) {
-  const auto found = record.is_object() ? record.find(field) : record.end();
-  return found != record.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
 Record createEventRecord(const Session& s, const port::Calendar& calendar, double now, const std::string& key) {
   const Record& setup = s.setup_Event;
   const Record address = setup.value("address", Record::object());
@@ -23,7 +18,7 @@ Record createEventRecord(const Session& s, const port::Calendar& calendar, doubl
                    {"eventLength", setup.value("numhours", Record(0))},
                    {"numGuards", setup.value("numagents", Record(0))},
                    {"guardType", setup.value("guardType", Record(1))},
-                   {"location", backend::geoPoint(numberOf(address, "latitude"), numberOf(address, "longitude"))},
+                   {"location", backend::geoPoint(realOf(address, "latitude"), realOf(address, "longitude"))},
                    {"baseCost", setup.value("cost", Record(0))},
                    {"language", setup.value("lang", Record::array())},
                    {"CPR", setup.value("cpr", Record("No"))},
@@ -43,7 +38,7 @@ Record createEventRecord(const Session& s, const port::Calendar& calendar, doubl
 Record closestGuardsParams(const Session& s) {
   const Record& setup = s.setup_Event;
   const Record address = setup.value("address", Record::object());
-  return {{"eventLocation", backend::geoPoint(numberOf(address, "latitude"), numberOf(address, "longitude"))},
+  return {{"eventLocation", backend::geoPoint(realOf(address, "latitude"), realOf(address, "longitude"))},
           {"eventCPR", textOf(setup, "cpr") == "Yes" ? "Yes" : ""},
           {"eventJobType", setup.value("guardType", Record(1))},
           {"eventLang", setup.value("lang", Record::array())},
@@ -53,7 +48,7 @@ Record closestGuardsParams(const Session& s) {
 Record orderCreatedParams(const Session& s, const port::Calendar& calendar, double now) {
   const Record& setup = s.setup_Event;
   const Record address = setup.value("address", Record::object());
-  const double total = numberOf(setup, "cost") * numberOf(setup, "numagents") * numberOf(setup, "numhours");
+  const double total = realOf(setup, "cost") * realOf(setup, "numagents") * realOf(setup, "numhours");
   return {{"eventdate", setupDateLine(calendar, setup, now)},
           {"address", textOf(address, "streetDetail") + " " + textOf(address, "street") + "<br>" +
                           textOf(address, "city") + ", " + textOf(address, "region") + " " +

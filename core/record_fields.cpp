@@ -1,6 +1,7 @@
 #include "core/record_fields.hpp"
 
 #include <cmath>
+#include <limits>
 
 namespace core {
 
@@ -22,7 +23,28 @@ std::int64_t wholeOf(const nlohmann::json& record, const char* field, std::int64
 }
 
 int intOf(const nlohmann::json& record, const char* field, int fallback) {
-  return static_cast<int>(wholeOf(record, field, fallback));
+  const std::int64_t value = wholeOf(record, field, fallback);
+  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? static_cast<int>(value)
+                                                                                                : fallback;
+}
+
+double realOf(const nlohmann::json& record, const char* field, double fallback) {
+  if (!record.is_object()) return fallback;
+  const auto found = record.find(field);
+  if (found == record.end() || !found->is_number()) return fallback;
+  const double value = found->get<double>();
+  return std::isfinite(value) ? value : fallback;
+}
+
+std::vector<std::string> textsOf(const nlohmann::json& record, const char* field) {
+  std::vector<std::string> texts;
+  if (!record.is_object()) return texts;
+  const auto found = record.find(field);
+  if (found == record.end() || !found->is_array()) return texts;
+  for (const auto& item : *found) {
+    if (item.is_string()) texts.push_back(item.get<std::string>());
+  }
+  return texts;
 }
 
 bool isBool(const nlohmann::json& record, const char* field, bool value) {

@@ -11,6 +11,7 @@
 #include "core/place_clock.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
+#include "screens/common/postal_address.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -49,11 +50,6 @@ bool kindAvailable(const core::Record& switches, int kind) {
   // A switch the backend does not send leaves the kind bookable.
   const auto found = switches.find(kindOf(kind).featureSwitch);
   return found == switches.end() || !found->is_boolean() || found->get<bool>();
-}
-
-double degreesOf(const core::Record& address, const char* field) {
-  const auto found = address.find(field);
-  return found != address.end() && found->is_number() ? found->get<double>() : 0.0;
 }
 
 // The zone's name in a "placeZone" answer: {result: {timeZoneName}}.
@@ -288,13 +284,13 @@ void AddEvent::gotAddress() {
 
 void AddEvent::askZone(std::function<void(bool known)> done) {
   const core::Record address = app_.session().setup_Event.value("address", core::Record::object());
-  const core::Record position = backend::geoPoint(degreesOf(address, "latitude"), degreesOf(address, "longitude"));
+  const core::Record position = backend::geoPoint(core::realOf(address, "latitude"), core::realOf(address, "longitude"));
   app_.backend().callFunction(
       "placeZone", {{"location", position}},
       viewLifetime().guard([this, position, done = std::move(done)](const backend::Result& result) {
         core::Record& setup = app_.session().setup_Event;
         const core::Record now = setup.value("address", core::Record::object());
-        if (backend::geoPoint(degreesOf(now, "latitude"), degreesOf(now, "longitude")) != position) return;
+        if (backend::geoPoint(core::realOf(now, "latitude"), core::realOf(now, "longitude")) != position) return;
         const std::string zone = result.ok() ? zoneOfAnswer(result.response) : std::string{};
         if (!zone.empty() && app_.device().calendar().otherZone(zone) != nullptr) {
           setup["timeZoneName"] = zone;
@@ -375,7 +371,7 @@ void AddEvent::setOptions() {
 void AddEvent::testgeo() {
   const core::Record address = app_.session().setup_Event.value("address", core::Record::object());
   app_.backend().callFunction(
-      "testgeo", {{"eventLocation", backend::geoPoint(degreesOf(address, "latitude"), degreesOf(address, "longitude"))}},
+      "testgeo", {{"eventLocation", backend::geoPoint(core::realOf(address, "latitude"), core::realOf(address, "longitude"))}},
       viewLifetime().guard([this](const backend::Result& result) { onRuntest(result); }));
 }
 

@@ -96,20 +96,6 @@ constexpr const char* kKindNames[] = {"GUARD", "EXECUTIVE", "ARMED"};
 
 enum GroupIndex : std::size_t { kCpr = 0, kGenderGroup = 1, kAttireGroup = 2, kJobGroup = 3 };
 
-double numberOf(const core::Record& record, const char* field) {
-  const auto found = record.is_object() ? record.find(field) : record.end();
-  return found != record.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
-std::vector<std::string> textsOf(const core::Record& list) {
-  std::vector<std::string> texts;
-  if (!list.is_array()) return texts;
-  for (const auto& item : list) {
-    if (item.is_string()) texts.push_back(item.get<std::string>());
-  }
-  return texts;
-}
-
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -452,16 +438,16 @@ void EventSetup::showOptions() {
     const std::size_t index = static_cast<std::size_t>(std::max(s.updateEvent, 1) - 1);
     const core::Record entry =
         s.myEventData.is_array() && index < s.myEventData.size() ? s.myEventData[index] : core::Record::object();
-    cancelEvent_->setVisible(core::textOf(entry, "status") == "Pending" && numberOf(entry, "diff") > kCancelWindow);
+    cancelEvent_->setVisible(core::textOf(entry, "status") == "Pending" && core::realOf(entry, "diff") > kCancelWindow);
   }
 
-  const double rate = numberOf(setup, "cost");
-  const auto agents = static_cast<std::int64_t>(numberOf(setup, "numagents"));
-  const auto hours = static_cast<std::int64_t>(numberOf(setup, "numhours"));
+  const double rate = core::realOf(setup, "cost");
+  const std::int64_t agents = core::wholeOf(setup, "numagents");
+  const std::int64_t hours = core::wholeOf(setup, "numhours");
   total_->setText(core::bookingTotalText(rate, agents, hours));
   breakdown_->setText(core::bookingBreakdownText(rate, agents, hours));
 
-  const std::vector<std::string> chosen = textsOf(setup.value("lang", core::Record::array()));
+  const std::vector<std::string> chosen = core::textsOf(setup, "lang");
   languages_->setText(joined(chosen));
   std::size_t next = 0;
   for (std::size_t i = 0; i < offered_.size(); ++i) {

@@ -9,14 +9,10 @@
 #include <optional>
 
 #include "core/plain_decimal.hpp"
+#include "core/record_fields.hpp"
 
 namespace screens {
 namespace {
-
-double numberOf(const nlohmann::json& record, const char* field) {
-  const auto found = record.is_object() ? record.find(field) : record.end();
-  return found != record.end() && found->is_number() ? found->get<double>() : 0.0;
-}
 
 // A text as a JavaScript string literal (JSON's quoting is valid there);
 // a "</" could end the script element, so its slash is escaped.
@@ -90,8 +86,8 @@ std::optional<std::string> boundsOf(const MapFence& fence) {
 }  // namespace
 
 MapFence fenceOf(const nlohmann::json& catchment) {
-  return {core::plainDecimal(numberOf(catchment, "top")) + "," + core::plainDecimal(numberOf(catchment, "left")),
-          core::plainDecimal(numberOf(catchment, "bottom")) + "," + core::plainDecimal(numberOf(catchment, "right"))};
+  return {core::plainDecimal(core::realOf(catchment, "top")) + "," + core::plainDecimal(core::realOf(catchment, "left")),
+          core::plainDecimal(core::realOf(catchment, "bottom")) + "," + core::plainDecimal(core::realOf(catchment, "right"))};
 }
 
 std::string mapHtml(const MapOptions& o) {

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 // What the booking overlays call on the screen under them when they close
 // with a choice made.
 namespace screens {
@@ -30,9 +28,5 @@ class CardParent {
   virtual ~CardParent() = default;
   virtual void gotcard() = 0;
 };
-
-// The address of setup_Event as a box shows it: the house number and a
-// blank when there is one, then street, city, region and postal code.
-std::string addressBoxText(const nlohmann::json& address);
 
 }  // namespace screens

@@ -5,7 +5,7 @@
 #include "platform/engine/text.hpp"
 #include "platform/engine/widgets/button.hpp"
 #include "screens/client/overlay_parents.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

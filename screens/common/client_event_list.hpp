@@ -10,7 +10,7 @@
 #include "platform/engine/touch_event.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "screens/common/card_touch.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

@@ -1,5 +1,7 @@
 #include "screens/common/drawer_screen.hpp"
 
+#include <utility>
+
 #include "core/app.hpp"
 
 namespace screens {
@@ -67,6 +69,24 @@ void drawerScreenDidShow(core::App& app, const engine::DisplayPtr& container) {
   } else {
     process_list(app, container);
   }
+}
+
+void DrawerScreen::show(const engine::SceneEvent& event) {
+  if (!container_) return;
+  if (event.phase == engine::Phase::Will) {
+    drawerScreenWillShow(app_, *container_);
+  } else {
+    drawerScreenDidShow(app_, container_);
+  }
+}
+
+engine::Container& DrawerScreen::makeContainer() {
+  container_ = newDrawerContainer(app_, view());
+  return *container_;
+}
+
+void DrawerScreen::addMenuButton(std::function<void()> first) {
+  screens::addMenuButton(app_, *container_, container_, std::move(first));
 }
 
 }  // namespace screens

@@ -16,6 +16,12 @@ void put(nlohmann::json& address, const char* field, const std::optional<std::st
   }
 }
 
+// Street, city, region and postal code: the address after its house number.
+std::string afterHouseNumber(const nlohmann::json& address) {
+  return core::textOf(address, "street") + ", " + core::textOf(address, "city") + ", " +
+         core::textOf(address, "region") + " " + core::textOf(address, "postalCode");
+}
+
 }  // namespace
 
 void putAddressParts(nlohmann::json& address, const port::PostalAddress& parts, AddressParts kept) {
@@ -32,9 +38,12 @@ void putAddressParts(nlohmann::json& address, const port::PostalAddress& parts, 
 }
 
 std::string searchAddressText(const nlohmann::json& address) {
-  return core::textOf(address, "streetDetail") + " " + core::textOf(address, "street") + ", " +
-         core::textOf(address, "city") + ", " + core::textOf(address, "region") + " " +
-         core::textOf(address, "postalCode");
+  return core::textOf(address, "streetDetail") + " " + afterHouseNumber(address);
+}
+
+std::string addressBoxText(const nlohmann::json& address) {
+  const std::string number = core::textOf(address, "streetDetail");
+  return (number.empty() ? std::string() : number + " ") + afterHouseNumber(address);
 }
 
 bool addressPosition(const nlohmann::json& address, port::GeoPosition& position) {

@@ -26,6 +26,10 @@ void putAddressParts(nlohmann::json& address, const port::PostalAddress& parts, 
 // postal code, a missing part as empty text ("200 N Spring St, Los Angeles, CA 90012").
 std::string searchAddressText(const nlohmann::json& address);
 
+// The address as the booking form's address box shows it: the same, but the
+// house number and its blank only when there is one.
+std::string addressBoxText(const nlohmann::json& address);
+
 // The position of an address record, when it has both coordinates.
 bool addressPosition(const nlohmann::json& address, port::GeoPosition& position);
 

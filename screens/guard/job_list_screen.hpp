@@ -6,7 +6,7 @@
 
 #include "core/event_countdown.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 #include "screens/guard/job_card.hpp"
 
 namespace screens {

@@ -1,8 +1,6 @@
 #include "screens/guard/jobdetails.hpp"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "backend/encoding.hpp"
@@ -44,19 +42,6 @@ constexpr double kWithdrawLabelY = 464;  // under the notes' rule
 constexpr double kCancelY = 502;
 constexpr double kAttendanceTop = 542;
 constexpr double kAttendanceRoom = 110;  // below the box: the arrival code's entry
-
-// A whole number of the record that an int holds, else the fallback.
-int numberIn(const core::Record& record, const char* field, int fallback) {
-  const std::int64_t value = core::wholeOf(record, field, fallback);
-  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max() ? static_cast<int>(value)
-                                                                                                : fallback;
-}
-
-// A finite number of the record, else 0.
-double realIn(const core::Record& record, const char* field) {
-  const auto found = record.find(field);
-  return found != record.end() && found->is_number() && std::isfinite(found->get<double>()) ? found->get<double>() : 0;
-}
 
 engine::TextPtr addText(core::App& app, engine::Group& group, const std::string& text, double size, double x,
                         double y, double anchorX, const std::string& id) {
@@ -116,7 +101,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
           14, kTextLeft, kAddressY + 18, 0, "address2");
   addText(app_, *box,
           core::setupDateLine(app_.device().calendar(), event, app_.device().loop().wallClock(),
-                              numberIn(event, "numhours", 0)),
+                              core::intOf(event, "numhours", 0)),
           14, kTextLeft, kDateY, 0, "date");
 
   for (int i = 0; i < 4; ++i) {
@@ -180,17 +165,17 @@ void JobDetails::show(const engine::SceneEvent& event) {
     attire_[i]->setState(false);
     assignment_[i]->setVisible(false);
   }
-  const int jobType = numberIn(setup, "jobType", 0);
+  const int jobType = core::intOf(setup, "jobType", 0);
   if (jobType >= 1 && jobType <= 4) assignment_[static_cast<std::size_t>(jobType - 1)]->setVisible(true);
-  const int attire = numberIn(setup, "attire", 0);
+  const int attire = core::intOf(setup, "attire", 0);
   if (attire >= 1 && attire <= 4) {
     attire_[static_cast<std::size_t>(attire - 1)]->setVisible(true);
     attire_[static_cast<std::size_t>(attire - 1)]->setState(true);
   }
-  pay_->setText(core::payText(realIn(setup, "cost"), realIn(setup, "numhours")));
+  pay_->setText(core::payText(core::realOf(setup, "cost"), core::realOf(setup, "numhours")));
 
   const core::Record* job = core::jobAt(s, s.updateEvent);
-  const double diff = job != nullptr ? realIn(*job, "diff") : 0;
+  const double diff = job != nullptr ? core::realOf(*job, "diff") : 0;
   cancel_->setVisible(!s.showjobinfo && diff > 0);
   withdrawLabel_->setVisible(cancel_->isVisible());
   if (attendance_ && job != nullptr) attendance_->start(*job);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

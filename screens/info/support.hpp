@@ -4,7 +4,7 @@
 
 #include "backend/result.hpp"
 #include "platform/engine/native_node.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

@@ -5,7 +5,7 @@
 
 #include "backend/result.hpp"
 #include "platform/port/native_ui.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 #include "screens/onboarding/document_kinds.hpp"
 
 namespace screens {

@@ -36,12 +36,6 @@ std::string kindLine(const core::Record& user) {
   return kind >= 1 && kind <= 3 ? std::string("Kind of agent: ") + kKinds[kind - 1] : std::string{};
 }
 
-// The rating of a record; a record without one shows no stars lit.
-double ratingOf(const core::Record& user) {
-  const auto rating = user.is_object() ? user.find("guardRating") : user.end();
-  return rating != user.end() && rating->is_number() ? rating->get<double>() : 0;
-}
-
 // What the stars stand for: "No ratings yet", "1 rating", "12 ratings".
 std::string ratingCountText(const core::Record& user) {
   const std::int64_t count = core::wholeOf(user, "totalratings");
@@ -117,7 +111,8 @@ void GuardProfile::ratingFetched(const backend::Result& result) {
 
 void GuardProfile::drawStars(const core::Record& user) {
   stars_->removeAll();
-  const auto frames = starFrames(ratingOf(user));
+  // A record without a rating shows no stars lit.
+  const auto frames = starFrames(core::realOf(user, "guardRating"));
   double lastStar = cardCenterX_ - kFirstStarLeft;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     lastStar = cardCenterX_ - kFirstStarLeft + kStarSpacing * static_cast<double>(i);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backend/result.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

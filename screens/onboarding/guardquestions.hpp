@@ -8,7 +8,7 @@
 #include "platform/engine/native_node.hpp"
 #include "platform/engine/widgets/button.hpp"
 #include "platform/engine/widgets/switch_control.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/common/screen_chrome.hpp"
 #include "screens/onboarding/local_file_name.hpp"
@@ -17,11 +18,6 @@ constexpr double kEmptyImageTop = 30;      // of the no-promotions picture
 constexpr double kEndMargin = 20;          // the blank line below the last promotion
 constexpr double kDragThreshold = 10;      // a touch moving further scrolls instead
 constexpr port::Color kDarkGrey{0.2, 0.2, 0.2, 1};
-
-double numberOf(const core::Record& record, const char* field) {
-  const auto value = record.is_object() ? record.find(field) : record.end();
-  return value != record.end() && value->is_number() ? value->get<double>() : 0;
-}
 
 }  // namespace
 
@@ -96,7 +92,7 @@ void Promotions::fill_scroll() {
   } else {
     for (const core::Record& promo : promos) {
       addPromotion(promo, y);
-      y += numberOf(promo, "promoheight") / 2 + kGap;
+      y += core::realOf(promo, "promoheight") / 2 + kGap;
     }
     engine::TextStyle style;
     style.fontSize = 11;
@@ -110,7 +106,7 @@ void Promotions::fill_scroll() {
 }
 
 void Promotions::addPromotion(const core::Record& promo, double top) {
-  const double height = numberOf(promo, "promoheight") / 2;
+  const double height = core::realOf(promo, "promoheight") / 2;
   const double width = scrollWidth_;
   auto rect = scroll_->insert(app_.display().newRect(width / 2, top + height / 2, kWidth, height));
   rect->setFillColor(kDarkGrey);

@@ -7,7 +7,7 @@
 
 #include "backend/result.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "screens/common/drawer_screen_base.hpp"
+#include "screens/common/drawer_screen.hpp"
 
 namespace screens {
 
