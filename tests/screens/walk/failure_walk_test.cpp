@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -233,6 +234,11 @@ struct Step {
   // Shown: what the user does to send the call again (the trigger unless
   // set); it fails once more, then goes through.
   std::function<void(Walk&)> again = {};
+  // Retry: the alert that tells of the call's success, if one does.
+  const char* doneAlert = nullptr;
+  // Retry: paths the screen reads again by itself meanwhile (a list it
+  // keeps up to date, and its pictures).
+  std::vector<std::string> polled = {};
 };
 
 void startApp(Walk& w) {
@@ -656,6 +662,29 @@ void completeForm(Walk& w, bool zoneKnown) {
   setup["numagents"] = 1;
 }
 
+// A Client on the agents of its event started 15 minutes ago, whose one
+// agent is on the way and not yet in.
+void onLateAgent(Walk& w) {
+  using client_testing::kNow;
+  w.run().h.device().setWallClock(kNow);
+  w.http().respondJson("POST", "/parse/functions/getEvents", 200,
+                       {{"result", client_testing::eventList({client_testing::event(
+                                       "e1", kNow - 15 * 60, {{"timeZoneName", "America/Los_Angeles"}})})}});
+  const json agent = {{"state", "OnTheWay"},
+                      {"agent", {{"objectId", "g2"}, {"firstName", "Cy"}, {"userPhoto", fileOnRecord("abc_cy.jpg")}}}};
+  w.http().respondJson("POST", "/parse/functions/getattendance", 200,
+                       {{"result", {{"arrivalCode", "042917"}, {"agents", json::array({agent})}}}});
+  w.http().respondJson("POST", "/parse/functions/findreplacement", 200, {{"result", "ok"}});
+  clientHome(w);
+  core::Session& s = w.run().session();
+  s.updateMode = 1;
+  s.updateEvent = 1;
+  s.setup_Event["objectId"] = "e1";
+  ASSERT_TRUE(w.run().app->gotoScene("agents"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "agents");
+}
+
 // The Client's screens.
 const std::vector<Step>& clientSteps() {
   static const std::vector<Step> kSteps = {
@@ -679,6 +708,22 @@ const std::vector<Step>& clientSteps() {
              ASSERT_TRUE(w.run().app->gotoScene("agents"));
            },
        .refusalShown = true},
+      {.where = "agents: a replacement for a late agent",
+       .method = "POST",
+       .path = "/parse/functions/findreplacement",
+       .reach = onLateAgent,
+       .outcome = Outcome::Retry,
+       .then = "agents",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             tap(w, "findReplacement");
+             w.settle();
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+           },
+       .refusalShown = true,
+       .doneAlert = "Find a Replacement",
+       .polled = {"/parse/functions/getattendance", "/abc_cy.jpg"}},
       {.where = "addevent: the address's zone",
        .method = "POST",
        .path = "/parse/functions/placeZone",
@@ -1119,6 +1164,12 @@ std::vector<Step> silentRows() {
            },
        .outcome = Outcome::Silent,
        .then = "promotions"},
+      {.where = "agents: an agent's photo",
+       .method = "GET",
+       .path = "/abc_cy.jpg",
+       .reach = onLateAgent,
+       .outcome = Outcome::Silent,
+       .then = "agents"},
       {.where = "a push: the badge reset",
        .method = "POST",
        .path = "/parse/functions/resetbadge",
@@ -1206,8 +1257,11 @@ void walkFrom(Walk& w, const Step& step, const FaultKind& kind) {
       }
       // Every other call so far, to compare after the RETRY.
       std::map<std::string, int> others;
+      const auto counted = [&step](const std::string& path) {
+        return path != step.path && std::find(step.polled.begin(), step.polled.end(), path) == step.polled.end();
+      };
       for (const auto& record : w.http().requests()) {
-        if (record.path != step.path) ++others[record.request.method + " " + record.path];
+        if (counted(record.path)) ++others[record.request.method + " " + record.path];
       }
       const auto bodyOfLast = [&w, &step] {
         std::string body;
@@ -1241,10 +1295,14 @@ void walkFrom(Walk& w, const Step& step, const FaultKind& kind) {
       }
       std::map<std::string, int> othersNow;
       for (const auto& record : w.http().requests()) {
-        if (record.path != step.path) ++othersNow[record.request.method + " " + record.path];
+        if (counted(record.path)) ++othersNow[record.request.method + " " + record.path];
       }
       for (const auto& [call, count] : others) EXPECT_EQ(othersNow[call], count) << call << " was not repeated";
       w.settle();
+      if (step.doneAlert != nullptr && ui.topAlert() != nullptr && ui.topAlert()->spec.title == step.doneAlert) {
+        ASSERT_TRUE(ui.pressAlertButton(ui.topAlert()->spec.buttons.front()));
+        w.settle();
+      }
       EXPECT_EQ(ui.topAlert(), nullptr) << "the retried call succeeded";
       EXPECT_EQ(w.run().scene(), step.then);
       EXPECT_FALSE(w.run().app->qx().isWaiting());
