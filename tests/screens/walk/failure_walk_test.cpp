@@ -131,6 +131,8 @@ void serveEverything(sim::SimHttp& http) {
   const json onTheWay = {{"objectId", "a1"}, {"state", "OnTheWay"}};
   http.respondJson("POST", "/parse/functions/getattendance", 200, {{"result", {{"record", {{"state", "Accepted"}}}}}});
   http.respondJson("POST", "/parse/functions/onmyway", 200, {{"result", onTheWay}});
+  http.respondJson("POST", "/parse/functions/stillcoming", 200,
+                   {{"result", {{"objectId", "a1"}, {"state", "Accepted"}, {"confirmed", true}}}});
   http.respondJson("POST", "/parse/functions/checkin", 200, {{"result", {{"objectId", "a1"}, {"state", "CheckedIn"}}}});
   http.respondJson("POST", "/parse/functions/checkout", 200, {{"result", {{"objectId", "a1"}, {"state", "CheckedOut"}}}});
   http.respondJson("POST", "/parse/functions/createEvent", 200, {{"result", {{"objectId", "new1"}}}});
@@ -236,6 +238,7 @@ struct Step {
   std::function<void(Walk&)> again = {};
   // Retry: the alert that tells of the call's success, if one does.
   const char* doneAlert = nullptr;
+  bool askedOnce = false;  // Shown: the screen asks once, so nothing sends it again
   // Retry: paths the screen reads again by itself meanwhile (a list it
   // keeps up to date, and its pictures).
   std::vector<std::string> polled = {};
@@ -957,6 +960,20 @@ const std::vector<Step>& guardSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "attendanceStep"); },
        .refusalShown = true},
+      {.where = "jobdetails: still coming",
+       .method = "POST",
+       .path = "/parse/functions/stillcoming",
+       .reach =
+           [](Walk& w) {
+             const json asked = {{"__type", "Date"}, {"iso", "2026-12-31T12:00:00.000Z"}};
+             onAttendance(w, 3 * guard_testing::kHour, {{"state", "Accepted"}, {"confirmAskedAt", asked}});
+           },
+       .outcome = Outcome::Retry,
+       .then = "jobdetails",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES")) << w.run().h.dump(); },
+       .refusalShown = true,
+       .askedOnce = true},
       {.where = "jobdetails: check in by position",
        .method = "POST",
        .path = "/parse/functions/checkin",
@@ -1328,7 +1345,7 @@ void walkFrom(Walk& w, const Step& step, const FaultKind& kind) {
       if (step.stillThere) step.stillThere(w);
       if (::testing::Test::HasFatalFailure()) return;
       const auto& sendAgain = step.again ? step.again : step.trigger;
-      if (!sendAgain) break;
+      if (!sendAgain || step.askedOnce) break;
       // Sent again, it fails again, with the same way on; a third time it
       // goes through.
       w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures, step.matches));
