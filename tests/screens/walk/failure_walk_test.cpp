@@ -1,10 +1,15 @@
-// The failure walk: every backend call the app makes, by screen and step,
-// failed in each way the transport can fail, on the real REST client over
-// the simulated network. For each the user must be left with a way on (an
-// alert with a button, or the screen usable with a message), no wait
-// overlay with nothing to press, a RETRY that repeats only that call, and
-// what was typed still there. A new screen adds its rows to the table of
-// its part of the app (entry, Client, information, guard, onboarding).
+// The failure walk: every backend call and picture download the app makes,
+// by screen and step, failed in each way the transport can fail, on the
+// real REST client over the simulated network. For each the user must be
+// left with a way on (an alert with a button, or the screen usable with a
+// message), no wait overlay with nothing to press, a RETRY that repeats
+// only that call, and what was typed still there. Each call fails twice in
+// a row (the first RETRY or second try fails too), then goes through.
+// Calls nobody is told of by design (the badge's reset, a picture that
+// keeps its placeholder) leave the user where it was. A new screen adds
+// its rows to the table of its part of the app (entry, Client,
+// information, guard, onboarding, silent); a call made on the way that
+// has no row fails the part that made it.
 
 #include <gtest/gtest.h>
 
