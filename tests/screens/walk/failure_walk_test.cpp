@@ -1,19 +1,27 @@
-// The failure walk: every backend call the app makes, by screen and step,
-// failed in each way the transport can fail, on the real REST client over
-// the simulated network. For each the user must be left with a way on (an
-// alert with a button, or the screen usable with a message), no wait
-// overlay with nothing to press, a RETRY that repeats only that call, and
-// what was typed still there. A new screen adds its rows to the table of
-// its part of the app (entry, Client, information, guard, onboarding).
+// The failure walk: every backend call and picture download the app makes,
+// by screen and step, failed in each way the transport can fail, on the
+// real REST client over the simulated network. For each the user must be
+// left with a way on (an alert with a button, or the screen usable with a
+// message), no wait overlay with nothing to press, a RETRY that repeats
+// only that call, and what was typed still there. Each call fails twice in
+// a row (the first RETRY or second try fails too), then goes through.
+// Calls nobody is told of by design (the badge's reset, a picture that
+// keeps its placeholder) leave the user where it was. A new screen adds
+// its rows to the table of its part of the app (entry, Client,
+// information, guard, onboarding, silent); a call made on the way that
+// has no row fails the part that made it.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/side_menu.hpp"
+#include "core/sign_out.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/sim/sim_text_controls.hpp"
 #include "tests/core/real_parts.hpp"
@@ -82,6 +90,11 @@ sim::SimHttp::Route faultRoute(const std::string& method, const std::string& pat
   return route;
 }
 
+// A file as a record holds it, stored by the walk's backend.
+json fileOnRecord(const std::string& name) {
+  return {{"__type", "File"}, {"name", name}, {"url", "https://files.test/" + name}};
+}
+
 // A backend that answers every call the entry screens and the core make.
 void serveEverything(sim::SimHttp& http) {
   const json none = {{"results", json::array()}};
@@ -123,6 +136,8 @@ void serveEverything(sim::SimHttp& http) {
   const json onTheWay = {{"objectId", "a1"}, {"state", "OnTheWay"}};
   http.respondJson("POST", "/parse/functions/getattendance", 200, {{"result", {{"record", {{"state", "Accepted"}}}}}});
   http.respondJson("POST", "/parse/functions/onmyway", 200, {{"result", onTheWay}});
+  http.respondJson("POST", "/parse/functions/stillcoming", 200,
+                   {{"result", {{"objectId", "a1"}, {"state", "Accepted"}, {"confirmed", true}}}});
   http.respondJson("POST", "/parse/functions/checkin", 200, {{"result", {{"objectId", "a1"}, {"state", "CheckedIn"}}}});
   http.respondJson("POST", "/parse/functions/checkout", 200, {{"result", {{"objectId", "a1"}, {"state", "CheckedOut"}}}});
   http.respondJson("POST", "/parse/functions/createEvent", 200, {{"result", {{"objectId", "new1"}}}});
@@ -135,10 +150,13 @@ void serveEverything(sim::SimHttp& http) {
                      {{"default_source", "card_7"},
                       {"sources", {{"data", {{{"last4", "0005"}, {"exp_month", 12}, {"exp_year", 2031}}}}}}}}});
   http.respondJson("POST", "/parse/functions/getGuards", 200,
-                   {{"result", json::array({{{"objectId", "g1"}, {"firstName", "Bo"}}})}});
+                   {{"result", json::array({{{"objectId", "g1"},
+                                             {"firstName", "Bo"},
+                                             {"userPhoto", fileOnRecord("abc_bo.jpg")}}})}});
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
   http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
-  for (const char* picture : {"guardcardimg.jpg", "profilepic.jpg"}) {
+  for (const char* picture :
+       {"guardcardimg.jpg", "profilepic.jpg", "driverimg.jpg", "cprimg.jpg", "lawimg.jpg", "firearmimg.jpg"}) {
     const std::string stored = std::string("abc_") + picture;
     http.respondJson("POST", std::string("/parse/files/") + picture, 201,
                      {{"name", stored}, {"url", "https://files.test/" + stored}});
@@ -195,6 +213,7 @@ enum class Outcome {
   Retry,     // the connection-error alert; RETRY repeats that call alone
   Shown,     // the screen stays usable and says what went wrong (a text or an OK alert)
   GoesOn,    // the failure is not the user's concern: the flow goes on to `then`
+  Silent,    // by design nobody is told: no alert, no wait, the user stays on `then`
 };
 
 struct Step {
@@ -219,6 +238,15 @@ struct Step {
   std::function<void(Walk&)> stillThere = {};  // Shown: further checks of what the user had
   // Which of the requests to the path fail, where several go to one.
   std::function<bool(const port::HttpRequest&)> matches = {};
+  // Shown: what the user does to send the call again (the trigger unless
+  // set); it fails once more, then goes through.
+  std::function<void(Walk&)> again = {};
+  // Retry: the alert that tells of the call's success, if one does.
+  const char* doneAlert = nullptr;
+  bool askedOnce = false;  // Shown: the screen asks once, so nothing sends it again
+  // Retry: paths the screen reads again by itself meanwhile (a list it
+  // keeps up to date, and its pictures).
+  std::vector<std::string> polled = {};
 };
 
 void startApp(Walk& w) {
@@ -251,12 +279,35 @@ void registerThrough(Walk& w, const char* screen) {
   w.entry.press("submit");
   ASSERT_TRUE(w.run().h.tapId("consent-ok"));
 }
+void submitRegistration(Walk& w) {
+  w.entry.press("submit");
+  ASSERT_TRUE(w.run().h.tapId("consent-ok"));
+}
 void signedInOnAbout(Walk& w) {
   signInThrough(w);
   w.settle();
   ASSERT_EQ(w.run().scene(), "showevents");
   w.run().h.scenes().gotoScene("about");
   w.settle();
+}
+// Signed in once, the device's installation registered (its id known or
+// not), and signed out again, on the menu.
+void installedAndSignedOut(Walk& w, bool idKnown) {
+  if (!idKnown) w.http().respondJson("POST", "/parse/installations", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
+  signInThrough(w);
+  w.settle();
+  ASSERT_TRUE(w.run().h.device().push().answerRegistration("token-1"));
+  w.settle();
+  core::signOut(*w.run().app);
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "menu");
+}
+void signInAgain(Walk& w) {
+  ASSERT_TRUE(w.run().h.tapId("signin"));
+  w.settle();
+  w.entry.fill("Email Address", "ann@example.test");
+  w.entry.fill("Password", "Pw 1 Secret");
+  ASSERT_TRUE(w.run().h.tapId("done"));
 }
 void resume(Walk& w) { w.run().h.device().deliver(port::LifecycleEvent::Resume); }
 
@@ -351,12 +402,23 @@ void atConsent(Walk& w) {
 // The guard's papers: a guard card only, the profile picture taken, and
 // on `screen` (the sign-up's documents past their instructions, or
 // documents2 of a guard signed up).
-void onDocuments(Walk& w, const char* screen) {
+// With `everyPaper`, the guard has all five papers, each on file.
+void onDocuments(Walk& w, const char* screen, bool everyPaper = false) {
   guardHome(w);
   json& user = w.run().session().myData;
   user["answeredQuestions"] = true;
-  for (const char* store : {"haveGuardCard", "haveDL", "CPR", "LawEnforcement", "FireArm"}) user[store] = "No";
+  for (const char* store : {"haveGuardCard", "haveDL", "CPR", "LawEnforcement", "FireArm"}) {
+    user[store] = everyPaper ? "Yes" : "No";
+  }
   user["haveGuardCard"] = "Yes";
+  if (everyPaper) {
+    const std::pair<const char*, const char*> papers[] = {{"GuardCard", "abc_guardcardimg.jpg"},
+                                                         {"Driver", "abc_driverimg.jpg"},
+                                                         {"CPRCard", "abc_cprimg.jpg"},
+                                                         {"Shield", "abc_lawimg.jpg"},
+                                                         {"GunLicense", "abc_firearmimg.jpg"}};
+    for (const auto& [field, file] : papers) user[field] = fileOnRecord(file);
+  }
   user["userPhoto"] = {
       {"__type", "File"}, {"name", "abc_profilepic.jpg"}, {"url", "https://files.test/abc_profilepic.jpg"}};
   if (std::string(screen) == "documents2") user["uploadedPics"] = true;
@@ -424,22 +486,60 @@ const std::vector<Step>& steps() {
          startApp(w);
        },
        Outcome::GoesOn, "menu"},
-      {"signin: sign-in", "POST", "/parse/login", signInThrough, Outcome::Shown, nullptr, false,
-       {{"Email Address", "ann@example.test"}, {"Password", "Pw 1 Secret"}}},
-      {"forgot: reset", "POST", "/parse/requestPasswordReset",
-       [](Walk& w) {
-         toScreen(w, "forgot");
-         w.entry.fill("Email Address", "ann@example.test");
-         ASSERT_TRUE(w.run().h.tapId("done"));
-       },
-       Outcome::Shown, nullptr, false, {{"Email Address", "ann@example.test"}}},
-      {"registerclient: account", "POST", "/parse/functions/newclient",
-       [](Walk& w) { registerThrough(w, "registerclient"); }, Outcome::Shown, nullptr, false,
-       {{"Email Address", "ann@example.test"}, {"Mobile Number", "5551234567"}}},
-      {"registerclient: welcome e-mail", "POST", "/parse/functions/clientwelcome",
-       [](Walk& w) { registerThrough(w, "registerclient"); }, Outcome::GoesOn, "showevents", true},
-      {"registerguard: account", "POST", "/parse/users", [](Walk& w) { registerThrough(w, "registerguard"); },
-       Outcome::Shown, nullptr, false, {{"Email Address", "ann@example.test"}, {"Mobile Number", "5551234567"}}},
+      {.where = "signin: sign-in",
+       .method = "POST",
+       .path = "/parse/login",
+       .reach = signInThrough,
+       .outcome = Outcome::Shown,
+       .typed = {{"Email Address", "ann@example.test"}, {"Password", "Pw 1 Secret"}},
+       .again = [](Walk& w) { tap(w, "done"); }},
+      {.where = "forgot: reset",
+       .method = "POST",
+       .path = "/parse/requestPasswordReset",
+       .reach =
+           [](Walk& w) {
+             toScreen(w, "forgot");
+             w.entry.fill("Email Address", "ann@example.test");
+             ASSERT_TRUE(w.run().h.tapId("done"));
+           },
+       .outcome = Outcome::Shown,
+       .typed = {{"Email Address", "ann@example.test"}},
+       .again = [](Walk& w) { tap(w, "done"); }},
+      {.where = "registerclient: account",
+       .method = "POST",
+       .path = "/parse/functions/newclient",
+       .reach = [](Walk& w) { registerThrough(w, "registerclient"); },
+       .outcome = Outcome::Shown,
+       .typed = {{"Email Address", "ann@example.test"}, {"Mobile Number", "5551234567"}},
+       .again = submitRegistration},
+      {.where = "registerclient: welcome e-mail",
+       .method = "POST",
+       .path = "/parse/functions/clientwelcome",
+       .reach = [](Walk& w) { registerThrough(w, "registerclient"); },
+       .outcome = Outcome::GoesOn,
+       .then = "showevents",
+       .signedIn = true},
+      {.where = "registerclient: the sign-in after the account",
+       .method = "POST",
+       .path = "/parse/login",
+       .reach = [](Walk& w) { registerThrough(w, "registerclient"); },
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .refusalShown = true},
+      {.where = "registerguard: account",
+       .method = "POST",
+       .path = "/parse/users",
+       .reach = [](Walk& w) { registerThrough(w, "registerguard"); },
+       .outcome = Outcome::Shown,
+       .typed = {{"Email Address", "ann@example.test"}, {"Mobile Number", "5551234567"}},
+       .again = submitRegistration},
+      {.where = "registerguard: welcome e-mail",
+       .method = "POST",
+       .path = "/parse/functions/guardwelcome",
+       .reach = [](Walk& w) { registerThrough(w, "registerguard"); },
+       .outcome = Outcome::GoesOn,
+       .then = "thankyou",
+       .signedIn = true},
       {"device installation", "POST", "/parse/installations",
        [](Walk& w) {
          signInThrough(w);
@@ -447,6 +547,29 @@ const std::vector<Step>& steps() {
        },
        Outcome::GoesOn, "showevents", true, {},
        [](Walk& w) { ASSERT_TRUE(w.run().h.device().push().answerRegistration("token-1")); }},
+      {.where = "signin: the device's installation linked",
+       .method = "PUT",
+       .path = "/parse/installations/i1",
+       .reach = [](Walk& w) { installedAndSignedOut(w, true); },
+       .outcome = Outcome::Silent,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = signInAgain},
+      {.where = "signin: the device's installation registered again",
+       .method = "POST",
+       .path = "/parse/installations",
+       .reach = [](Walk& w) { installedAndSignedOut(w, false); },
+       .outcome = Outcome::Silent,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = signInAgain},
+      {.where = "sign-out: the log-out",
+       .method = "POST",
+       .path = "/parse/logout",
+       .reach = clientHome,
+       .outcome = Outcome::Silent,
+       .then = "menu",
+       .trigger = [](Walk& w) { core::signOut(*w.run().app); }},
       {"resume: feature switches", "GET", "/parse/classes/orvikconfig", signedInOnAbout, Outcome::Retry,
        "showevents", true, {}, resume},
       {"resume: configuration", "GET", "/parse/config", signedInOnAbout, Outcome::Retry, "showevents", true, {},
@@ -547,6 +670,29 @@ void completeForm(Walk& w, bool zoneKnown) {
   setup["numagents"] = 1;
 }
 
+// A Client on the agents of its event started 15 minutes ago, whose one
+// agent is on the way and not yet in.
+void onLateAgent(Walk& w) {
+  using client_testing::kNow;
+  w.run().h.device().setWallClock(kNow);
+  w.http().respondJson("POST", "/parse/functions/getEvents", 200,
+                       {{"result", client_testing::eventList({client_testing::event(
+                                       "e1", kNow - 15 * 60, {{"timeZoneName", "America/Los_Angeles"}})})}});
+  const json agent = {{"state", "OnTheWay"},
+                      {"agent", {{"objectId", "g2"}, {"firstName", "Cy"}, {"userPhoto", fileOnRecord("abc_cy.jpg")}}}};
+  w.http().respondJson("POST", "/parse/functions/getattendance", 200,
+                       {{"result", {{"arrivalCode", "042917"}, {"agents", json::array({agent})}}}});
+  w.http().respondJson("POST", "/parse/functions/findreplacement", 200, {{"result", "ok"}});
+  clientHome(w);
+  core::Session& s = w.run().session();
+  s.updateMode = 1;
+  s.updateEvent = 1;
+  s.setup_Event["objectId"] = "e1";
+  ASSERT_TRUE(w.run().app->gotoScene("agents"));
+  w.settle();
+  ASSERT_EQ(w.run().scene(), "agents");
+}
+
 // The Client's screens.
 const std::vector<Step>& clientSteps() {
   static const std::vector<Step> kSteps = {
@@ -570,6 +716,22 @@ const std::vector<Step>& clientSteps() {
              ASSERT_TRUE(w.run().app->gotoScene("agents"));
            },
        .refusalShown = true},
+      {.where = "agents: a replacement for a late agent",
+       .method = "POST",
+       .path = "/parse/functions/findreplacement",
+       .reach = onLateAgent,
+       .outcome = Outcome::Retry,
+       .then = "agents",
+       .signedIn = true,
+       .trigger =
+           [](Walk& w) {
+             tap(w, "findReplacement");
+             w.settle();
+             ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES"));
+           },
+       .refusalShown = true,
+       .doneAlert = "Find a Replacement",
+       .polled = {"/parse/functions/getattendance", "/abc_cy.jpg"}},
       {.where = "addevent: the address's zone",
        .method = "POST",
        .path = "/parse/functions/placeZone",
@@ -803,6 +965,20 @@ const std::vector<Step>& guardSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { tap(w, "attendanceStep"); },
        .refusalShown = true},
+      {.where = "jobdetails: still coming",
+       .method = "POST",
+       .path = "/parse/functions/stillcoming",
+       .reach =
+           [](Walk& w) {
+             const json asked = {{"__type", "Date"}, {"iso", "2026-12-31T12:00:00.000Z"}};
+             onAttendance(w, 3 * guard_testing::kHour, {{"state", "Accepted"}, {"confirmAskedAt", asked}});
+           },
+       .outcome = Outcome::Retry,
+       .then = "jobdetails",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES")) << w.run().h.dump(); },
+       .refusalShown = true,
+       .askedOnce = true},
       {.where = "jobdetails: check in by position",
        .method = "POST",
        .path = "/parse/functions/checkin",
@@ -921,6 +1097,38 @@ const std::vector<Step>& onboardingSteps() {
        .signedIn = true,
        .trigger = [](Walk& w) { photograph(w, "profile"); },
        .matches = [](const port::HttpRequest& request) { return bodyHas(request, "userPhoto"); }},
+      {.where = "documents2: a new driver's licence uploaded",
+       .method = "POST",
+       .path = "/parse/files/driverimg.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "driver"); }},
+      {.where = "documents2: a new CPR card uploaded",
+       .method = "POST",
+       .path = "/parse/files/cprimg.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "cpr"); }},
+      {.where = "documents2: a new shield uploaded",
+       .method = "POST",
+       .path = "/parse/files/lawimg.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "law"); }},
+      {.where = "documents2: a new firearm licence uploaded",
+       .method = "POST",
+       .path = "/parse/files/firearmimg.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
+       .outcome = Outcome::Retry,
+       .then = "approval",
+       .signedIn = true,
+       .trigger = [](Walk& w) { photograph(w, "firearm"); }},
       {.where = "promotions: reload",
        .method = "GET",
        .path = "/parse/classes/promotions",
@@ -938,10 +1146,96 @@ const std::vector<Step>& onboardingSteps() {
   return kSteps;
 }
 
-// A fresh app at the step with its call failing in one way.
-void walk(const Step& step, const FaultKind& kind, bool realScreens) {
+// Calls whose failure nobody is told of: the badge's reset, and picture
+// downloads that keep their placeholder.
+std::vector<Step> silentRows() {
+  return {
+      {.where = "showjobs: the badge reset",
+       .method = "POST",
+       .path = "/parse/functions/resetbadge",
+       .reach = guardSignIn,
+       .outcome = Outcome::Silent,
+       .then = "showjobs",
+       .signedIn = true},
+      {.where = "the drawer and documents2: the guard's own photo",
+       .method = "GET",
+       .path = "/abc_profilepic.jpg",
+       .reach = [](Walk& w) { onDocuments(w, "documents2"); },
+       .outcome = Outcome::Silent,
+       .then = "documents2"},
+      {.where = "rating: the guard's photo",
+       .method = "GET",
+       .path = "/abc_bo.jpg",
+       .reach =
+           [](Walk& w) {
+             onRating(w);
+             openRating(w);
+           },
+       .outcome = Outcome::Silent,
+       .then = "rating"},
+      {.where = "promotions: a promotion's picture",
+       .method = "GET",
+       .path = "/promo1.jpg",
+       .reach =
+           [](Walk& w) {
+             w.http().respondJson(
+                 "GET", "/parse/classes/promotions", 200,
+                 {{"results", json::array({{{"promoheight", 300}, {"promoimage", fileOnRecord("promo1.jpg")}}})}});
+             guardHome(w);
+             chosen(w, "promotions");
+           },
+       .outcome = Outcome::Silent,
+       .then = "promotions"},
+      {.where = "agents: an agent's photo",
+       .method = "GET",
+       .path = "/abc_cy.jpg",
+       .reach = onLateAgent,
+       .outcome = Outcome::Silent,
+       .then = "agents"},
+      {.where = "a push: the badge reset",
+       .method = "POST",
+       .path = "/parse/functions/resetbadge",
+       .reach = guardHome,
+       .outcome = Outcome::Silent,
+       .then = "showjobs",
+       .signedIn = true,
+       .trigger = [](Walk& w) { w.run().h.device().push().deliver(json::object()); }},
+  };
+}
+
+// Those, and the papers on file, each downloaded for its thumbnail.
+const std::vector<Step>& silentSteps() {
+  static const std::vector<Step> kSteps = [] {
+    std::vector<Step> rows = silentRows();
+    for (const char* path : {"/abc_guardcardimg.jpg", "/abc_driverimg.jpg", "/abc_cprimg.jpg", "/abc_lawimg.jpg",
+                             "/abc_firearmimg.jpg"}) {
+      rows.push_back({.where = "documents2: a paper on file",
+                      .method = "GET",
+                      .path = path,
+                      .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
+                      .outcome = Outcome::Silent,
+                      .then = "documents2"});
+    }
+    return rows;
+  }();
+  return kSteps;
+}
+
+// The calls a part of the walk saw, as "METHOD /path".
+using Calls = std::set<std::string>;
+
+void walkFrom(Walk& w, const Step& step, const FaultKind& kind);
+
+// A fresh app at the step with its call failing in one way; what the app
+// sent on the way goes into `seen`.
+void walk(const Step& step, const FaultKind& kind, bool realScreens, Calls& seen) {
   SCOPED_TRACE(std::string(step.where) + ", " + kind.name);
   Walk w(realScreens);
+  walkFrom(w, step, kind);
+  for (const auto& record : w.http().requests()) seen.insert(record.request.method + " " + record.path);
+}
+
+void walkFrom(Walk& w, const Step& step, const FaultKind& kind) {
   // The step's own call fails once; every other call succeeds. A step
   // whose call repeats one made on the way there sets its fault just
   // before its trigger.
@@ -969,7 +1263,9 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
     return;
   }
 
-  const Outcome outcome = step.refusalShown && kind.fault == Fault::ParseError ? Outcome::Shown : step.outcome;
+  // An invalid session where none is held is the server's refusal too.
+  const bool refused = kind.fault == Fault::ParseError || kind.fault == Fault::InvalidSession;
+  const Outcome outcome = step.refusalShown && refused ? Outcome::Shown : step.outcome;
   switch (outcome) {
     case Outcome::Retry: {
       ASSERT_NE(alert, nullptr) << w.run().h.dump();
@@ -983,8 +1279,11 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
       }
       // Every other call so far, to compare after the RETRY.
       std::map<std::string, int> others;
+      const auto counted = [&step](const std::string& path) {
+        return path != step.path && std::find(step.polled.begin(), step.polled.end(), path) == step.polled.end();
+      };
       for (const auto& record : w.http().requests()) {
-        if (record.path != step.path) ++others[record.request.method + " " + record.path];
+        if (counted(record.path)) ++others[record.request.method + " " + record.path];
       }
       const auto bodyOfLast = [&w, &step] {
         std::string body;
@@ -994,18 +1293,38 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
         return body;
       };
       const std::string failedBody = bodyOfLast();
+      // The first RETRY fails the same way (RETRY itself asks once): the
+      // same alert again.
+      w.http().addRoute(faultRoute(step.method, step.path, kind.fault, 1, step.matches));
       ASSERT_TRUE(ui.pressAlertButton("RETRY"));
       w.run().step(1);
       EXPECT_EQ(w.sent(step.method, step.path), afterFailure + 1) << "RETRY sends that call once more";
+      w.settle();
+      const int afterSecond = w.sent(step.method, step.path);
+      const auto* again = ui.topAlert();
+      ASSERT_NE(again, nullptr) << "the second failure is told too\n" << w.run().h.dump();
+      EXPECT_EQ(again->spec.title, "Connection Error");
+      ASSERT_FALSE(again->spec.buttons.empty());
+      ASSERT_EQ(again->spec.buttons.front(), "RETRY");
+      if (step.sameBody) {
+        EXPECT_EQ(bodyOfLast(), failedBody) << "RETRY sends the same request";
+      }
+      ASSERT_TRUE(ui.pressAlertButton("RETRY"));
+      w.run().step(1);
+      EXPECT_EQ(w.sent(step.method, step.path), afterSecond + 1) << "RETRY sends that call once more";
       if (step.sameBody) {
         EXPECT_EQ(bodyOfLast(), failedBody) << "RETRY sends the same request";
       }
       std::map<std::string, int> othersNow;
       for (const auto& record : w.http().requests()) {
-        if (record.path != step.path) ++othersNow[record.request.method + " " + record.path];
+        if (counted(record.path)) ++othersNow[record.request.method + " " + record.path];
       }
       for (const auto& [call, count] : others) EXPECT_EQ(othersNow[call], count) << call << " was not repeated";
       w.settle();
+      if (step.doneAlert != nullptr && ui.topAlert() != nullptr && ui.topAlert()->spec.title == step.doneAlert) {
+        ASSERT_TRUE(ui.pressAlertButton(ui.topAlert()->spec.buttons.front()));
+        w.settle();
+      }
       EXPECT_EQ(ui.topAlert(), nullptr) << "the retried call succeeded";
       EXPECT_EQ(w.run().scene(), step.then);
       EXPECT_FALSE(w.run().app->qx().isWaiting());
@@ -1029,8 +1348,41 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
         EXPECT_EQ(w.entry.text(placeholder), text) << "what was typed stays";
       }
       if (step.stillThere) step.stillThere(w);
+      if (::testing::Test::HasFatalFailure()) return;
+      const auto& sendAgain = step.again ? step.again : step.trigger;
+      if (!sendAgain || step.askedOnce) break;
+      // Sent again, it fails again, with the same way on; a third time it
+      // goes through.
+      w.http().addRoute(faultRoute(step.method, step.path, kind.fault, step.failures, step.matches));
+      for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "sent again, failing" : "sent a third time");
+        const int before = w.sent(step.method, step.path);
+        sendAgain(w);
+        if (::testing::Test::HasFatalFailure()) return;
+        w.settle();
+        EXPECT_GT(w.sent(step.method, step.path), before) << "the call was sent again";
+        const auto* next = ui.topAlert();
+        if (!fails) {
+          EXPECT_TRUE(next == nullptr || next->spec.title != "Connection Error") << w.run().h.dump();
+          break;
+        }
+        const bool told = next != nullptr && !next->spec.buttons.empty();
+        EXPECT_TRUE(told || !w.run().app->qx().isWaiting()) << "a way on";
+        if (next != nullptr) {
+          ASSERT_TRUE(ui.pressAlertButton(next->spec.buttons.front()));
+          w.settle();
+        }
+        EXPECT_FALSE(w.run().app->qx().isWaiting()) << "nothing left under the wait overlay";
+        if (step.stillThere) step.stillThere(w);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
       break;
     }
+    case Outcome::Silent:
+      EXPECT_EQ(alert, nullptr) << "nobody is told\n" << w.run().h.dump();
+      EXPECT_FALSE(w.run().app->qx().isWaiting());
+      EXPECT_EQ(w.run().scene(), step.then);
+      break;
     case Outcome::GoesOn:
       if (alert != nullptr) {
         ASSERT_FALSE(alert->spec.buttons.empty());
@@ -1042,38 +1394,39 @@ void walk(const Step& step, const FaultKind& kind, bool realScreens) {
   }
 }
 
-TEST(FailureWalk, EveryCallFailedEveryWayLeavesAWayOn) {
-  for (const Step& step : steps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind, false);
+// Every call the app made in a part of the walk has a row of its own.
+void expectEveryCallHasARow(const Calls& seen) {
+  Calls rows;
+  for (const auto* table : {&steps(), &clientSteps(), &infoSteps(), &guardSteps(), &onboardingSteps(), &silentSteps()}) {
+    for (const Step& step : *table) rows.insert(std::string(step.method) + " " + step.path);
   }
+  for (const std::string& call : seen) EXPECT_TRUE(rows.count(call) == 1) << call << " is made but not walked";
+}
+
+void walkAll(const std::vector<Step>& table, bool realScreens) {
+  Calls seen;
+  for (const Step& step : table) {
+    for (const FaultKind& kind : kFaults) walk(step, kind, realScreens, seen);
+  }
+  expectEveryCallHasARow(seen);
+}
+
+TEST(FailureWalk, EveryCallFailedEveryWayLeavesAWayOn) {
+  walkAll(steps(), false);
   // The size of the walk, for the record.
   RecordProperty("calls", static_cast<int>(steps().size() + clientSteps().size() + infoSteps().size() +
-                                           guardSteps().size() + onboardingSteps().size()));
+                                           guardSteps().size() + onboardingSteps().size() + silentSteps().size()));
   RecordProperty("faults", static_cast<int>(std::size(kFaults)));
 }
 
-TEST(FailureWalk, TheClientsScreens) {
-  for (const Step& step : clientSteps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind, true);
-  }
-}
+TEST(FailureWalk, TheClientsScreens) { walkAll(clientSteps(), true); }
 
-TEST(FailureWalk, TheInformationScreens) {
-  for (const Step& step : infoSteps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind, true);
-  }
-}
+TEST(FailureWalk, TheInformationScreens) { walkAll(infoSteps(), true); }
 
-TEST(FailureWalk, TheGuardsScreens) {
-  for (const Step& step : guardSteps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind, true);
-  }
-}
+TEST(FailureWalk, TheGuardsScreens) { walkAll(guardSteps(), true); }
 
-TEST(FailureWalk, TheGuardsOnboarding) {
-  for (const Step& step : onboardingSteps()) {
-    for (const FaultKind& kind : kFaults) walk(step, kind, true);
-  }
-}
+TEST(FailureWalk, TheGuardsOnboarding) { walkAll(onboardingSteps(), true); }
+
+TEST(FailureWalk, TheSilentCalls) { walkAll(silentSteps(), true); }
 
 }  // namespace
