@@ -236,10 +236,7 @@ class PushRelay {
       let cancel = () => {};
       const flush = async () => {
         if (closed) return;
-        if (this.closing) {
-          res.end();
-          return;
-        }
+        if (this.closing) return end();
         // Waiting first, so that a push committed while reading wakes it.
         cancel = this.wait(token, onWake);
         try {
@@ -253,17 +250,23 @@ class PushRelay {
           if (messages.length >= MAX_MESSAGES) this.wake(token);
         } catch (error) {
           this.log(`push relay: stream read failed: ${error.message}`);
-          cancel();
-          res.end();
+          end();
         }
+        return undefined;
       };
       const onWake = () => { flush(); };
       const keepAlive = setInterval(() => res.write(': keep-alive\n\n'), 15000);
-      req.on('close', () => {
+      const stop = () => {
         closed = true;
         clearInterval(keepAlive);
         cancel();
-      });
+      };
+      // The device connects again (from Last-Event-ID), to another process.
+      const end = () => {
+        stop();
+        res.end();
+      };
+      req.on('close', stop);
       flush();
     });
 
