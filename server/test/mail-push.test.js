@@ -2,6 +2,9 @@
 // The e-mails the app asks for, and push delivery through the relay.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 const express = require('express');
 const h = require('../testing/helpers');
 const { databaseURI } = require('../lib/runtime');
@@ -226,6 +229,23 @@ describe('the relay store', () => {
     assert.deepEqual((await poll(0, device, since, 0)).messages, [], 'nothing after the last');
   });
 
+  it('takes in an earlier version\'s pushes.jsonl, so the devices\' cursors hold', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'relay-'));
+    try {
+      const file = path.join(dir, 'pushes.jsonl');
+      const device = `test-${process.pid}-kept`;
+      const line = (seq) => JSON.stringify({ seq, sentAt: '2026-01-01T00:00:00.000Z', data: { custom: 'newjob', alert: `#${seq}` }, devices: [{ deviceToken: device, deviceType: 'ios' }] });
+      fs.writeFileSync(file, `${line(900001)}\n${line(900002)}\n{"seq": 9000`);   // a torn last line
+      assert.equal(await relays[0].takeInFile(file), 2);
+      assert.ok(!fs.existsSync(file), 'the file is removed');
+      assert.deepEqual((await poll(1, device, 900001, 0)).messages.map((m) => [m.seq, m.alert]), [[900002, '#900002']]);
+      const entry = await relays[1].record({ custom: 'newjob' }, [{ deviceToken: device, deviceType: 'ios' }]);
+      assert.ok(entry.seq > 900002, 'new pushes come after the kept ones');
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   it('a poll held by one relay is answered when the other records', async () => {
     const device = `test-${process.pid}-held`;
     const started = Date.now();
@@ -269,5 +289,16 @@ describe('the mail outbox', () => {
     ]) assert.deepEqual(await ids(query), expected, JSON.stringify(query));
     assert.deepEqual((await store.list({ to: 'b@example.test' }))[0], mails[1], 'the record as written');
     await assert.rejects(store.add(mails[0]), /duplicate|unique/i, 'an id once');
+  });
+
+  it('takes in an earlier version\'s outbox folder and removes it', async () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'outbox-'));
+    const old = { id: '2025-01-31T12-00-00-123Z-0001abcdef-order', kind: 'order', date: '2025-01-31T12:00:00.123Z', to: 'old@example.test', subject: 'Old', text: 'Kept' };
+    fs.writeFileSync(path.join(dir, `${old.id}.json`), JSON.stringify(old));
+    fs.writeFileSync(path.join(dir, `${old.id}.txt`), 'To: old@example.test\n\nKept\n');
+    fs.writeFileSync(path.join(dir, 'torn.json'), '{"id": "x');
+    assert.equal(await store.takeInFolder(dir), 1);
+    assert.ok(!fs.existsSync(dir), 'the folder is removed');
+    assert.deepEqual(await store.list({ to: 'old@example.test' }), [old]);
   });
 });
