@@ -57,7 +57,7 @@ class PushRelay {
 
   // Takes in the pushes of an earlier version's pushes.jsonl (one push a
   // line, with its seq), so the devices' cursors stay valid, and removes
-  // the file; answers how many.
+  // the file; answers how many were new.
   async takeInFile(file) {
     if (!file || !fs.existsSync(file)) return 0;
     const entries = [];
@@ -68,6 +68,7 @@ class PushRelay {
       } catch { /* a torn last line after a crash */ }
     }
     const connection = await this.pool.connect();
+    let taken = 0;
     try {
       await connection.query('BEGIN');
       await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
@@ -75,7 +76,8 @@ class PushRelay {
         const devices = (entry.devices || []).filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
         const { rowCount } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices)
           VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING`, [entry.seq, entry.sentAt, JSON.stringify(entry.data), JSON.stringify(devices)]);
-        if (!rowCount) continue;
+        if (!rowCount) continue;   // a seq already taken: kept as it is
+        taken += 1;
         const messages = devices.map((device) => messageOf(entry.seq, entry.sentAt, entry.data, device));
         await connection.query(`INSERT INTO ${this.messages} (device_token, seq, message)
           SELECT token, $2, message FROM unnest($1::text[], $3::jsonb[]) AS m(token, message) ON CONFLICT DO NOTHING`,
@@ -90,7 +92,7 @@ class PushRelay {
       connection.release();
     }
     fs.rmSync(file, { force: true });
-    return entries.length;
+    return taken;
   }
 
   // Wakes this process's polls when a push for their device commits, and
