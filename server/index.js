@@ -3,8 +3,8 @@
 // the push relay and the periodic completion of past events. Started by
 // scripts/start.sh, once per server process (PARSE_PROCESS_INDEX); reads
 // <repo>/.state/backend/settings.env. With several processes each listens
-// on a port of its own behind the load balancer, and the first one also
-// hosts the push relay.
+// on a port of its own behind the load balancer; each serves the push
+// relay, whose messages are in PostgreSQL.
 const fs = require('fs');
 const path = require('path');
 const http = require('http');
@@ -35,7 +35,6 @@ const { applyAppConfig } = require('./lib/appConfig');
 const cardStandIn = require('./lib/cards/standIn');
 const { SearchedHouses } = require('./lib/searchedHouses');
 const { processPorts, processCount } = require('./lib/processes');
-const { RECORD_PATH } = require('./lib/pushRelay');
 const { passwordRuleMet, PASSWORD_RULE_TEXT } = require('./cloud/lib/passwordRule');
 
 const several = processCount(settings) > 1;
@@ -57,6 +56,13 @@ async function main() {
   fs.writeFileSync(paths.pidFileOf(runtime.processIndex), `${process.pid}\n`);
   await runtime.rateLimits.ensureTable();
   await runtime.pushOutbox.ensureTable();
+  await runtime.mailStore.ensureTable();
+  await runtime.relay.ensureTables();
+  // An earlier version kept these in the server's folder.
+  const mailsTaken = await runtime.mailStore.takeInFolder(paths.outboxDir);
+  const pushesTaken = await runtime.relay.takeInFile(paths.pushesFile);
+  if (mailsTaken || pushesTaken) log(`took in ${mailsTaken} mails and ${pushesTaken} pushes of the server's folder`);
+  await runtime.relay.start();
   const searchedHouses = new SearchedHouses(runtime.sql);
   await searchedHouses.ensureTable();
   const cardStore = new cardStandIn.ProcessorStore({ connectionString: databaseURI(settings) });
@@ -142,10 +148,7 @@ async function main() {
   app.use('/parse', installationHandOver(global.Parse));
   app.use('/parse', cachedReads.middleware());
   app.use('/parse', parseServer.app);
-  if (runtime.hostsRelay) {
-    app.use(`/relay${RECORD_PATH}`, runtime.relay.recordRouter(settings.RELAY_KEY));
-    app.use('/relay', runtime.relay.router());
-  }
+  app.use('/relay', runtime.relay.router());
   app.use('/geocode', geocoder.router({ houses: searchedHouses, userOfSession: (token) => userIdOfSession(global.Parse, token) }));
   app.use('/maps-library', mapLibrary.router());
   // The card processor's stand-in, at the processor's own paths (/v1/...).
@@ -164,7 +167,7 @@ async function main() {
     httpServer.listen(port, host, resolve);
   });
   log(`process ${runtime.processIndex + 1} of ${processCount(settings)} listening on http://${host}:${port} `
-    + `(Parse at /parse,${runtime.hostsRelay ? ' push relay at /relay,' : ''} geocoder at /geocode, maps library stand-in at /maps-library, card processor stand-in at /v1, web app at /app)`);
+    + `(Parse at /parse, push relay at /relay, geocoder at /geocode, maps library stand-in at /maps-library, card processor stand-in at /v1, web app at /app)`);
   geocoder.load().catch((error) => log('geocoder data failed to load:', error.message || error));
 
   // Asked of this process itself, one process at a time.
@@ -246,6 +249,7 @@ async function main() {
     // Requests under way finish (the balancer sends no new ones to a
     // process it found stopping); idle connections go at once.
     const closed = new Promise((resolve) => httpServer.close(resolve));
+    runtime.relay.closePolls();
     httpServer.closeIdleConnections?.();
     const cut = setTimeout(() => httpServer.closeAllConnections?.(), 5000);
     await closed;
@@ -257,6 +261,8 @@ async function main() {
     await filesAdapter.end().catch(() => {});
     await runtime.pushDrain.stop().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
+    await runtime.relay.stop().catch(() => {});
+    await runtime.mailStore.end().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});
     await runtime.sql.end().catch(() => {});
     process.exit(0);

@@ -1,16 +1,14 @@
 'use strict';
-// Outgoing e-mail. Without SMTP settings every message becomes a file pair
-// in the outbox: <stamp>-<kind>.txt (headers and text body, for a person)
-// and <stamp>-<kind>.json (the same as JSON, for tests and tools). With
-// SMTP_HOST set, messages are sent through that server instead.
-const fs = require('fs');
-const path = require('path');
+// Outgoing e-mail. Without SMTP settings every message is a row of the mail
+// outbox in PostgreSQL (mailStore.js), read by the tests and by
+// `scripts/admin.js mails`. With SMTP_HOST set, messages are sent through
+// that server instead.
 const crypto = require('crypto');
 
 let sequence = 0;
 
 function stamp(date) {
-  // 2025-01-31T12-00-00-123Z: sortable and safe in file names.
+  // 2025-01-31T12-00-00-123Z: sortable, and readable in a mail's id.
   return date.toISOString().replace(/[:.]/g, '-');
 }
 
@@ -19,8 +17,8 @@ function headerSafe(value) {
 }
 
 class Mailer {
-  constructor({ outboxDir, from, smtp } = {}) {
-    this.outboxDir = outboxDir;
+  constructor({ store, from, smtp } = {}) {
+    this.store = store;
     // A bare address gets the service's name.
     this.from = from && !from.includes('<') ? `Orvik Security <${from}>` : from;
     this.transport = null;
@@ -33,8 +31,6 @@ class Mailer {
         secure: smtp.secure === true || smtp.secure === 'true',
         auth: smtp.user ? { user: smtp.user, pass: smtp.password } : undefined,
       });
-    } else if (outboxDir) {
-      fs.mkdirSync(outboxDir, { recursive: true });
     }
   }
 
@@ -71,37 +67,10 @@ class Mailer {
       });
       return record;
     }
-    const headers = [
-      `Message-ID: ${record.messageId}`,
-      `Date: ${date.toUTCString()}`,
-      `From: ${record.from}`,
-      `To: ${record.to}`,
-      ...(record.replyTo ? [`Reply-To: ${record.replyTo}`] : []),
-      `Subject: ${record.subject}`,
-      `X-Mail-Kind: ${kind}`,
-      'Content-Type: text/plain; charset=utf-8',
-    ];
-    const base = path.join(this.outboxDir, record.id);
-    // The JSON twin is written last and renamed into place, so a reader that
-    // sees it also sees the text file.
-    fs.writeFileSync(`${base}.txt`, `${headers.join('\n')}\n\n${record.text}\n`);
-    fs.writeFileSync(`${base}.json.tmp`, JSON.stringify(record, null, 2) + '\n');
-    fs.renameSync(`${base}.json.tmp`, `${base}.json`);
+    if (!this.store) throw new Error('no mail outbox and no SMTP server set');
+    await this.store.add(record);
     return record;
   }
-
-  // The outbox's messages, oldest first (outbox mode only).
-  list() {
-    return listOutbox(this.outboxDir);
-  }
 }
 
-function listOutbox(outboxDir) {
-  if (!outboxDir || !fs.existsSync(outboxDir)) return [];
-  return fs.readdirSync(outboxDir)
-    .filter((name) => name.endsWith('.json'))
-    .sort()
-    .map((name) => JSON.parse(fs.readFileSync(path.join(outboxDir, name), 'utf8')));
-}
-
-module.exports = { Mailer, listOutbox };
+module.exports = { Mailer };

@@ -17,6 +17,8 @@ module.exports = {
   stateDir,
   settingsFile: path.join(stateDir, 'settings.env'),
   demoAccountsFile: path.join(stateDir, 'demo-accounts.txt'),
+  // Where an earlier version kept the mails and the pushes (taken into the
+  // database at start).
   outboxDir: path.join(stateDir, 'outbox'),
   pushesFile: path.join(stateDir, 'pushes.jsonl'),
   filesDir: path.join(stateDir, 'files'),

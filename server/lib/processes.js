@@ -2,8 +2,7 @@
 // The server processes of one backend: how many there are, the port each
 // one listens on and which of them this process is. One process listens on
 // PARSE_PORT itself; several listen on ports of their own, counted up from
-// PARSE_PROCESS_BASE_PORT, behind the load balancer on PARSE_PORT. The
-// first process also hosts the push relay.
+// PARSE_PROCESS_BASE_PORT, behind the load balancer on PARSE_PORT.
 //
 // PARSE_PROCESSES is a number, or "auto": one process per core of the
 // machine, at most MAX_PROCESSES. Each process hashes passwords on its own

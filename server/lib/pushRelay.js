@@ -1,68 +1,199 @@
 'use strict';
-// Every push the server sends is appended to pushes.jsonl and kept for the
-// devices it was meant for, keyed by the installation's deviceToken. Devices
-// fetch their messages over HTTP (long-poll or server-sent events); see
-// server/README.md for the protocol.
-const crypto = require('crypto');
+// The devices' push relay. Every push the server sends is kept in
+// PostgreSQL, one row a push (app_relay_pushes: seq, time, data, devices)
+// and one a device it reached (app_relay_messages, keyed by the
+// installation's deviceToken), so that every server process, on any host,
+// serves any device: a device polling one process gets the pushes another
+// one recorded. Devices fetch their messages over HTTP (long-poll or
+// server-sent events); see server/README.md for the protocol.
+//
+// `seq` grows over all pushes and is handed out under a lock held until the
+// push commits, so a push with a smaller seq never turns up after a device
+// has seen a larger one. A commit notifies (LISTEN/NOTIFY) the processes
+// holding that device's polls; without that connection they look again
+// every few seconds.
 const fs = require('fs');
+const { Client, Pool } = require('pg');
 const express = require('express');
 
 const DEFAULT_WAIT_SECONDS = 25;
 const MAX_WAIT_SECONDS = 60;
+const MAX_MESSAGES = 500;       // per answer; the device asks again from `next`
+const CHANNEL = 'app_relay';
+const SEQ_LOCK = 0x72656c61;    // advisory lock of the seq hand-out ("rela")
 
 class PushRelay {
-  constructor({ file }) {
-    this.file = file;
-    this.seq = 0;
-    this.byToken = new Map(); // deviceToken -> [message]
+  constructor({ connectionString, prefix = 'app_relay', pollSeconds = 3, max = 4, log = () => {} }) {
+    if (!/^[a-z_][a-z0-9_]*$/.test(prefix)) throw new Error('invalid relay table prefix');
+    this.connectionString = connectionString;
+    this.pushes = `${prefix}_pushes`;
+    this.messages = `${prefix}_messages`;
+    this.sequence = `${prefix}_seq`;
+    this.channel = prefix === 'app_relay' ? CHANNEL : prefix;
+    this.pollSeconds = pollSeconds;
+    this.log = log;
+    this.pool = new Pool({ connectionString, max });
+    this.pool.on('error', () => {});
     this.waiters = new Map(); // deviceToken -> Set<callback>
-    this.load();
+    this.listener = null;
+    this.timer = null;
+    this.stopped = true;
+    this.closing = false;   // polls are answered at once, streams ended
   }
 
-  load() {
-    if (!this.file || !fs.existsSync(this.file)) return;
-    for (const line of fs.readFileSync(this.file, 'utf8').split('\n')) {
-      if (!line.trim()) continue;
-      let entry;
+  async ensureTables() {
+    await this.pool.query(`CREATE SEQUENCE IF NOT EXISTS ${this.sequence}`);
+    await this.pool.query(`CREATE TABLE IF NOT EXISTS ${this.pushes} (
+      seq bigint PRIMARY KEY,
+      sent_at timestamptz NOT NULL,
+      data jsonb NOT NULL,
+      devices jsonb NOT NULL)`);
+    await this.pool.query(`CREATE TABLE IF NOT EXISTS ${this.messages} (
+      device_token text NOT NULL,
+      seq bigint NOT NULL,
+      message jsonb NOT NULL,
+      PRIMARY KEY (device_token, seq))`);
+  }
+
+  // Takes in the pushes of an earlier version's pushes.jsonl (one push a
+  // line, with its seq), so the devices' cursors stay valid, and removes
+  // the file; answers how many were new.
+  async takeInFile(file) {
+    if (!file || !fs.existsSync(file)) return 0;
+    const entries = [];
+    for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
       try {
-        entry = JSON.parse(line);
-      } catch {
-        continue; // a torn last line after a crash
+        const entry = line.trim() ? JSON.parse(line) : null;
+        if (Number.isSafeInteger(entry?.seq) && entry.seq > 0 && entry.data) entries.push(entry);
+      } catch { /* a torn last line after a crash */ }
+    }
+    const connection = await this.pool.connect();
+    let taken = 0;
+    try {
+      await connection.query('BEGIN');
+      await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
+      for (const entry of entries) {
+        const devices = (entry.devices || []).filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
+        const { rowCount } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices)
+          VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING`, [entry.seq, entry.sentAt, JSON.stringify(entry.data), JSON.stringify(devices)]);
+        if (!rowCount) continue;   // a seq already taken: kept as it is
+        taken += 1;
+        const messages = devices.map((device) => messageOf(entry.seq, entry.sentAt, entry.data, device));
+        await connection.query(`INSERT INTO ${this.messages} (device_token, seq, message)
+          SELECT token, $2, message FROM unnest($1::text[], $3::jsonb[]) AS m(token, message) ON CONFLICT DO NOTHING`,
+        [devices.map((d) => d.deviceToken), entry.seq, messages.map((m) => JSON.stringify(m))]);
       }
-      this.index(entry);
+      await connection.query(`SELECT setval('${this.sequence}', GREATEST((SELECT max(seq) FROM ${this.pushes}), 1))`);
+      await connection.query('COMMIT');
+    } catch (error) {
+      await connection.query('ROLLBACK').catch(() => {});
+      throw error;
+    } finally {
+      connection.release();
+    }
+    fs.rmSync(file, { force: true });
+    return taken;
+  }
+
+  // Wakes this process's polls when a push for their device commits, and
+  // every `pollSeconds` while there is no listening connection.
+  async start() {
+    this.stopped = false;
+    await this.listen();
+    this.timer = setInterval(() => {
+      if (this.listener) return;
+      this.listen();
+      for (const token of [...this.waiters.keys()]) this.wake(token);
+    }, this.pollSeconds * 1000);
+    this.timer.unref?.();
+  }
+
+  async listen() {
+    if (this.stopped || this.listener) return;
+    const listener = new Client({ connectionString: this.connectionString });
+    const drop = () => {
+      if (this.listener === listener) this.listener = null;
+      listener.end().catch(() => {});
+    };
+    listener.on('error', drop);
+    listener.on('end', drop);
+    listener.on('notification', (note) => this.wake(note.payload));
+    try {
+      await listener.connect();
+      await listener.query(`LISTEN ${this.channel}`);
+      if (this.stopped) return drop();
+      this.listener = listener;
+    } catch (error) {
+      this.log(`push relay: cannot listen (${error.message}); looking every ${this.pollSeconds} s`);
+      drop();
+    }
+    return undefined;
+  }
+
+  // A stopping process answers its polls now (the device asks again, of
+  // another process) instead of holding them to the end.
+  closePolls() {
+    this.closing = true;
+    for (const token of [...this.waiters.keys()]) this.wake(token);
+  }
+
+  async stop() {
+    this.closePolls();
+    this.stopped = true;
+    clearInterval(this.timer);
+    const listener = this.listener;
+    this.listener = null;
+    await listener?.end().catch(() => {});
+    await this.pool.end().catch(() => {});
+  }
+
+  // Records one push for the given devices and wakes their polls, in every
+  // process. devices: [{ deviceToken, deviceType, installationId, userId, data? }]
+  async record(data, devices) {
+    const reached = devices.filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
+    const connection = await this.pool.connect();
+    let broken = false;
+    try {
+      await connection.query('BEGIN');
+      await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
+      const { rows: [entry] } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices)
+        VALUES (nextval('${this.sequence}'), now(), $1, $2)
+        RETURNING seq, sent_at AS "sentAt"`, [JSON.stringify(data), JSON.stringify(reached)]);
+      const seq = Number(entry.seq);
+      const sentAt = entry.sentAt.toISOString();
+      const messages = reached.map((device) => messageOf(seq, sentAt, data, device));
+      if (messages.length) {
+        await connection.query(`INSERT INTO ${this.messages} (device_token, seq, message)
+          SELECT token, $2, message FROM unnest($1::text[], $3::jsonb[]) AS m(token, message)
+          ON CONFLICT DO NOTHING`,
+        [reached.map((d) => d.deviceToken), seq, messages.map((m) => JSON.stringify(m))]);
+        await connection.query(`SELECT pg_notify('${this.channel}', token)
+          FROM (SELECT DISTINCT unnest($1::text[]) AS token) tokens`, [reached.map((d) => d.deviceToken)]);
+      }
+      await connection.query('COMMIT');
+      return { seq, sentAt, data, devices: reached };
+    } catch (error) {
+      await connection.query('ROLLBACK').catch(() => { broken = true; });
+      throw error;
+    } finally {
+      connection.release(broken ? true : undefined);
     }
   }
 
-  index(entry) {
-    this.seq = Math.max(this.seq, entry.seq);
-    const delivered = [];
-    for (const device of entry.devices || []) {
-      if (!device.deviceToken) continue;
-      const message = {
-        seq: entry.seq,
-        sentAt: entry.sentAt,
-        deviceType: device.deviceType,
-        alert: typeof entry.data?.alert === 'string' ? entry.data.alert : (entry.data?.alert?.body ?? null),
-        data: device.data || entry.data,
-      };
-      if (!this.byToken.has(device.deviceToken)) this.byToken.set(device.deviceToken, []);
-      this.byToken.get(device.deviceToken).push(message);
-      delivered.push(device.deviceToken);
-    }
-    return delivered;
+  // The device's messages after `since`, oldest first.
+  async messagesFor(deviceToken, since = 0) {
+    const { rows } = await this.pool.query(`SELECT message FROM ${this.messages}
+      WHERE device_token = $1 AND seq > $2 ORDER BY seq LIMIT ${MAX_MESSAGES}`, [deviceToken, since]);
+    return rows.map((row) => row.message);
   }
 
-  // Records one push for the given devices and wakes their pollers.
-  // devices: [{ deviceToken, deviceType, installationId, userId, data? }]
-  record(data, devices) {
-    const entry = { seq: this.seq + 1, sentAt: new Date().toISOString(), data, devices };
-    if (this.file) fs.appendFileSync(this.file, JSON.stringify(entry) + '\n');
-    for (const token of new Set(this.index(entry))) this.wake(token);
-    return entry;
-  }
-
-  messagesFor(deviceToken, since = 0) {
-    return (this.byToken.get(deviceToken) || []).filter((m) => m.seq > since);
+  // The pushes recorded, oldest first (the last N only), for the administrator.
+  async list({ last } = {}) {
+    const limit = Number.isInteger(last) && last > 0 ? `LIMIT ${last}` : '';
+    const { rows } = await this.pool.query(`SELECT * FROM (
+      SELECT seq, sent_at AS "sentAt", data, devices FROM ${this.pushes} ORDER BY seq DESC ${limit}) newest
+      ORDER BY seq`);
+    return rows.map((row) => ({ ...row, seq: Number(row.seq), sentAt: row.sentAt.toISOString() }));
   }
 
   wake(deviceToken) {
@@ -72,7 +203,8 @@ class PushRelay {
     for (const callback of set) callback();
   }
 
-  // Calls back once a message for deviceToken arrives; returns a canceller.
+  // Calls back once a message for deviceToken may have arrived; returns a
+  // canceller.
   wait(deviceToken, callback) {
     if (!this.waiters.has(deviceToken)) this.waiters.set(deviceToken, new Set());
     this.waiters.get(deviceToken).add(callback);
@@ -85,25 +217,11 @@ class PushRelay {
     };
   }
 
-  // With several server processes only the first hosts the relay; the
-  // others hand their pushes in here (see RemoteRelay), with the relay key.
-  recordRouter(key) {
-    const router = express.Router();
-    router.post('/', express.json({ limit: '1mb' }), (req, res) => {
-      if (!sameSecret(req.get('X-Relay-Key'), key)) return res.status(403).json({ error: 'forbidden' });
-      const { data, devices } = req.body || {};
-      if (!data || typeof data !== 'object' || !Array.isArray(devices)) return res.status(400).json({ error: 'data and devices are required' });
-      const entry = this.record(data, devices.filter((d) => d && typeof d.deviceToken === 'string'));
-      return res.json({ seq: entry.seq });
-    });
-    return router;
-  }
-
   router() {
     const router = express.Router();
     const cursor = (value) => {
       const n = Number(value);
-      return Number.isInteger(n) && n >= 0 ? n : 0;
+      return Number.isSafeInteger(n) && n >= 0 ? n : 0;
     };
 
     // Server-sent events: one "push" event per message, id = its seq.
@@ -116,45 +234,92 @@ class PushRelay {
         Connection: 'keep-alive',
       });
       res.write(': relay\n\n');
+      let closed = false;
       let cancel = () => {};
-      const flush = () => {
-        for (const message of this.messagesFor(token, since)) {
-          res.write(`id: ${message.seq}\nevent: push\ndata: ${JSON.stringify(message)}\n\n`);
-          since = message.seq;
+      const flush = async () => {
+        if (closed) return;
+        if (this.closing) return end();
+        // Waiting first, so that a push committed while reading wakes it.
+        cancel = this.wait(token, onWake);
+        try {
+          const messages = await this.messagesFor(token, since);
+          if (closed) return;
+          for (const message of messages) {
+            if (message.seq <= since) continue;
+            res.write(`id: ${message.seq}\nevent: push\ndata: ${JSON.stringify(message)}\n\n`);
+            since = message.seq;
+          }
+          if (messages.length >= MAX_MESSAGES) this.wake(token);
+        } catch (error) {
+          this.log(`push relay: stream read failed: ${error.message}`);
+          end();
         }
-        cancel = this.wait(token, flush);
+        return undefined;
       };
+      const onWake = () => { flush(); };
       const keepAlive = setInterval(() => res.write(': keep-alive\n\n'), 15000);
-      req.on('close', () => {
+      const stop = () => {
+        closed = true;
         clearInterval(keepAlive);
         cancel();
-      });
+      };
+      // The device connects again (from Last-Event-ID), to another process.
+      const end = () => {
+        stop();
+        res.end();
+      };
+      req.on('close', stop);
       flush();
     });
 
     // Long-poll: answers at once when messages newer than `since` exist,
     // else when one arrives or after `wait` seconds with none.
-    router.get('/:deviceToken', (req, res) => {
+    router.get('/:deviceToken', async (req, res) => {
       const token = req.params.deviceToken;
       const since = cursor(req.query.since);
       const waitSeconds = Math.min(MAX_WAIT_SECONDS,
         req.query.wait === undefined ? DEFAULT_WAIT_SECONDS : Math.max(0, Number(req.query.wait) || 0));
-      const answer = () => {
-        const messages = this.messagesFor(token, since);
+      const answer = (messages) => {
         const next = messages.length ? messages[messages.length - 1].seq : since;
         res.json({ deviceToken: token, messages, next });
       };
-      if (this.messagesFor(token, since).length || waitSeconds === 0) return answer();
       let done = false;
-      const finish = () => {
+      let cancel = () => {};
+      let timer = null;
+      const finish = (messages) => {
         if (done) return;
         done = true;
         clearTimeout(timer);
         cancel();
-        answer();
+        answer(messages);
       };
-      const cancel = this.wait(token, finish);
-      const timer = setTimeout(finish, waitSeconds * 1000);
+      const fail = (error) => {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        cancel();
+        this.log(`push relay: read failed: ${error.message}`);
+        res.status(503).json({ error: 'the relay cannot read its messages just now' });
+      };
+      const read = async () => {
+        try {
+          finish(await this.messagesFor(token, since));
+        } catch (error) {
+          fail(error);
+        }
+      };
+      const look = async () => {
+        if (done) return;
+        // Waiting first, so that a push committed while reading wakes it.
+        cancel = this.wait(token, onWake);
+        try {
+          const messages = await this.messagesFor(token, since);
+          if (messages.length || this.closing) finish(messages);
+        } catch (error) {
+          fail(error);
+        }
+      };
+      const onWake = () => { look(); };
       req.on('close', () => {
         if (!done) {
           done = true;
@@ -162,36 +327,19 @@ class PushRelay {
           cancel();
         }
       });
+      if (waitSeconds === 0) return read();
+      timer = setTimeout(read, waitSeconds * 1000);
+      await look();
+      return undefined;
     });
     return router;
   }
 }
 
-function sameSecret(given, expected) {
-  const a = Buffer.from(String(given ?? ''));
-  const b = Buffer.from(String(expected ?? ''));
-  return b.length > 0 && a.length === b.length && crypto.timingSafeEqual(a, b);
+// What a device is handed of a push.
+function messageOf(seq, sentAt, data, device) {
+  const alert = typeof data?.alert === 'string' ? data.alert : (data?.alert?.body ?? null);
+  return { seq, sentAt, deviceType: device.deviceType, alert, data: device.data || data };
 }
 
-// The relay as seen from a server process that does not host it: pushes
-// are handed to the hosting process over the loopback.
-class RemoteRelay {
-  constructor({ url, key }) {
-    this.url = url;
-    this.key = key;
-  }
-
-  async record(data, devices) {
-    const response = await fetch(this.url, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', 'X-Relay-Key': this.key },
-      body: JSON.stringify({ data, devices }),
-    });
-    if (!response.ok) throw new Error(`push relay answered ${response.status}`);
-    return response.json();
-  }
-}
-
-const RECORD_PATH = '/_record';
-
-module.exports = { PushRelay, RemoteRelay, RECORD_PATH };
+module.exports = { PushRelay };

@@ -1,9 +1,9 @@
 'use strict';
 // The services shared by the server and its cloud code, made once at start.
-const paths = require('./paths');
 const { Mailer } = require('./mailer');
-const { PushRelay, RemoteRelay, RECORD_PATH } = require('./pushRelay');
-const { processPorts, processIndex } = require('./processes');
+const { MailStore } = require('./mailStore');
+const { PushRelay } = require('./pushRelay');
+const { processIndex } = require('./processes');
 const { Locks } = require('./locks');
 const { RateLimits } = require('./rateLimits');
 const { PushOutbox } = require('./pushOutbox');
@@ -14,9 +14,9 @@ const { Pool } = require('pg');
 const runtime = {
   settings: null,
   mailer: null,
+  mailStore: null,
   relay: null,
   processIndex: 0,
-  hostsRelay: true,
   locks: null,
   rateLimits: null,
   pushOutbox: null,
@@ -25,13 +25,14 @@ const runtime = {
   cards: null,
   log: () => {},
 
-  // The relay itself in the first server process, a hand-over to it in the others.
   init(settings) {
     this.settings = settings;
     this.processIndex = processIndex(settings);
-    this.hostsRelay = this.processIndex === 0;
+    const log = (line) => console.log(new Date().toISOString(), line);
+    this.log = log;
+    this.mailStore = new MailStore({ connectionString: databaseURI(settings) });
     this.mailer = new Mailer({
-      outboxDir: paths.outboxDir,
+      store: this.mailStore,
       from: settings.MAIL_FROM,
       smtp: {
         host: settings.SMTP_HOST,
@@ -41,15 +42,13 @@ const runtime = {
         password: settings.SMTP_PASSWORD,
       },
     });
-    this.relay = this.hostsRelay
-      ? new PushRelay({ file: paths.pushesFile })
-      : new RemoteRelay({ url: `http://127.0.0.1:${processPorts(settings)[0]}/relay${RECORD_PATH}`, key: settings.RELAY_KEY });
+    // Every process serves the relay: its pushes and devices' queues are in
+    // PostgreSQL (pushRelay.js).
+    this.relay = new PushRelay({ connectionString: databaseURI(settings), log });
     this.locks = new Locks({ connectionString: databaseURI(settings) });
     this.rateLimits = new RateLimits({ connectionString: databaseURI(settings) });
     // Pushes promised by a request, drained by every process (see
     // pushOutbox.js), on a thread of its own (pushDrainThread.js).
-    const log = (line) => console.log(new Date().toISOString(), line);
-    this.log = log;
     this.pushOutbox = new PushOutbox({ connectionString: databaseURI(settings), relay: this.relay, log });
     this.pushDrain = new PushDrainThread({ connectionString: databaseURI(settings), relay: this.relay, log });
     // For the few questions Parse's queries cannot ask (a File field's value).

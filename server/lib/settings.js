@@ -36,7 +36,6 @@ const DEFAULTS = [
   ['PARSE_PORT', () => '1337', 'port of the server (REST API, files, push relay)'],
   ['PARSE_PROCESSES', () => 'auto', 'Parse Server processes on the one database: a number, or auto for one per core (at most 8); above 1 they sit behind a load balancer (HAProxy) on PARSE_PORT'],
   ['PARSE_PROCESS_BASE_PORT', (s) => String(Number(s.PARSE_PORT) + 1), 'with several processes: the first one\'s own port, the next ones count up from it'],
-  ['RELAY_KEY', () => randomToken(40), 'key between the server processes and the push relay (never leaves the machine)'],
   ['PARSE_SERVER_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/parse`, 'the app\'s server URL'],
   ['PUSH_RELAY_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/relay`, 'push relay for devices (see server/README.md)'],
   ['GEOCODER_URL', (s) => `http://${s.PARSE_HOST}:${s.PARSE_PORT}/geocode`, 'offline address look-up, Nominatim-compatible (see server/README.md)'],

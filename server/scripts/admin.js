@@ -9,12 +9,13 @@
 //   node scripts/admin.js today                   today's events with each agent's attendance
 //   node scripts/admin.js refund ID [DOLLARS] --reason TEXT
 //                                                 refund a charged event, in whole or in part
-//   node scripts/admin.js outbox [--to EMAIL] [--last N] [--full]
-//                                                 list the e-mails in the outbox
+//   node scripts/admin.js mails [--to EMAIL] [--kind KIND] [--last N] [--full | --json]
+//                                                 list the e-mails in the outbox ("outbox" too)
 //   node scripts/admin.js pushes [--last N]       list the recorded pushes
 const fs = require('fs');
-const paths = require('../lib/paths');
-const { listOutbox } = require('../lib/mailer');
+const { MailStore, mailText } = require('../lib/mailStore');
+const { PushRelay } = require('../lib/pushRelay');
+const { databaseURI } = require('../lib/runtime');
 
 function option(args, name, fallback) {
   const i = args.indexOf(name);
@@ -29,6 +30,10 @@ function flag(args, name) {
   if (i < 0) return false;
   args.splice(i, 1);
   return true;
+}
+
+function database() {
+  return databaseURI(require('../lib/settings').read());
 }
 
 function api() {
@@ -92,28 +97,43 @@ const commands = {
     if (!events.length) console.log('no event today');
   },
 
-  async outbox(args) {
+  async mails(args) {
     const to = option(args, '--to');
+    const kind = option(args, '--kind');
     const last = Number(option(args, '--last', 0));
     const full = flag(args, '--full');
-    let messages = listOutbox(paths.outboxDir);
-    if (to) messages = messages.filter((m) => m.to.toLowerCase().includes(to.toLowerCase()));
-    if (last > 0) messages = messages.slice(-last);
-    for (const m of messages) {
-      console.log(`${m.date}  ${m.kind.padEnd(13)} to ${m.to}  "${m.subject}"  (${m.id}.txt)`);
-      if (full) console.log('\n' + m.text.replace(/^/gm, '    ') + '\n');
+    const asJson = flag(args, '--json');
+    const store = new MailStore({ connectionString: database() });
+    try {
+      const messages = await store.list({ to, kind, last: last > 0 ? last : undefined });
+      if (asJson) return console.log(JSON.stringify(messages, null, 2));
+      for (const m of messages) {
+        if (full) console.log(`${'-'.repeat(72)}\n${mailText(m)}`);
+        else console.log(`${m.date}  ${m.kind.padEnd(13)} to ${m.to}  "${m.subject}"  (${m.id})`);
+      }
+      if (!messages.length) console.log('no mail in the outbox');
+    } finally {
+      await store.end();
     }
-    if (!messages.length) console.log(`the outbox (${paths.outboxDir}) is empty`);
+    return undefined;
+  },
+
+  async outbox(args) {
+    return commands.mails(args);
   },
 
   async pushes(args) {
     const last = Number(option(args, '--last', 0));
-    if (!fs.existsSync(paths.pushesFile)) return console.log('no push recorded');
-    let entries = fs.readFileSync(paths.pushesFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l));
-    if (last > 0) entries = entries.slice(-last);
-    for (const e of entries) {
-      const tokens = e.devices.map((d) => `${d.deviceType}:${d.deviceToken}`).join(', ');
-      console.log(`#${e.seq} ${e.sentAt} ${e.data.custom || '-'} "${e.data.alert || ''}" -> ${tokens}`);
+    const relay = new PushRelay({ connectionString: database() });
+    try {
+      const entries = await relay.list({ last: last > 0 ? last : undefined });
+      for (const e of entries) {
+        const tokens = e.devices.map((d) => `${d.deviceType}:${d.deviceToken}`).join(', ');
+        console.log(`#${e.seq} ${e.sentAt} ${e.data.custom || '-'} "${e.data.alert || ''}" -> ${tokens}`);
+      }
+      if (!entries.length) console.log('no push recorded');
+    } finally {
+      await relay.pool.end().catch(() => {});
     }
   },
 };

@@ -152,7 +152,7 @@ fi
 
 # The balancer: round robin over the processes that answer their health
 # check; a request whose connection a stopping process refuses goes to
-# another one. The push relay lives in the first process only. It keeps no
+# another one (the push relay too: every process serves it). It keeps no
 # log (a request line may carry a secret in its query); its admin socket,
 # for the rolling restart, is the owner's only.
 write_haproxy_config() {
@@ -174,13 +174,7 @@ defaults
 
 frontend service
   bind $PARSE_HOST:$PARSE_PORT
-  # The hand-over of pushes between the server processes stays inside.
-  http-request deny if { path_beg /relay/_record }
-  use_backend relay if { path_beg /relay }
   default_backend parse
-
-backend relay
-  server p0 127.0.0.1:${ports[0]}
 
 backend parse
   balance roundrobin
@@ -294,4 +288,4 @@ fi
 log "ready: $PARSE_SERVER_URL (push relay $PUSH_RELAY_URL)"
 log "settings:      $settings_file"
 log "demo accounts: $state_dir/demo-accounts.txt"
-log "outbox:        $state_dir/outbox/   pushes: $state_dir/pushes.jsonl   logs: $logs_dir/"
+log "mails, pushes: node server/scripts/admin.js mails | pushes   logs: $logs_dir/"

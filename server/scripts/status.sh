@@ -26,7 +26,7 @@ if [ "$up" = 0 ] && ! health_ok; then echo "service:      not answering at $PARS
 echo "push relay:   $PUSH_RELAY_URL/<deviceToken>?since=N"
 echo "settings:     $settings_file"
 echo "demo:         $state_dir/demo-accounts.txt"
-echo "outbox:       $state_dir/outbox/ ($(find "$state_dir/outbox" -name '*.json' 2>/dev/null | wc -l) messages)"
-echo "pushes:       $state_dir/pushes.jsonl ($( [ -f "$state_dir/pushes.jsonl" ] && wc -l < "$state_dir/pushes.jsonl" || echo 0) records)"
+echo "mails:        node server/scripts/admin.js mails [--to EMAIL] [--kind KIND] [--full]   (in the database)"
+echo "pushes:       node server/scripts/admin.js pushes [--last N]   (in the database)"
 echo "logs:         $logs_dir/"
 exit $up

@@ -6,6 +6,7 @@ const fs = require('fs');
 const h = require('../testing/helpers');
 const paths = require('../lib/paths');
 const { gradientPng } = require('../lib/png');
+const { mailText } = require('../lib/mailStore');
 
 after(h.cleanup);
 
@@ -120,7 +121,7 @@ describe('account e-mails', () => {
     assert.equal(await client.call('clientwelcome', { email: client.email }), 'already sent');
     const [mail] = await h.outboxFor(client.email, { kind: 'clientwelcome' });
     assert.match(mail.subject, /Welcome/);
-    const text = fs.readFileSync(`${paths.outboxDir}/${mail.id}.txt`, 'utf8');
+    const text = mailText(mail);
     assert.match(text, new RegExp(`^To: ${client.email.replace(/[.]/g, '\\.')}$`, 'm'));
     assert.match(text, /^Subject: Welcome/m);
     assert.equal((await h.outboxFor(client.email, { kind: 'clientwelcome', ms: 300 })).length, 1);

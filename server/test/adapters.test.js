@@ -4,11 +4,9 @@
 // client against the backend's own stand-in is card-processor.test.js.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const net = require('net');
-const os = require('os');
-const path = require('path');
-const { Mailer, listOutbox } = require('../lib/mailer');
+const { Mailer } = require('../lib/mailer');
+const { mailText } = require('../lib/mailStore');
 const { StripeCardProcessor } = require('../lib/cards/stripeProcessor');
 const { CardError } = require('../lib/cards/cardRules');
 
@@ -40,21 +38,20 @@ function smtpServer(received) {
 }
 
 describe('mailer', () => {
-  it('writes a text file and its JSON twin per message in outbox mode', async () => {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'outbox-'));
-    try {
-      const mailer = new Mailer({ outboxDir: dir, from: 'no-reply@example.test' });
-      assert.equal(mailer.mode, 'outbox');
-      const record = await mailer.send({ to: 'a@example.test', subject: 'Hi\r\nBcc: evil@example.test', text: 'Body', kind: 'order' });
-      const text = fs.readFileSync(path.join(dir, `${record.id}.txt`), 'utf8');
-      assert.match(text, /^From: Orvik Security <no-reply@example\.test>$/m);
-      assert.match(text, /^Subject: Hi Bcc: evil@example\.test$/m, 'no header injection');
-      assert.doesNotMatch(text, /^Bcc:/m);
-      assert.match(text, /\n\nBody\n$/);
-      assert.deepEqual(listOutbox(dir).map((m) => [m.kind, m.to, m.text]), [['order', 'a@example.test', 'Body']]);
-    } finally {
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
+  it('hands each message to the outbox, its headers kept to one line each', async () => {
+    const stored = [];
+    const mailer = new Mailer({ store: { add: async (record) => { stored.push(record); } }, from: 'no-reply@example.test' });
+    assert.equal(mailer.mode, 'outbox');
+    const record = await mailer.send({ to: 'a@example.test', subject: 'Hi\r\nBcc: evil@example.test', text: 'Body', kind: 'or/der' });
+    assert.deepEqual(stored, [record]);
+    assert.deepEqual([record.kind, record.to, record.text], ['order', 'a@example.test', 'Body']);
+    const text = mailText(record);
+    assert.match(text, /^From: Orvik Security <no-reply@example\.test>$/m);
+    assert.match(text, /^Subject: Hi Bcc: evil@example\.test$/m, 'no header injection');
+    assert.doesNotMatch(text, /^Bcc:/m);
+    assert.match(text, /^X-Mail-Kind: order$/m);
+    assert.match(text, /\n\nBody\n$/);
+    await assert.rejects(mailer.send({ subject: 'nobody' }), /recipient/);
   });
 
   it('sends through SMTP when a host is set', async () => {

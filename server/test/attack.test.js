@@ -5,10 +5,9 @@
 // error and change nothing. Races are spread over all server processes.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const crypto = require('crypto');
 const h = require('../testing/helpers');
-const paths = require('../lib/paths');
+const { mailText } = require('../lib/mailStore');
 const { gradientPng } = require('../lib/png');
 const { processorClient, tokeniseAsDevice } = require('../testing/processor');
 
@@ -337,11 +336,9 @@ describe('mails', () => {
     const event = await offeredEvent(client);
     assert.equal((await accept(guard, event.objectId)).body.result, 'Accepted');
     const evil = '\r\nBcc: victim@example.test\r\nSubject: pwned';
-    // The mails of this test are the files that were not there before it
-    // (not those of a recent modification time: the file system's clock
-    // is not the one this process reads).
-    const outboxFiles = () => (fs.existsSync(paths.outboxDir) ? fs.readdirSync(paths.outboxDir) : []).filter((f) => f.endsWith('.txt'));
-    const earlier = new Set(outboxFiles());
+    // The mails of this test are those that were not there before it.
+    const mailIds = async () => (await h.mails()).map((m) => m.id);
+    const earlier = new Set(await mailIds());
     const order = { confirm: event.objectId, email: client.email };
     for (const name of ['eventdate', 'address', 'numguards', 'rate', 'hours', 'cpr', 'armed', 'language', 'attire', 'info', 'totalcost', 'guardtype']) {
       await client.callRaw('ordercreated', { ...order, [name]: `x${evil}` });
@@ -359,10 +356,11 @@ describe('mails', () => {
     ];
     for (const call of refusals) await refusedClearly(call, 'an address with a header in it');
     await h.api.raw('POST', '/requestPasswordReset', { body: { email: `${client.email}${evil}` } });
-    const written = outboxFiles().filter((f) => !earlier.has(f));
+    const written = (await h.mails()).filter((m) => !earlier.has(m.id));
     assert.ok(written.length >= 2);
-    for (const file of written) {
-      const headers = fs.readFileSync(`${paths.outboxDir}/${file}`, 'utf8').split('\n\n')[0];
+    for (const mail of written) {
+      const file = mail.id;
+      const headers = mailText(mail).split('\n\n')[0];
       assert.doesNotMatch(headers, /^(Bcc|Cc):/im, file);
       assert.equal(headers.match(/^Subject:/gim).length, 1, file);
       assert.doesNotMatch(headers, /victim@example/, file);

@@ -1,8 +1,8 @@
 'use strict';
 // No card number, security code, password or token in anything the
 // backend writes: its logs (Parse Server's, the processes' own,
-// PostgreSQL's), the outbox, the pushes and the database, the card
-// processor stand-in's tables included (the session token only in the
+// PostgreSQL's) and the database, the mail outbox, the pushes and the
+// card processor stand-in's tables included (the session token only in the
 // session table).
 const { describe, it, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -44,9 +44,10 @@ function databaseDump({ withSessions }) {
   }).toString('utf8');
 }
 
-// Every file the backend writes: logs, outbox, pushes.
+// Every file the backend writes: its logs (the mails and pushes are in the
+// database).
 function allWrittenFiles() {
-  return [...filesUnder(paths.logsDir), ...filesUnder(paths.outboxDir), paths.pushesFile].filter((file) => fs.existsSync(file));
+  return filesUnder(paths.logsDir).filter((file) => fs.existsSync(file));
 }
 
 describe('secrets', () => {

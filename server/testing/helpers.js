@@ -2,13 +2,12 @@
 // Shared by the tests: a REST client of the running backend, and makers of
 // accounts, devices and events that are removed again after each file.
 const crypto = require('crypto');
-const fs = require('fs');
-const path = require('path');
-const paths = require('../lib/paths');
 const settings = require('../lib/settings').read();
 const { RestClient, pointer, geoPoint, date } = require('../lib/restClient');
 const { processPorts } = require('../lib/processes');
 const { tokeniseAsDevice } = require('../lib/cards/deviceTokenisation');
+const { MailStore } = require('../lib/mailStore');
+const { databaseURI } = require('../lib/runtime');
 
 const api = new RestClient(settings);
 // Each server process on its own port (with one process: the service's
@@ -237,13 +236,17 @@ async function findMaster(className, where, extra = '') {
 }
 
 // The outbox's messages to `to` (newest last), waiting up to `ms` for `count`.
+let mailStore = null;
+// The outbox's messages, oldest first ({ to, kind, last }: see MailStore).
+function mails(query) {
+  mailStore ??= new MailStore({ connectionString: databaseURI(settings), allowExitOnIdle: true });
+  return mailStore.list(query);
+}
+
 async function outboxFor(to, { kind, count = 1, ms = 5000 } = {}) {
   const deadline = Date.now() + ms;
   for (;;) {
-    const files = fs.existsSync(paths.outboxDir) ? fs.readdirSync(paths.outboxDir).filter((f) => f.endsWith('.json')).sort() : [];
-    const messages = files
-      .map((f) => JSON.parse(fs.readFileSync(path.join(paths.outboxDir, f), 'utf8')))
-      .filter((m) => m.to.toLowerCase() === to.toLowerCase() && (!kind || m.kind === kind));
+    const messages = await mails({ to, kind });
     if (messages.length >= count || Date.now() > deadline) return messages;
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
@@ -309,5 +312,5 @@ module.exports = {
   api, processApis, settings, TEST_CARD, addCard, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
   uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, losAngelesAt, eventParams, createEvent, storeEvent,
   NEAR, offerParams,
-  storeAcceptedOffers, getMaster, findMaster, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
+  storeAcceptedOffers, getMaster, findMaster, mails, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };

@@ -293,21 +293,15 @@ json LiveBackend::admin(const std::string& function, const json& params) {
 
 std::vector<json> LiveBackend::outbox(const std::string& to, const std::string& kind, std::size_t count,
                                       port::Millis timeoutMs) {
-  const auto folder = settings_.stateDir() / "outbox";
-  std::vector<json> found;
+  // The outbox is a table of the backend's database, read with the master key.
   const auto deadline = loop_.uptimeMs() + timeoutMs;
   for (;;) {
-    found.clear();
-    std::vector<std::filesystem::path> files;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
-      if (entry.path().extension() == ".json") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-      std::ifstream in(file);
-      const json mail = json::parse(in, nullptr, false);
-      if (mail.is_object() && mail.value("kind", "") == kind && mail.value("to", "") == to) found.push_back(mail);
+    std::vector<json> found;
+    const json mails = admin("adminMails", {{"to", to}, {"kind", kind}});
+    if (mails.is_array()) {
+      for (const json& mail : mails) {
+        if (mail.is_object()) found.push_back(mail);
+      }
     }
     if (found.size() >= count || loop_.uptimeMs() > deadline) return found;
     loop_.advance(100);

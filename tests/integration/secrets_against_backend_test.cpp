@@ -127,7 +127,8 @@ class SecretsAgainstBackend : public integration::IntegrationTest {
     run.reset();
   }
 
-  // Everything the backend keeps on disk besides its database.
+  // Everything the backend keeps on disk besides its database (where the
+  // mails and pushes are); what earlier versions kept there too.
   std::vector<std::filesystem::path> backendPlaces() {
     const auto state = live().settings().stateDir();
     return {state / "logs", state / "outbox", state / "pushes.jsonl", state / "files", state / "card-processor.json"};
@@ -259,8 +260,8 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
   ASSERT_TRUE(appFiles.count((folders.documents / "settings.dat").string())) << "the saved login is searched";
   for (const auto& [path, text] : appFiles) searched(path, text);
 
-  // The backend: every log, mail, push and stored file (the card stand-in's
-  // store is in the database, searched below).
+  // The backend: every log (the mails, pushes and the card stand-in's store
+  // are in the database, searched below).
   const auto backendFiles = filesUnder(backendPlaces());
   const auto has = [&](const std::string& part) {
     for (const auto& [path, text] : backendFiles) {
@@ -268,7 +269,7 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
     }
     return false;
   };
-  for (const char* part : {"/logs/parse/", "postgres.log", "/outbox/", "pushes.jsonl"}) {
+  for (const char* part : {"/logs/parse/", "postgres.log"}) {
     EXPECT_TRUE(has(part)) << part << " is searched";
   }
   for (const auto& [path, text] : backendFiles) searched(path, text);
@@ -277,6 +278,8 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
   const std::string dump = databaseDump(settings, false, why);
   ASSERT_FALSE(dump.empty()) << why;
   EXPECT_NE(dump.find("card_processor."), std::string::npos) << "the card stand-in's store is searched";
+  EXPECT_NE(dump.find("app_mail_outbox"), std::string::npos) << "the mails are searched";
+  EXPECT_NE(dump.find("app_relay_messages"), std::string::npos) << "the pushes are searched";
   ASSERT_NE(dump.find(email_), std::string::npos) << "the dump holds the new account";
   searched("the database", dump);
   const std::string sessions = databaseDump(settings, true, why);

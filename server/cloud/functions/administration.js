@@ -11,6 +11,7 @@ const { finishOrdersNow } = require('../lib/orderFinishing');
 const attendance = require('../lib/attendance');
 const { moneyRoundNow } = require('../lib/moneyWork');
 const { chargeCompletedEvents, refundEvent } = require('../lib/charging');
+const runtime = require('../../lib/runtime');
 
 function requireMaster(request) {
   if (!request.master) throw forbidden('Administrators only.');
@@ -71,6 +72,18 @@ Parse.Cloud.define('adminRefundEvent', async (request) => {
   }
   if (typeof reason !== 'string' || !reason.trim()) throw invalid('A refund needs a reason.');
   return refundEvent(id, { amount: amount === undefined ? undefined : Math.round(amount * 100), reason });
+});
+
+// The mail outbox's messages, oldest first: to one address, of one kind,
+// the last N (for tools that do not reach the database themselves).
+Parse.Cloud.define('adminMails', async (request) => {
+  requireMaster(request);
+  const { to, kind, last } = request.params;
+  for (const [name, value] of [['to', to], ['kind', kind]]) {
+    if (value !== undefined && typeof value !== 'string') throw invalid(`${name} must be a string`);
+  }
+  if (last !== undefined && !(Number.isInteger(last) && last > 0)) throw invalid('last must be a positive whole number');
+  return runtime.mailStore.list({ to, kind, last });
 });
 
 // The scheduled attendance work, for the instant `now` (milliseconds since
