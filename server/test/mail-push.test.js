@@ -169,14 +169,20 @@ describe('across server processes', () => {
   });
 
   it('mails written by every process are all listed', { skip: several }, async () => {
-    const client = await h.makeClient();
+    // A Client of its own for each process: one may write to support only
+    // so often in an hour, and a machine of many cores runs many processes.
     const tag = `across-${Date.now().toString(36)}`;
+    const senders = [];
     for (let n = 0; n < ports.length; n += 1) {
+      const client = await h.makeClient();
+      senders.push(client.email);
       const answer = await client.callOn(n, 'supportemail', { message: `${tag} from ${n}`, email: client.email, customer: 'Test Client' });
       assert.equal(answer.status, 200, JSON.stringify(answer.body));
     }
-    const mails = (await h.outboxFor(h.settings.SUPPORT_EMAIL, { kind: 'support', ms: 0 })).filter((m) => m.replyTo === client.email);
-    assert.deepEqual(mails.map((m) => m.text.match(new RegExp(`${tag} from \\d`))?.[0]), ports.map((_, n) => `${tag} from ${n}`));
+    const mails = (await h.outboxFor(h.settings.SUPPORT_EMAIL, { kind: 'support', ms: 0 }))
+      .filter((m) => senders.includes(m.replyTo))
+      .sort((a, b) => senders.indexOf(a.replyTo) - senders.indexOf(b.replyTo));
+    assert.deepEqual(mails.map((m) => m.text.match(new RegExp(`${tag} from \\d+`))?.[0]), ports.map((_, n) => `${tag} from ${n}`));
   });
 });
 
