@@ -153,7 +153,8 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   core::Session& s = app_->session();
   s.guard_questions = questions();
   s.setup_Event.update({{"guardType", 2}, {"cost", 55}, {"numagents", 2}, {"numhours", 4}, {"lang", {"English"}},
-                        {"attire", 1}, {"jobType", 2}, {"cpr", "Yes"}, {"gender", "either"}, {"comments", "Side door"},
+                        {"attire", 1}, {"jobType", 2}, {"cpr", "Yes"}, {"gender", "either"},
+                        {"comments", "Side door on Spring St, then ask for the stage manager at the front desk"},
                         {"time", {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 18}, {"minutes", 30}}},
                         {"address", address()}});
   s.updateMode = 0;
@@ -165,11 +166,12 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   ASSERT_NE(details, nullptr);
   device_->loop().post([details] { details->scrollToPosition(-300, 0); });
   settle();
-  auto* comments = dynamic_cast<engine::TextFieldNode*>(find(runtime_->stage(), "comments"));
+  auto* comments = dynamic_cast<engine::TextBoxNode*>(find(runtime_->stage(), "comments"));
   ASSERT_NE(comments, nullptr);
   QWidget* box = widgetOf(comments->control());
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isVisible());
+  expectLegible("eventsetup_comments");
   click("addLanguage");
   EXPECT_FALSE(box->isVisible()) << "the comments box above the language pop-up";
   expectLegible("eventsetup_languages");
