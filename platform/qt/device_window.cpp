@@ -288,6 +288,12 @@ void DeviceWindow::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // Escape is the phone's back key.
+  if (key == Qt::Key_Escape && host_ != nullptr && !suspended_) {
+    event->accept();
+    host_->onBack();
+    return;
+  }
   QWidget::keyPressEvent(event);
 }
 
