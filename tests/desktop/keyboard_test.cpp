@@ -213,5 +213,35 @@ TEST_F(Keyboard, AnEditableBoxTakesItsTurnAndTabLeavesIt) {
   EXPECT_EQ(box->control().text(), "hi");
 }
 
+// Beyond the fields, Tab reaches what acts on a tap though it is no button
+// (a list's card) and Return taps it at its middle; what merely takes
+// touches (a background) is no stop.
+TEST_F(Keyboard, TabReachesACardAndReturnTapsIt) {
+  int taps = 0;
+  auto card = runtime_->display().newRect(160, 400, 280, 60, &runtime_->sceneLayer());
+  card->setId("card");
+  card->setActsOnTap(true);
+  card->setTouchListener([&](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Ended) ++taps;
+    return true;
+  });
+  auto ground = runtime_->display().newRect(160, 460, 280, 40, &runtime_->sceneLayer());
+  ground->setId("ground");
+  ground->setTouchListener([](const engine::TouchEvent&) { return true; });
+  pulse();
+  QTest::mouseClick(edit(250), Qt::LeftButton);
+  ASSERT_TRUE(focused(250));
+  QTest::keyClick(edit(250), Qt::Key_Tab);
+  settle();
+  const auto on = device_->window().keyboardButton();
+  ASSERT_TRUE(on);
+  EXPECT_EQ(on->id(), "card");
+  QTest::keyClick(&device_->window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(taps, 1);
+  QTest::keyClick(&device_->window(), Qt::Key_Tab);
+  EXPECT_TRUE(focused(150)) << "past the card, round to the first field: the ground is no stop";
+}
+
 }  // namespace
 }  // namespace desktop::testing
