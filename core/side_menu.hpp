@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace core {
@@ -23,6 +24,9 @@ class SideMenu {
   virtual void setShown(bool shown) = 0;
   // Takes the drawer away (sign-out); a later setup_list builds it anew.
   virtual void remove() = 0;
+  // How the open drawer closes (the screen over it slides back): set by the
+  // screen that opened it, cleared when it closes. The back key runs it.
+  virtual void setCloser(std::function<void()> close) = 0;
 };
 
 }  // namespace core

@@ -61,6 +61,8 @@ void SideMenuDrawer::setShown(bool shown) {
 }
 
 void SideMenuDrawer::remove() {
+  if (main_container_) app_.runtime().setBackListener(nullptr);
+  closer_ = nullptr;
   if (main_container_) main_container_->removeSelf();
   main_container_ = nullptr;
   myname_ = nullptr;
@@ -108,6 +110,13 @@ void SideMenuDrawer::setup_list(const std::string& userType) {
 
   // Beneath every screen.
   app_.runtime().stage().insertAt(0, drawer);
+
+  // The back key closes the open drawer.
+  app_.runtime().setBackListener(app_.lifetime().guard([this] {
+    if (app_.session().list_offset < kDrawerOffset || !closer_) return;
+    const std::function<void()> close = closer_;
+    close();
+  }));
 }
 
 void SideMenuDrawer::addAvatar(engine::Group& drawer, double nameBoxTop) {

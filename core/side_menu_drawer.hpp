@@ -35,6 +35,7 @@ class SideMenuDrawer final : public SideMenu {
   void setName(const std::string& name) override;
   void setShown(bool shown) override;
   void remove() override;
+  void setCloser(std::function<void()> close) override { closer_ = std::move(close); }
 
   // A row released: ignored unless the drawer is open (list_offset 280);
   // else a plain change to the row's screen for the signed-in user's kind,
@@ -53,6 +54,7 @@ class SideMenuDrawer final : public SideMenu {
   engine::ContainerPtr main_container_;  // the drawer
   engine::TextPtr myname_;               // its name text
   engine::GroupPtr myavatar_;            // its picture
+  std::function<void()> closer_;         // while it is open
 };
 
 }  // namespace core

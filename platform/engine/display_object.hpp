@@ -106,6 +106,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   void setTouchListener(TouchListener listener) { touchListener_ = std::move(listener); }
   bool hasTouchListener() const { return static_cast<bool>(touchListener_); }
+  // A tap at its middle does what it is for, though it is no button (a
+  // list's card): a device's keyboard reaches and presses it as a button.
+  bool actsOnTap() const { return actsOnTap_; }
+  void setActsOnTap(bool actsOnTap) { actsOnTap_ = actsOnTap; }
   // Calls the listener with `event` aimed at this object; false without one.
   bool dispatchTouch(TouchEvent event);
 
@@ -145,6 +149,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool visible_ = true;
   bool hitTestable_ = false;
   bool modal_ = false;
+  bool actsOnTap_ = false;
   std::string id_;
   Group* parent_ = nullptr;
   Stage* stage_ = nullptr;

@@ -24,6 +24,7 @@ Runtime::~Runtime() {
   frameListeners_.clear();
   lifecycleListener_ = nullptr;
   pushListener_ = nullptr;
+  backListener_ = nullptr;
   // Whatever is left leaves the stage now (native controls are hidden), even
   // if someone still holds the stage. Transitions and timers go after.
   stage_->removeAll();
@@ -46,6 +47,8 @@ void Runtime::setLifecycleListener(std::function<void(port::LifecycleEvent)> lis
 void Runtime::setPushListener(std::function<void(const port::PushEvent&)> listener) {
   pushListener_ = std::move(listener);
 }
+
+void Runtime::setBackListener(std::function<void()> listener) { backListener_ = std::move(listener); }
 
 void Runtime::onFrame() {
   const port::Millis now = device_.loop().uptimeMs();
@@ -91,6 +94,10 @@ void Runtime::onLifecycle(port::LifecycleEvent event) {
 
 void Runtime::onPush(const port::PushEvent& event) {
   if (auto listener = pushListener_) listener(event);
+}
+
+void Runtime::onBack() {
+  if (auto listener = backListener_) listener();
 }
 
 }  // namespace engine

@@ -45,12 +45,15 @@ class Runtime final : public port::DeviceHost {
 
   void setLifecycleListener(std::function<void(port::LifecycleEvent)> listener);
   void setPushListener(std::function<void(const port::PushEvent&)> listener);
+  // What the back key does; nothing without one.
+  void setBackListener(std::function<void()> listener);
 
   // port::DeviceHost
   void onFrame() override;
   void onTouch(const port::RawTouch& touch) override;
   void onLifecycle(port::LifecycleEvent event) override;
   void onPush(const port::PushEvent& event) override;
+  void onBack() override;
 
  private:
   port::Device& device_;
@@ -64,6 +67,7 @@ class Runtime final : public port::DeviceHost {
   int nextFrameListener_ = 1;
   std::function<void(port::LifecycleEvent)> lifecycleListener_;
   std::function<void(const port::PushEvent&)> pushListener_;
+  std::function<void()> backListener_;
   std::unordered_map<int, port::Point> touchStarts_;  // content point of each touch's Began
 };
 

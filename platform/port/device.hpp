@@ -43,6 +43,8 @@ class DeviceHost {
   virtual void onTouch(const RawTouch& touch) = 0;
   virtual void onLifecycle(LifecycleEvent event) = 0;
   virtual void onPush(const PushEvent& event) = 0;
+  // The back key: a phone's back button, a desktop's Escape.
+  virtual void onBack() = 0;
 };
 
 // Where diagnostic lines go (the console of a development build). A seam so

@@ -4,16 +4,24 @@
 
 #include "platform/engine/stage.hpp"
 #include "platform/engine/widgets/button.hpp"
+#include "platform/engine/widgets/slider.hpp"
+#include "platform/engine/widgets/switch_control.hpp"
 
 namespace desktop {
 namespace {
 
 using ObjectPtr = std::shared_ptr<engine::DisplayObject>;
 
-void collectButtons(engine::DisplayObject& object, std::vector<engine::Button*>& out) {
+// The buttons, switches, sliders and other objects a tap works.
+void collectButtons(engine::DisplayObject& object, std::vector<engine::DisplayObject*>& out) {
   if (!object.isVisible() || object.alpha() <= 0) return;
   if (auto* button = dynamic_cast<engine::Button*>(&object)) {
     if (button->isEnabled()) out.push_back(button);
+    return;
+  }
+  if (dynamic_cast<engine::Switch*>(&object) != nullptr || dynamic_cast<engine::Slider*>(&object) != nullptr ||
+      (object.actsOnTap() && object.hasTouchListener())) {
+    out.push_back(&object);
     return;
   }
   if (auto* group = dynamic_cast<engine::Group*>(&object)) {
@@ -33,11 +41,11 @@ bool inside(const engine::DisplayObject* object, const engine::DisplayObject* an
 }  // namespace
 
 std::vector<ObjectPtr> ButtonFocus::reachable(engine::Stage& stage) {
-  std::vector<engine::Button*> buttons;
+  std::vector<engine::DisplayObject*> buttons;
   collectButtons(stage, buttons);
   const port::Size screen = stage.contentSize();
   std::vector<ObjectPtr> out;
-  for (engine::Button* button : buttons) {
+  for (engine::DisplayObject* button : buttons) {
     const port::Rect box = button->contentBounds();
     const port::Point middle = box.center();
     if (middle.x < 0 || middle.y < 0 || middle.x > screen.width || middle.y > screen.height) continue;
@@ -91,9 +99,19 @@ std::optional<port::Rect> ButtonFocus::ring(engine::Stage& stage) const {
 bool ButtonFocus::press(engine::Stage& stage, port::DeviceHost& host) {
   const ObjectPtr button = focused(stage);
   if (!button) return false;
+  // A tap would put a slider's handle at its middle: the arrows move it.
+  if (dynamic_cast<engine::Slider*>(button.get()) != nullptr) return true;
   const port::Point middle = stage.mapping().contentToPixel(button->contentBounds().center());
   host.onTouch({port::RawTouch::Phase::Began, kTouchId, middle.x, middle.y});
   host.onTouch({port::RawTouch::Phase::Ended, kTouchId, middle.x, middle.y});
+  return true;
+}
+
+bool ButtonFocus::stepSlider(engine::Stage& stage, int direction) {
+  const ObjectPtr focusedNow = focused(stage);
+  auto* slider = dynamic_cast<engine::Slider*>(focusedNow.get());
+  if (slider == nullptr) return false;
+  slider->step(direction);
   return true;
 }
 

@@ -17,7 +17,9 @@ namespace desktop {
 // The keyboard's way to the screen's buttons, after its fields: Tab goes on
 // from the last field to the buttons a tap would reach now (not those an
 // overlay covers), in reading order; Return or Space presses the one that
-// has the focus, as a tap at its middle.
+// has the focus, as a tap at its middle. Switches, sliders and objects that
+// act on a tap (a list's card) count as buttons; a slider is not pressed
+// but stepped, by the arrow keys.
 class ButtonFocus {
  public:
   static constexpr int kTouchId = 3;  // the mouse is 1, the wheel's drags 2
@@ -37,6 +39,9 @@ class ButtonFocus {
   std::optional<port::Rect> ring(engine::Stage& stage) const;
   // A tap on it; false when no button has the focus.
   bool press(engine::Stage& stage, port::DeviceHost& host);
+  // One step of the slider with the focus (direction > 0: up); false when
+  // no slider has it.
+  bool stepSlider(engine::Stage& stage, int direction);
 
  private:
   std::weak_ptr<engine::DisplayObject> focused_;

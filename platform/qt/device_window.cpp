@@ -156,6 +156,10 @@ void DeviceWindow::duringHandOver(const std::function<void()>& run) {
   --handOvers_;
 }
 
+std::shared_ptr<engine::DisplayObject> DeviceWindow::keyboardButton() const {
+  return stage_ != nullptr ? buttons_.focused(*stage_) : nullptr;
+}
+
 void DeviceWindow::noteTypingFocus(QWidget* widget) {
   lastTyping_ = widget;
   buttons_.clear();
@@ -286,6 +290,19 @@ void DeviceWindow::keyPressEvent(QKeyEvent* event) {
   if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && stage_ != nullptr &&
       host_ != nullptr && !suspended_ && buttons_.press(*stage_, *host_)) {
     event->accept();
+    return;
+  }
+  // The arrows move the slider the keyboard is on.
+  const int step = key == Qt::Key_Right || key == Qt::Key_Up ? 1 : key == Qt::Key_Left || key == Qt::Key_Down ? -1 : 0;
+  if (step != 0 && stage_ != nullptr && !suspended_ && buttons_.stepSlider(*stage_, step)) {
+    event->accept();
+    update();
+    return;
+  }
+  // Escape is the phone's back key.
+  if (key == Qt::Key_Escape && host_ != nullptr && !suspended_) {
+    event->accept();
+    host_->onBack();
     return;
   }
   QWidget::keyPressEvent(event);

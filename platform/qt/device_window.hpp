@@ -74,9 +74,12 @@ class DeviceWindow final : public QWidget {
   // Keyboard focus among the native text controls. Tab and Shift+Tab move
   // through the visible ones in reading order (top to bottom, then left to
   // right), from the one that has the focus or last had it, and on through
-  // the buttons a tap would reach (see ButtonFocus); Return or Space
-  // presses the button that has the focus.
+  // the buttons, switches, sliders and cards a tap would reach (see
+  // ButtonFocus); Return or Space presses the one that has the focus, the
+  // arrows step a slider that has it. Escape is the phone's back key.
   bool isTypingWidget(const QWidget* widget) const;
+  // The button (switch, slider, card) the keyboard is on, if any.
+  std::shared_ptr<engine::DisplayObject> keyboardButton() const;
   void noteTypingFocus(QWidget* widget);
   // Takes the focus from whichever control has it, unless it is asked while
   // the app hears that one field lost the focus to another: the field the

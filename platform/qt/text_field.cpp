@@ -23,6 +23,8 @@ QtTextField::QtTextField(DeviceWindow& window, port::EventLoop& loop, const Font
     if (in) {
       report(port::TextEditEvent::Phase::Began);
     } else {
+      // A field at rest shows the start of a text longer than itself.
+      if (QLineEdit* line = lineEdit()) line->setCursorPosition(0);
       report(port::TextEditEvent::Phase::Ended, focusOnOtherTextControl());
     }
   });
@@ -49,7 +51,11 @@ void QtTextField::report(port::TextEditEvent::Phase phase, bool handOver) {
 }
 
 void QtTextField::setText(const std::string& text) {
-  if (QLineEdit* edit = lineEdit()) edit->setText(QString::fromStdString(text));
+  QLineEdit* edit = lineEdit();
+  if (edit == nullptr) return;
+  edit->setText(QString::fromStdString(text));
+  // setText leaves the cursor at the end; a field not in use shows the start.
+  if (!edit->hasFocus()) edit->setCursorPosition(0);
 }
 
 std::string QtTextField::text() const {

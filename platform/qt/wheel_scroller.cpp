@@ -5,6 +5,7 @@
 #include "platform/engine/stage.hpp"
 #include "platform/engine/widgets/picker_wheel.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
+#include "platform/engine/widgets/slider.hpp"
 
 namespace desktop {
 namespace {
@@ -25,6 +26,17 @@ void WheelScroller::scroll(engine::Stage& stage, port::DeviceHost& host, port::P
   if (candidates.empty()) return;
   engine::DisplayObject* front = candidates.front();
 
+  if (engine::Slider* slider = enclosing<engine::Slider>(front)) {
+    // A step a notch, up (or right) for more; small steps add up as below.
+    const double travel = std::abs(delta.y) >= std::abs(delta.x) ? delta.y : delta.x;
+    if (sliderRest_ * travel < 0) sliderRest_ = 0;
+    sliderRest_ += travel;
+    const double steps = std::trunc(sliderRest_ / kUnitsPerNotch);
+    if (steps == 0) return;
+    sliderRest_ -= steps * kUnitsPerNotch;
+    for (int i = 0; i < static_cast<int>(std::abs(steps)); ++i) slider->step(steps > 0 ? 1 : -1);
+    return;
+  }
   if (const engine::PickerWheel* picker = enclosing<engine::PickerWheel>(front)) {
     // A row a notch; a touchpad's small steps add up to one, and turning
     // back starts afresh.

@@ -11,10 +11,10 @@ namespace desktop {
 
 // Turns the mouse wheel (or a touchpad's two-finger scroll) into what a
 // finger would do on a phone: the scroll view under the pointer scrolls, the
-// picker wheel under it turns a row at a time. What lies in front of them
-// (an overlay that takes every touch, a button outside them) stops the
-// wheel, as it would stop a finger; elsewhere the wheel does nothing, so it
-// never taps anything.
+// picker wheel under it turns a row at a time, the slider under it steps as
+// its arrow keys step it. What lies in front of them (an overlay that takes
+// every touch, a button outside them) stops the wheel, as it would stop a
+// finger; elsewhere the wheel does nothing, so it never taps anything.
 class WheelScroller {
  public:
   static constexpr double kUnitsPerNotch = 40;  // a notch is 15 degrees
@@ -27,6 +27,7 @@ class WheelScroller {
 
  private:
   double pickerRest_ = 0;  // wheel travel short of a whole row, kept for the next event
+  double sliderRest_ = 0;  // and short of a slider's step
 };
 
 }  // namespace desktop

@@ -99,6 +99,10 @@ void SimDevice::touch(const port::RawTouch& touch) {
   if (host_ != nullptr) host_->onTouch(touch);
 }
 
+void SimDevice::pressBack() {
+  if (host_ != nullptr) host_->onBack();
+}
+
 void SimDevice::deliver(port::LifecycleEvent event) {
   if (host_ != nullptr) host_->onLifecycle(event);
 }

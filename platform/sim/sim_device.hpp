@@ -95,6 +95,7 @@ class SimDevice final : public port::Device {
   // The outside world, delivered at once to the host.
   void touch(const port::RawTouch& touch);
   void deliver(port::LifecycleEvent event);
+  void pressBack();
   void deliverPush(const nlohmann::json& payload, const std::string& alertText = {}) {
     push_.deliver(payload, alertText);
   }

@@ -106,6 +106,7 @@ void AddEvent::create(const engine::SceneEvent& /*event*/) {
                                     .sheet = kit.mySheets[3],
                                     .handleFrame = "slider@2x",
                                     .value = 0,
+                                    .stands = core::agentsOfSlider,
                                     .listener = [this](engine::Slider&, engine::SliderPhase, int value) {
                                       setAgents(core::agentsOfSlider(value));
                                     }});

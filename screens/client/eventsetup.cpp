@@ -295,13 +295,15 @@ void EventSetup::buildComments() {
   qx::QX& kit = app_.qx();
   const engine::Display& display = app_.display();
   const std::string text = core::textOf(app_.session().setup_Event, "comments");
+  // A box of several lines, so a long note reads from its start; the
+  // booked event's notes are shown, not edited.
+  auto box = display.newTextBox(kit.ScreenCenterX, row::kComments, 280, 60, &scroll_->content());
+  if (!box) return;
+  box->control().setText(text);
+  box->control().setEditable(newEvent_);
+  box->control().setFontSize(14);
   if (newEvent_) {
-    auto field = display.newTextField(kit.ScreenCenterX, row::kComments, 280, 60, &scroll_->content());
-    if (!field) return;
-    field->control().setText(text);
-    field->control().setReturnKey("done");
-    field->control().setFontSize(14);
-    field->control().setListener(viewLifetime().guard([this](const port::TextEditEvent& event) {
+    box->control().setListener(viewLifetime().guard([this](const port::TextEditEvent& event) {
       using Phase = port::TextEditEvent::Phase;
       switch (event.phase) {
         case Phase::Began:
@@ -319,15 +321,8 @@ void EventSetup::buildComments() {
           break;
       }
     }));
-    comments_ = field;
-  } else {
-    auto box = display.newTextBox(kit.ScreenCenterX, row::kComments, 280, 60, &scroll_->content());
-    if (!box) return;
-    box->control().setText(text);
-    box->control().setEditable(false);
-    box->control().setFontSize(14);
-    comments_ = box;
   }
+  comments_ = box;
   comments_->setId("comments");
   comments_->setPosition(kit.ScreenCenterX, row::kComments);
   comments_->setAlpha(0);

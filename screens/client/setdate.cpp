@@ -42,6 +42,7 @@ void SetDate::create(const engine::SceneEvent& /*event*/) {
                                     .sheet = kit.mySheets[3],
                                     .handleFrame = "slider@2x",
                                     .value = 0,
+                                    .stands = core::hoursOfSlider,
                                     .listener = [this](engine::Slider&, engine::SliderPhase, int value) {
                                       hours_ = core::hoursOfSlider(value);
                                       hoursText_->setText(std::to_string(hours_));

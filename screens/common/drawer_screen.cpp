@@ -1,8 +1,11 @@
 #include "screens/common/drawer_screen.hpp"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/app.hpp"
+#include "platform/engine/shapes.hpp"
 
 namespace screens {
 namespace {
@@ -10,6 +13,37 @@ namespace {
 constexpr port::Millis kOpenTime = 500;
 constexpr port::Millis kCloseTime = 200;
 constexpr port::Millis kFade = 400;
+// Over the screen while the drawer is open: the strip of the screen left
+// uncovered takes no touch but the one that closes the drawer.
+constexpr const char* kShieldId = "drawerShield";
+
+void removeShield(engine::Group& container) {
+  const std::vector<engine::DisplayPtr> children = container.children();
+  for (const engine::DisplayPtr& child : children) {
+    if (child && child->id() == kShieldId) child->removeSelf();
+  }
+}
+
+void addShield(core::App& app, engine::Group& container) {
+  removeShield(container);
+  const qx::QX& kit = app.qx();
+  engine::RectPtr shield =
+      app.display().newRect((kit.ScreenLeft + kit.ScreenRight) / 2, (kit.ScreenTop + kit.ScreenBottom) / 2,
+                            kit.ScreenRight - kit.ScreenLeft, kit.ScreenBottom - kit.ScreenTop, &container);
+  shield->setId(kShieldId);
+  shield->setAlpha(0);
+  shield->setHitTestable(true);
+  std::weak_ptr<engine::DisplayObject> target = container.shared_from_this();
+  std::weak_ptr<engine::DisplayObject> self = shield;
+  shield->setTouchListener([&app, target, self](const engine::TouchEvent& event) {
+    const engine::DisplayPtr me = self.lock();
+    // A tap that began on the strip closes; one that only ends there does not.
+    if (event.phase == engine::TouchPhase::Ended && me && me->contentBounds().contains({event.xStart, event.yStart})) {
+      process_list(app, target.lock());
+    }
+    return true;
+  });
+}
 
 }  // namespace
 
@@ -24,13 +58,23 @@ void process_list(core::App& app, const engine::DisplayPtr& container) {
   // during a slide turns it round from where it stands.
   engine::Transitions& transitions = app.runtime().transitions();
   transitions.cancelAll(*container);
+  auto* group = dynamic_cast<engine::Group*>(container.get());
   if (container->x() == 0) {
     transitions.to(container, {{engine::Prop::X, kDrawerOffset}},
                    {.time = kOpenTime, .easing = engine::Easing::OutBack});
     s.list_offset = kDrawerOffset;
+    // Closed again by a tap on the strip of the screen still in view, or by
+    // the back key.
+    if (group != nullptr) addShield(app, *group);
+    if (core::SideMenu* menu = app.sideMenu()) {
+      std::weak_ptr<engine::DisplayObject> target = container;
+      menu->setCloser([&app, target] { process_list(app, target.lock()); });
+    }
   } else {
     transitions.to(container, {{engine::Prop::X, 0}}, {.time = kCloseTime, .easing = engine::Easing::Linear});
     s.list_offset = 0;
+    if (group != nullptr) removeShield(*group);
+    if (core::SideMenu* menu = app.sideMenu()) menu->setCloser(nullptr);
   }
 }
 

@@ -85,6 +85,7 @@ EventCard newEventCard(core::App& app, engine::Group& parent, const core::Record
       kit.qxImageRect(kBoxSheet, 0, 0, cardBoxFrame(core::wholeOf(entry, "guardType")), 0.5, 0));
   card.box->setId(options.id);
   card.box->setTouchListener(std::move(onTouch));
+  card.box->setActsOnTap(true);
   const double height = card.box->height() > 0 ? card.box->height() : kCardHeight;
 
   // The number of agents in large figures, "AGENTS" (or "AGENT") under it.

@@ -42,6 +42,7 @@ struct FakeSideMenu final : core::SideMenu {
   void setName(const std::string& text) override { name = text; }
   void setShown(bool on) override { shown = on; }
   void remove() override { ++removed; }
+  void setCloser(std::function<void()> /*close*/) override {}
 };
 
 struct FakeNotifications final : core::NotificationHandler {

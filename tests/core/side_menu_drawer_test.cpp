@@ -133,6 +133,50 @@ TEST_F(Drawer, AScreenChosenFromTheDrawerSlidesInFromItsOffset) {
   EXPECT_EQ(run.app->qx().curtainAlpha(), curtain);  // no curtain on the way
 }
 
+// The open drawer closes by the menu button, by a tap on the strip of the
+// screen left in view, or by the back key (a desktop's Escape); the screen
+// beneath the strip takes no touch meanwhile, and once closed it takes
+// them again.
+TEST_F(Drawer, TheMenuTheUncoveredStripOrTheBackKeyClosesIt) {
+  struct Way {
+    const char* what;
+    void (*close)(Drawer&);
+  };
+  const Way ways[] = {
+      {"the menu button", [](Drawer& t) { ASSERT_TRUE(t.run.h.tapId("menu")); }},
+      {"a tap on the strip", [](Drawer& t) { t.run.h.driver().tapAt({305, 300}); }},
+      {"the back key", [](Drawer& t) { t.run.h.device().pressBack(); }},
+  };
+  signInAs(run, kClient);
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    openDrawer();
+    const auto screen = containerOf("about");
+    ASSERT_TRUE(screen);
+    way.close(*this);
+    EXPECT_EQ(run.session().list_offset, 0);
+    run.h.settle();
+    EXPECT_EQ(screen->x(), 0);
+    EXPECT_EQ(run.scene(), "about");
+    EXPECT_FALSE(run.h.driver().findId("drawerShield", {.includeHidden = true})) << "nothing left over the screen";
+  }
+
+  // Only a touch that begins on the strip closes it.
+  openDrawer();
+  run.h.driver().dragFrom({10, 500}, 300, 0);  // below the rows
+  run.h.settle();
+  EXPECT_EQ(run.session().list_offset, 280) << "a drag from the drawer that ends on the strip is no tap";
+
+  // Closed, the back key does nothing.
+  ASSERT_TRUE(run.h.tapId("menu"));
+  run.h.settle();
+  run.h.device().pressBack();
+  run.h.settle();
+  EXPECT_EQ(run.session().list_offset, 0);
+  EXPECT_EQ(containerOf("about")->x(), 0);
+  EXPECT_EQ(run.scene(), "about");
+}
+
 TEST_F(Drawer, ARowActsOnlyWhileTheDrawerIsOpenOrOpening) {
   struct Row {
     const char* what;

@@ -9,8 +9,10 @@
 #include <string>
 
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "core/app.hpp"
@@ -153,7 +155,8 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   core::Session& s = app_->session();
   s.guard_questions = questions();
   s.setup_Event.update({{"guardType", 2}, {"cost", 55}, {"numagents", 2}, {"numhours", 4}, {"lang", {"English"}},
-                        {"attire", 1}, {"jobType", 2}, {"cpr", "Yes"}, {"gender", "either"}, {"comments", "Side door"},
+                        {"attire", 1}, {"jobType", 2}, {"cpr", "Yes"}, {"gender", "either"},
+                        {"comments", "Side door on Spring St, then ask for the stage manager at the front desk"},
                         {"time", {{"weekday", 4}, {"month", 1}, {"day", 6}, {"hour", 18}, {"minutes", 30}}},
                         {"address", address()}});
   s.updateMode = 0;
@@ -165,11 +168,12 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   ASSERT_NE(details, nullptr);
   device_->loop().post([details] { details->scrollToPosition(-300, 0); });
   settle();
-  auto* comments = dynamic_cast<engine::TextFieldNode*>(find(runtime_->stage(), "comments"));
+  auto* comments = dynamic_cast<engine::TextBoxNode*>(find(runtime_->stage(), "comments"));
   ASSERT_NE(comments, nullptr);
   QWidget* box = widgetOf(comments->control());
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->isVisible());
+  expectLegible("eventsetup_comments");
   click("addLanguage");
   EXPECT_FALSE(box->isVisible()) << "the comments box above the language pop-up";
   expectLegible("eventsetup_languages");
@@ -211,6 +215,68 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   click("submit");
   ASSERT_NE(find(runtime_->stage(), "consent-ok"), nullptr) << "no consent box";
   expectLegible("registration_consent");
+}
+
+// Beyond the fields the keyboard reaches what a tap works: the kind
+// segments (Space chooses one) and the agents' slider, which the arrows and
+// the wheel step an agent at a time (Space does not tap it to its middle).
+// Escape closes the side menu.
+TEST_F(ClientScreens, TheKeyboardReachesTheKindsAndTheSliderAndEscapeClosesTheMenu) {
+  settle();
+  DeviceWindow& window = device_->window();
+  const auto key = [&](Qt::Key k) {
+    QWidget* at = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window;
+    QTest::keyClick(at, k);
+    processUntil([] { return false; }, 60);
+  };
+  const auto on = [&] {
+    const auto button = window.keyboardButton();
+    return button ? button->id() : std::string();
+  };
+  const auto tabTo = [&](const std::string& id) {
+    for (int i = 0; i < 30 && on() != id; ++i) key(Qt::Key_Tab);
+    return on() == id;
+  };
+  const auto agents = [&] { return app_->session().setup_Event.value("numagents", 0); };
+
+  click("menu");
+  settle();
+  ASSERT_EQ(app_->session().list_offset, 280);
+  key(Qt::Key_Escape);
+  settle();
+  EXPECT_EQ(app_->session().list_offset, 0) << "Escape closes the side menu";
+
+  moveTo("addevent");
+  ASSERT_TRUE(tabTo("kindEXECUTIVE"));
+  key(Qt::Key_Space);
+  settle();
+  EXPECT_EQ(app_->session().setup_Event.value("guardType", 0), 2);
+
+  ASSERT_TRUE(tabTo("agentsSlider"));
+  EXPECT_TRUE(window.snapshot().save(QString::fromStdString((kShots / "client_addevent_slider_focused.png").string())));
+  const int first = agents();
+  key(Qt::Key_Right);
+  key(Qt::Key_Right);
+  EXPECT_EQ(agents(), first + 2);
+  key(Qt::Key_Left);
+  EXPECT_EQ(agents(), first + 1);
+  key(Qt::Key_Space);
+  EXPECT_EQ(agents(), first + 1) << "no tap on the slider's middle";
+
+  engine::DisplayObject* slider = find(runtime_->stage(), "agentsSlider");
+  ASSERT_NE(slider, nullptr);
+  const port::Point middle = slider->contentBounds().center();
+  const QPointF where = window.contentToWidget().map(QPointF(middle.x, middle.y));
+  const auto wheel = [&](int notches) {
+    QWheelEvent event(where, window.mapToGlobal(where), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
+    processUntil([] { return false; }, 60);
+  };
+  wheel(3);
+  EXPECT_EQ(agents(), first + 4) << "a notch away from the person: one agent more";
+  wheel(-1);
+  EXPECT_EQ(agents(), first + 3);
 }
 
 }  // namespace

@@ -160,6 +160,27 @@ TEST_F(Keyboard, ReturnIsThePhonesReturnKeyAndTabGoesOnFromThatField) {
   EXPECT_EQ(events.front(), (Heard{200, Phase::Submitted}));
 }
 
+// A field not in use shows the start of a text longer than itself (the
+// mail's name, the street's number), however the text came there; while
+// it is being typed in, the cursor stays where the person types.
+TEST_F(Keyboard, AFieldAtRestShowsTheStartOfALongText) {
+  const std::string longMail = "am.rivera.long.address.for.the.field@example.com";
+  fields[150]->control().setText(longMail);
+  settle();
+  EXPECT_EQ(edit(150)->cursorPosition(), 0) << "text set while the field is not in use";
+
+  QTest::mouseClick(edit(200), Qt::LeftButton);
+  ASSERT_TRUE(focused(200));
+  QTest::keyClicks(edit(200), "1600 Vine St, Hollywood, Los Angeles, California");
+  EXPECT_GT(edit(200)->cursorPosition(), 0) << "typing goes on at the end";
+  fields[200]->control().setText("1600 Vine St, Hollywood, Los Angeles, CA 90028");
+  EXPECT_GT(edit(200)->cursorPosition(), 0) << "the field in use keeps its cursor";
+  QTest::keyClick(edit(200), Qt::Key_Tab);
+  ASSERT_TRUE(focused(250));
+  EXPECT_EQ(edit(200)->cursorPosition(), 0) << "once editing ends";
+  EXPECT_EQ(fields[200]->control().text(), "1600 Vine St, Hollywood, Los Angeles, CA 90028");
+}
+
 TEST_F(Keyboard, PlaceholdersAndTextReadClearlyOnTheDarkBox) {
   QLineEdit* field = edit(150);
   EXPECT_EQ(field->placeholderText(), QStringLiteral("Field at 150"));
@@ -190,6 +211,36 @@ TEST_F(Keyboard, AnEditableBoxTakesItsTurnAndTabLeavesIt) {
   QTest::keyClick(boxEdit, Qt::Key_Tab);
   EXPECT_TRUE(focused(150));
   EXPECT_EQ(box->control().text(), "hi");
+}
+
+// Beyond the fields, Tab reaches what acts on a tap though it is no button
+// (a list's card) and Return taps it at its middle; what merely takes
+// touches (a background) is no stop.
+TEST_F(Keyboard, TabReachesACardAndReturnTapsIt) {
+  int taps = 0;
+  auto card = runtime_->display().newRect(160, 400, 280, 60, &runtime_->sceneLayer());
+  card->setId("card");
+  card->setActsOnTap(true);
+  card->setTouchListener([&](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchPhase::Ended) ++taps;
+    return true;
+  });
+  auto ground = runtime_->display().newRect(160, 460, 280, 40, &runtime_->sceneLayer());
+  ground->setId("ground");
+  ground->setTouchListener([](const engine::TouchEvent&) { return true; });
+  pulse();
+  QTest::mouseClick(edit(250), Qt::LeftButton);
+  ASSERT_TRUE(focused(250));
+  QTest::keyClick(edit(250), Qt::Key_Tab);
+  settle();
+  const auto on = device_->window().keyboardButton();
+  ASSERT_TRUE(on);
+  EXPECT_EQ(on->id(), "card");
+  QTest::keyClick(&device_->window(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(taps, 1);
+  QTest::keyClick(&device_->window(), Qt::Key_Tab);
+  EXPECT_TRUE(focused(150)) << "past the card, round to the first field: the ground is no stop";
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(BookingAgainstBackend, AClientAddsACardOrdersTheClosestGuardIsOfferedTheJ
   ASSERT_TRUE(tap("languagesOk"));
   EXPECT_EQ(app->session().setup_Event["lang"], json::array({language}));
   ASSERT_TRUE(tap("genderMale"));
-  auto boxes = fields();
+  auto boxes = h->ui().controlsOf<sim::SimTextBox>();
   ASSERT_EQ(boxes.size(), 1u) << "the comments box";
   ASSERT_TRUE(h->driver().replaceText(*boxes[0], "Side door, ask for Sam"));
   run->pause(400);

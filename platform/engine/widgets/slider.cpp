@@ -61,6 +61,29 @@ void Slider::setValue(int value) {
   handle_->setPosition(left_ + options_.width * value_ / 100.0, centreY_);
 }
 
+void Slider::step(int direction) {
+  if (direction == 0 || touchId_) return;
+  const int way = direction > 0 ? 1 : -1;
+  int next = value_;
+  if (!options_.stands) {
+    next = std::clamp(value_ + 5 * way, 0, 100);
+  } else {
+    const int now = options_.stands(value_);
+    while (next + way >= 0 && next + way <= 100 && options_.stands(next) == now) next += way;
+    if (options_.stands(next) == now) return;
+    // Down: the lowest value that stands for the new meaning.
+    if (way < 0) {
+      const int meant = options_.stands(next);
+      while (next > 0 && options_.stands(next - 1) == meant) --next;
+    }
+  }
+  if (next == value_) return;
+  const auto keep = shared_from_this();
+  setValue(next);
+  if (options_.listener) options_.listener(*this, SliderPhase::Began, value_);
+  if (options_.listener) options_.listener(*this, SliderPhase::Ended, value_);
+}
+
 void Slider::onStageChanged(Stage* stage) {
   Group::onStageChanged(stage);
   touchId_.reset();

@@ -30,6 +30,10 @@ struct SliderOptions {
   FrameRef middleFrame{};
   FrameRef rightFrame{};
   int value = 50;  // 0..100
+  // What a value stands for (a number of agents, of hours): a step of the
+  // keyboard or the wheel goes to the next value that stands for another.
+  // Without it a step is 5.
+  std::function<int(int value)> stands{};
   std::function<void(Slider&, SliderPhase, int value)> listener{};
 };
 
@@ -43,6 +47,11 @@ class Slider : public Group {
   int value() const { return value_; }
   // Places the handle; no listener call.
   void setValue(int value);
+  // One step up (direction > 0) or down, as a key or a wheel notch moves
+  // it: up to the first value that stands for more, down to the lowest
+  // that stands for less. The listener hears Began and Ended at the new
+  // value; at an end nothing moves and it hears nothing.
+  void step(int direction);
 
   const ImagePtr& handle() const { return handle_; }
 

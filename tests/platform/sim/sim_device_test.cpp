@@ -24,6 +24,7 @@ struct RecordingHost final : port::DeviceHost {
     log.push_back("push " + std::to_string(static_cast<int>(e.type)) + " " + e.deviceToken +
                   e.error + (e.payload.is_null() ? "" : e.payload.dump()) + e.alertText);
   }
+  void onBack() override { log.push_back("back"); }
 };
 
 TEST(SimDevice, StartsAsConfiguredAndChangesOnRequest) {

@@ -15,6 +15,7 @@ class Host final : public port::DeviceHost {
   void onTouch(const port::RawTouch&) override {}
   void onLifecycle(port::LifecycleEvent) override {}
   void onPush(const port::PushEvent& event) override { events.push_back(event); }
+  void onBack() override {}
   std::vector<port::PushEvent> events;
 };
 

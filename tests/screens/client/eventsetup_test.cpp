@@ -174,17 +174,43 @@ TEST_F(EventSetupTest, TheCommentsLiftTheDetailsOnlyAboveAKeyboardOnTheScreen) {
     SCOPED_TRACE(onScreen ? "a phone's keyboard" : "a keyboard of its own");
     client.run.h.device().setScreenKeyboard({onScreen, onScreen ? 432 : 0});
     openNew(1, 35, 1, 3);
-    auto* node = dynamic_cast<engine::TextFieldNode*>(
+    auto* node = dynamic_cast<engine::TextBoxNode*>(
         client.run.h.driver().findId("comments", {.includeHidden = true}).get());
     ASSERT_NE(node, nullptr);
     const double before = node->contentBounds().yMin;
-    ASSERT_TRUE(client.run.h.driver().focus(dynamic_cast<sim::SimTextField&>(node->control())));
+    ASSERT_TRUE(client.run.h.driver().focus(dynamic_cast<sim::SimTextBox&>(node->control())));
     client.run.step(400);
     EXPECT_NEAR(node->contentBounds().yMin, before - (onScreen ? 200 : 0), 0.5);
-    client.run.h.ui().keyboard().endEditing(dynamic_cast<sim::SimTextField&>(node->control()).serial());
+    client.run.h.ui().keyboard().endEditing(dynamic_cast<sim::SimTextBox&>(node->control()).serial());
     client.run.step(400);
     EXPECT_NEAR(node->contentBounds().yMin, before, 0.5) << "back down when editing ends";
   }
+}
+
+// The comments of a new event are a box of several lines in the row's
+// place (280 x 60), editable, holding the note already typed; what is typed
+// there, line breaks and all, is the event's comments.
+TEST_F(EventSetupTest, TheCommentsAreAnEditableBoxOfSeveralLinesSavedAsTheNotes) {
+  const std::string note = "Gate B on the north side of the venue, ask for the stage manager at the desk";
+  openNew(1, 35, 1, 3, {{"comments", note}});
+  auto* node = dynamic_cast<engine::TextBoxNode*>(
+      client.run.h.driver().findId("comments", {.includeHidden = true}).get());
+  ASSERT_NE(node, nullptr) << "a multi-line box, not a single-line field";
+  EXPECT_NEAR(node->contentBounds().width(), 280, 0.01);
+  EXPECT_NEAR(node->contentBounds().height(), 60, 0.01);
+  EXPECT_NEAR(node->contentBounds().center().x, client.run.app->qx().ScreenCenterX, 0.01);
+  EXPECT_TRUE(client.run.h.ui().controlsOf<sim::SimTextField>().empty()) << "no single-line field";
+  auto& box = dynamic_cast<sim::SimTextBox&>(node->control());
+  EXPECT_TRUE(box.isEditable());
+  EXPECT_EQ(box.text(), note);
+  EXPECT_EQ(box.fontSize(), 14);
+
+  ASSERT_TRUE(client.run.h.driver().replaceText(box, "Side door\nRing twice"));
+  client.run.step(10);
+  EXPECT_EQ(setup()["comments"], "Side door\nRing twice");
+  ASSERT_TRUE(client.run.h.driver().endEditing(box));
+  client.run.step(10);
+  EXPECT_EQ(setup()["comments"], "Side door\nRing twice");
 }
 
 // The comments box is a native control, drawn above the whole screen: it
@@ -193,10 +219,10 @@ TEST_F(EventSetupTest, TheCommentsLiftTheDetailsOnlyAboveAKeyboardOnTheScreen) {
 TEST_F(EventSetupTest, TheCommentsBoxHidesUnderThePopupAndTheWaitOverlay) {
   withCard();
   openNew(1, 35, 1, 3, {{"comments", "Gate B"}});
-  auto* node = dynamic_cast<engine::TextFieldNode*>(
+  auto* node = dynamic_cast<engine::TextBoxNode*>(
       client.run.h.driver().findId("comments", {.includeHidden = true}).get());
   ASSERT_NE(node, nullptr);
-  auto& box = dynamic_cast<sim::SimTextField&>(node->control());
+  auto& box = dynamic_cast<sim::SimTextBox&>(node->control());
   // The languages' row and the box both on the screen.
   auto* scroll = dynamic_cast<engine::ScrollView*>(client.run.h.findId("eventDetails").get());
   ASSERT_NE(scroll, nullptr);

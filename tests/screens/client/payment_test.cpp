@@ -211,12 +211,12 @@ TEST_F(PaymentTest, FromTheOrderCancelChangesNothingAndAStoredCardPlacesTheOrder
   ASSERT_TRUE(client.run.h.driver().pressAlertButton("Add Card"));
   client.run.step(700);
   ASSERT_EQ(client.run.h.driver().overlayName(), "addcard");
-  auto boxes = client.run.h.ui().controlsOf<sim::SimTextField>();
+  auto boxes = client.run.h.ui().controlsOf<sim::SimTextBox>();
   ASSERT_FALSE(boxes.empty());
   EXPECT_FALSE(boxes.front()->placement().visible) << "the comments box hides under the overlay";
   client.tapId("cancel", 700);
   EXPECT_EQ(client.run.scene(), "eventsetup");
-  boxes = client.run.h.ui().controlsOf<sim::SimTextField>();
+  boxes = client.run.h.ui().controlsOf<sim::SimTextBox>();
   ASSERT_EQ(boxes.size(), 1u);
   client.run.step(100);
   EXPECT_TRUE(boxes.front()->placement().visible) << "gotcard shows it again";

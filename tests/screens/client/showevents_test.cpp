@@ -155,14 +155,16 @@ TEST_F(ShowEventsTest, ADragOfMoreThanTenUnitsScrollsAndOpensNothing) {
   EXPECT_EQ(client.run.scene(), "eventsetup");
 }
 
-TEST_F(ShowEventsTest, WithTheMenuOpenACardTapOnlyClosesItAndReloadDoesNothing) {
+TEST_F(ShowEventsTest, WithTheMenuOpenACardTapOrAReloadTapOnlyClosesIt) {
   client.answerEvents(eventList({event("e1", kNow + 86400)}));
   client.tapId("menu");
   ASSERT_GT(client.run.session().list_offset, 0);
 
   client.tapId("reload");
   EXPECT_EQ(client.run.fake().count("callFunction:getEvents"), 1);
-  EXPECT_GT(client.run.session().list_offset, 0);
+  EXPECT_EQ(client.run.session().list_offset, 0);
+  client.tapId("menu", 600);
+  ASSERT_GT(client.run.session().list_offset, 0);
 
   client.tapId("event1");
   EXPECT_EQ(client.run.session().list_offset, 0);

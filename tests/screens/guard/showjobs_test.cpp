@@ -329,7 +329,7 @@ TEST(ShowJobs, ACardOpensTheJobForViewingAndADragScrollsInstead) {
   EXPECT_EQ(g.cards(), 2);
 }
 
-TEST(ShowJobs, WithTheSideMenuOpenACardTapDoesNothing) {
+TEST(ShowJobs, WithTheSideMenuOpenACardTapOnlyClosesIt) {
   GuardRun g;
   g.onJobs(jobList({job("a", kNow + kDay)}));
   ASSERT_TRUE(g.press("menu"));
@@ -341,7 +341,7 @@ TEST(ShowJobs, WithTheSideMenuOpenACardTapDoesNothing) {
   g.run.h.driver().tapAt({300, card->contentBounds().center().y});
   g.settle();
   EXPECT_EQ(g.run.scene(), "showjobs");
-  EXPECT_EQ(g.run.session().list_offset, 280);  // the menu stays open
+  EXPECT_EQ(g.run.session().list_offset, 0);
 }
 
 TEST(ShowJobs, TheDrawersRowsDrawTheListsFromMemory) {

@@ -106,6 +106,10 @@ TEST(Promotions, WithTheDrawerOpenRelaodAndTouchesOnlyCloseIt) {
   p.on.run.h.settle();
   EXPECT_EQ(p.on.run.fake().count("queryObjects:promotions"), 1) << "the start-up's only";
   EXPECT_EQ(p.on.waitText(), "");
+  EXPECT_EQ(p.on.run.session().list_offset, 0) << "the tap closed the drawer";
+  p.on.press("menu");
+  p.on.run.h.settle();
+  ASSERT_EQ(p.on.run.session().list_offset, 280);
 
   // The promotion's left end still shows beside the drawer.
   const port::Rect rect = p.rects()[0]->contentBounds();
