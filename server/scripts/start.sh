@@ -122,13 +122,13 @@ ALTER SYSTEM SET log_duration = off;
 ALTER SYSTEM SET wal_compression = 'lz4';
 SELECT pg_reload_conf();
 SQL
-# Connections: each server process holds some 16 (Parse's pool, the SQL
-# pool, locks, limits, the push outbox, the card stand-in, the start-up
-# reads' listener); 20 each, and room for the benchmarks' server, the
-# tests and the scripts. A larger number takes a restart of PostgreSQL
+# Connections: each server process holds up to some 30 (Parse's pool, the
+# SQL pool, locks, limits, the push outbox, the relay and its listener, the
+# mail outbox, the files, the card stand-in, the start-up reads' listener);
+# 40 each, and room for the benchmarks' server, the tests and the scripts. A larger number takes a restart of PostgreSQL
 # (its server processes reconnect).
 read -r -a configured <<< "$(process_ports)"
-connections=$(( ${#configured[@]} * 20 + 60 ))
+connections=$(( ${#configured[@]} * 40 + 60 ))
 if [ "$(psql_admin -d postgres -c 'SHOW max_connections')" -lt "$connections" ]; then
   log "PostgreSQL: max_connections $connections (restarting it)"
   psql_admin -d postgres -c "ALTER SYSTEM SET max_connections = $connections" >/dev/null
