@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/integration/live_backend.hpp"
@@ -56,15 +58,25 @@ TEST_F(SessionsAndPagesTest, EveryRecordOfAClassArrivesBeyondTheServersPage) {
   ASSERT_EQ(ids.size(), static_cast<std::size_t>(kRecords));
 
   Account& client = live().client();
-  const auto plain = live().await([&](const backend::Handler& done) { client.app->queryObjects(className, {}, done); });
+  // The class is new: a server process that has not read it since may
+  // refuse a first query of it ("Permission denied") until its schema
+  // cache catches up, as each of several processes reads it in its time.
+  const auto query = [&](const backend::Query& q) {
+    for (int attempt = 0;; ++attempt) {
+      auto answer = live().await([&](const backend::Handler& done) { client.app->queryObjects(className, q, done); });
+      if (answer.ok() || attempt == 40 || answer.errorText().find("Permission denied") == std::string::npos) {
+        return answer;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  };
+  const auto plain = query({});
   ASSERT_TRUE(plain.ok()) << plain.errorText();
   EXPECT_EQ(plain.results.size(), 100u) << "the server's default page";
 
   for (const int pageSize : {backend::Query::kPageSize, 100, 70}) {
     SCOPED_TRACE(pageSize);
-    const auto all = live().await([&](const backend::Handler& done) {
-      client.app->queryObjects(className, {.order = "-n", .all = true, .pageSize = pageSize}, done);
-    });
+    const auto all = query({.order = "-n", .all = true, .pageSize = pageSize});
     ASSERT_TRUE(all.ok()) << all.errorText();
     ASSERT_EQ(all.results.size(), static_cast<std::size_t>(kRecords));
     std::set<std::string> seen;
