@@ -76,6 +76,10 @@ async function main() {
     restAPIKey: settings.PARSE_REST_KEY,
     masterKeyIps: ['127.0.0.1', '::1'],
     databaseURI: databaseURI(settings),
+    // Several processes (or hosts) share one database: a class made or
+    // changed by one reaches the others' schema caches by PostgreSQL's
+    // NOTIFY at once, not never (the cache's default lifetime is endless).
+    databaseOptions: { enableSchemaHooks: true },
     cloud: path.join(__dirname, 'cloud', 'main.js'),
     serverURL,
     publicServerURL,
