@@ -11,6 +11,8 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
+const { Client } = require('pg');
+const { databaseURI } = require('../lib/runtime');
 const h = require('../testing/helpers');
 const paths = require('../lib/paths');
 const { luhnValid } = require('../lib/cards/cardRules');
@@ -35,13 +37,29 @@ function filesUnder(dir) {
   });
 }
 
+// The uploaded pictures' bytes are left out (a day's uploads of a busy
+// machine outgrow any string); filesHolding searches them in the database.
 function databaseDump({ withSessions }) {
   const s = h.settings;
-  const args = ['-h', '127.0.0.1', '-p', s.PG_PORT, '-U', s.PG_USER, '-d', s.PG_DATABASE, '--data-only'];
+  const args = ['-h', '127.0.0.1', '-p', s.PG_PORT, '-U', s.PG_USER, '-d', s.PG_DATABASE, '--data-only',
+    '--exclude-table-data=public.app_files'];
   if (!withSessions) args.push('--exclude-table-data=public."_Session"');
   return execFileSync('/usr/lib/postgresql/15/bin/pg_dump', args, {
     env: { ...process.env, PGPASSWORD: s.PG_PASSWORD }, maxBuffer: 512 * 1024 * 1024,
   }).toString('utf8');
+}
+
+// How many uploaded files hold the text, in their bytes or their name.
+async function filesHolding(text) {
+  const db = new Client({ connectionString: databaseURI(h.settings) });
+  await db.connect();
+  try {
+    const { rows } = await db.query(
+      'SELECT count(*)::int AS n FROM app_files WHERE position(convert_to($1, \'UTF8\') in data) > 0 OR strpos(name, $1) > 0', [text]);
+    return rows[0].n;
+  } finally {
+    await db.end();
+  }
 }
 
 // Every file the backend writes: its logs (the mails and pushes are in the
@@ -83,7 +101,10 @@ describe('secrets', () => {
       for (const [what, secret] of Object.entries(secrets)) assert.ok(!text.includes(secret), `${what} in ${file}`);
     }
     const dump = databaseDump({ withSessions: false });
-    for (const [what, secret] of Object.entries(secrets)) assert.ok(!dump.includes(secret), `${what} in the database`);
+    for (const [what, secret] of Object.entries(secrets)) {
+      assert.ok(!dump.includes(secret), `${what} in the database`);
+      assert.equal(await filesHolding(secret), 0, `${what} in an uploaded file`);
+    }
     assert.ok(databaseDump({ withSessions: true }).includes(sessionToken), 'the session table holds the token');
   });
 
@@ -108,6 +129,7 @@ describe('secrets', () => {
     };
     for (const file of allWrittenFiles()) check(fs.readFileSync(file, 'utf8'), file);
     check(databaseDump({ withSessions: true }), 'the database');
+    for (const text of [number, spaced]) assert.equal(await filesHolding(text), 0, 'card number in an uploaded file');
   });
 
   it('the logger takes secrets out at every level', async () => {
