@@ -11,6 +11,7 @@
 #include "core/event_cancellation.hpp"
 #include "core/order_flow.hpp"
 #include "platform/sim/sim_loop.hpp"
+#include "tests/core/pending_order_fixture.hpp"
 #include "tests/support/scripted_backend.hpp"
 
 namespace {
@@ -19,19 +20,8 @@ using core::OrderStep;
 using core::PendingOrder;
 using nlohmann::json;
 
-const char* const kKey = "AbCdEfGhIjKlMnOpQrStUvWx";
-
-PendingOrder anOrder() {
-  PendingOrder order;
-  order.key = kKey;
-  order.clientId = "c1";
-  order.createEvent = {{"client", {{"__type", "Pointer"}, {"className", "_User"}, {"objectId", "c1"}}},
-                       {"numGuards", 2},
-                       {"orderKey", kKey}};
-  order.closestGuards = {{"eventJobType", 1}, {"eventLang", {"English"}}};
-  order.orderCreated = {{"email", "ann@example.test"}, {"totalcost", 280}};
-  return order;
-}
+using testing_support::anOrder;
+const char* const kKey = testing_support::kOrderKey;
 
 struct OrderFlowTest : ::testing::Test {
   sim::SimLoop loop{sim::SimLoop::Mode::Virtual, 1.8e9};

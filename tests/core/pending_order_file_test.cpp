@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pending_order_file.hpp"
+#include "tests/core/pending_order_fixture.hpp"
 
 namespace {
 
@@ -15,17 +16,8 @@ using core::OrderStep;
 using core::PendingOrder;
 using nlohmann::json;
 
-const char* const kKey = "AbCdEfGhIjKlMnOpQrStUvWx";
-
-PendingOrder anOrder() {
-  PendingOrder order;
-  order.key = kKey;
-  order.clientId = "c1";
-  order.createEvent = {{"numGuards", 2}, {"orderKey", kKey}};
-  order.closestGuards = {{"eventJobType", 1}};
-  order.orderCreated = {{"email", "ann@example.test"}};
-  return order;
-}
+using testing_support::anOrder;
+const char* const kKey = testing_support::kOrderKey;
 
 TEST(PendingOrder, ReadsBackWhatItKeptAndRefusesWhatIsNotAnOrder) {
   PendingOrder order = anOrder();
