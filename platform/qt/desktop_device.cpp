@@ -6,7 +6,7 @@
 #include <QSysInfo>
 #include <QUuid>
 
-#include "platform/qt/app_directories.hpp"
+#include "platform/qt/services/app_directories.hpp"
 
 namespace desktop {
 namespace {

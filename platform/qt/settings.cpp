@@ -13,8 +13,8 @@
 
 #include "platform/calendar/instant_text.hpp"
 #include "platform/calendar/zone_calendar.hpp"
-#include "platform/qt/local_calendar.hpp"
-#include "platform/qt/map_tiles.hpp"
+#include "platform/qt/services/local_calendar.hpp"
+#include "platform/qt/maps/map_tiles.hpp"
 
 namespace desktop {
 namespace {

@@ -12,7 +12,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
-#include "platform/qt/placed_control.hpp"
+#include "platform/qt/controls/placed_control.hpp"
 #include "platform/qt/qt_environment.hpp"
 
 namespace desktop::testing {

@@ -8,7 +8,7 @@
 #include <QColor>
 #include <QImage>
 
-#include "platform/qt/image_cache.hpp"
+#include "platform/qt/window/image_cache.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace desktop::testing {

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/placed_control.hpp"
+#include "platform/qt/controls/placed_control.hpp"
 
 namespace desktop::testing {
 namespace {

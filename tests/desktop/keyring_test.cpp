@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/keychain_store.hpp"
+#include "platform/qt/services/keychain_store.hpp"
 
 namespace desktop::testing {
 namespace {

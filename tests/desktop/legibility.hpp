@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/stage.hpp"
-#include "platform/qt/device_window.hpp"
+#include "platform/qt/window/device_window.hpp"
 
 namespace desktop::testing {
 

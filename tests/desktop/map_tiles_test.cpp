@@ -1,4 +1,4 @@
-#include "platform/qt/map_tiles.hpp"
+#include "platform/qt/maps/map_tiles.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include <QImage>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/map_widget.hpp"
+#include "platform/qt/maps/map_widget.hpp"
 #include "platform/qt/settings.hpp"
 
 namespace desktop::testing {

@@ -5,7 +5,7 @@
 #include <QMediaPlayer>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/map_widget.hpp"
+#include "platform/qt/maps/map_widget.hpp"
 
 namespace desktop::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <QWebEngineView>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/video_surface.hpp"
+#include "platform/qt/media/video_surface.hpp"
 
 namespace desktop::testing {
 namespace {

@@ -11,13 +11,13 @@
 #include <QImage>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/desktop_position.hpp"
-#include "platform/qt/font_book.hpp"
+#include "platform/qt/services/desktop_position.hpp"
+#include "platform/qt/window/font_book.hpp"
 #include "platform/calendar/zone_calendar.hpp"
-#include "platform/qt/local_calendar.hpp"
-#include "platform/qt/nominatim_geocoder.hpp"
+#include "platform/qt/services/local_calendar.hpp"
+#include "platform/qt/maps/nominatim_geocoder.hpp"
 #include "platform/qt/qt_event_loop.hpp"
-#include "platform/qt/qt_image_info.hpp"
+#include "platform/qt/media/qt_image_info.hpp"
 #include "platform/qt/settings.hpp"
 
 namespace desktop::testing {

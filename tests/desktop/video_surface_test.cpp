@@ -8,7 +8,7 @@
 #include <QVideoFrame>
 #include <QVideoFrameFormat>
 
-#include "platform/qt/video_surface.hpp"
+#include "platform/qt/media/video_surface.hpp"
 
 namespace desktop::testing {
 namespace {

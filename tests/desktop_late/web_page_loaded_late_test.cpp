@@ -18,7 +18,7 @@
 
 #include "platform/engine/runtime.hpp"
 #include "platform/qt/desktop_device.hpp"
-#include "platform/qt/placed_control.hpp"
+#include "platform/qt/controls/placed_control.hpp"
 #include "platform/qt/qt_environment.hpp"
 #include "tests/desktop/qt_test_process.hpp"
 #include "tests/support/temp_folder.hpp"

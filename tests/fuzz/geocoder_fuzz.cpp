@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/port/json_reader.hpp"
-#include "platform/qt/nominatim_geocoder.hpp"
+#include "platform/qt/maps/nominatim_geocoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);

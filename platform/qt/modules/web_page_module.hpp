@@ -1,6 +1,6 @@
 #pragma once
 
-// What the web engine's library offers the device (platform/qt/web_view.cpp
+// What the web engine's library offers the device (platform/qt/controls/web_view.cpp
 // loads it when the first web view is made): plain functions on Qt's own
 // types, so that the device links nothing of the web engine.
 

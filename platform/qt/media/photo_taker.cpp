@@ -1,0 +1,115 @@
+#include "platform/qt/media/photo_taker.hpp"
+
+#include <QCamera>
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QImageCapture>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+namespace desktop {
+
+port::CameraResult saveJpeg(const QImage& image, const std::filesystem::path& destination,
+                            int quality) {
+  port::CameraResult result;
+  if (image.isNull()) return result;
+  if (!image.save(QString::fromStdString(destination.string()), "JPG", quality)) return result;
+  result.taken = true;
+  result.file = destination;
+  result.pixelWidth = image.width();
+  result.pixelHeight = image.height();
+  return result;
+}
+
+PhotoTaker::~PhotoTaker() {
+  if (dialog_) {
+    QObject::disconnect(dialog_.data(), nullptr, nullptr, nullptr);
+    delete dialog_.data();
+  }
+}
+
+void PhotoTaker::take(const std::filesystem::path& destination,
+                      std::function<void(port::CameraResult)> done) {
+  if (dialog_) {
+    loop_.post([done = std::move(done)] {
+      if (done) done(port::CameraResult{});
+    });
+    return;
+  }
+  done_ = std::move(done);
+  if (!QMediaDevices::videoInputs().isEmpty()) {
+    fromCamera(destination);
+  } else {
+    fromFile(destination);
+  }
+}
+
+void PhotoTaker::finish(port::CameraResult result) {
+  auto done = std::move(done_);
+  done_ = nullptr;
+  if (dialog_) {
+    QDialog* dialog = dialog_.data();
+    dialog_ = nullptr;
+    QObject::disconnect(dialog, nullptr, nullptr, nullptr);
+    dialog->deleteLater();
+  }
+  loop_.post([done = std::move(done), result = std::move(result)] {
+    if (done) done(result);
+  });
+}
+
+void PhotoTaker::fromFile(const std::filesystem::path& destination) {
+  auto* dialog = new QFileDialog(&window_, QStringLiteral("Choose a photo"));
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilter(QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog_ = dialog;
+  QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+                   [this, destination](const QString& file) {
+                     finish(saveJpeg(QImage(file), destination));
+                   });
+  QObject::connect(dialog, &QDialog::rejected, dialog, [this] { finish({}); });
+  dialog->open();
+}
+
+void PhotoTaker::fromCamera(const std::filesystem::path& destination) {
+  auto* dialog = new QDialog(&window_);
+  dialog->setWindowTitle(QStringLiteral("Camera"));
+  auto* camera = new QCamera(QMediaDevices::defaultVideoInput(), dialog);
+  auto* capture = new QImageCapture(dialog);
+  auto* session = new QMediaCaptureSession(dialog);
+  auto* preview = new QVideoWidget(dialog);
+  session->setCamera(camera);
+  session->setImageCapture(capture);
+  session->setVideoOutput(preview);
+
+  auto* takeButton = new QPushButton(QStringLiteral("Take"), dialog);
+  auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), dialog);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(cancelButton);
+  buttons->addWidget(takeButton);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(preview, 1);
+  layout->addLayout(buttons);
+  dialog->resize(480, 400);
+
+  QObject::connect(takeButton, &QPushButton::clicked, capture, [capture] { capture->capture(); });
+  QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+  QObject::connect(capture, &QImageCapture::imageCaptured, dialog,
+                   [this, destination](int, const QImage& image) {
+                     finish(saveJpeg(image, destination));
+                   });
+  QObject::connect(capture, &QImageCapture::errorOccurred, dialog,
+                   [this](int, QImageCapture::Error, const QString&) { finish({}); });
+  QObject::connect(dialog, &QDialog::rejected, dialog, [this] { finish({}); });
+  dialog_ = dialog;
+  camera->start();
+  dialog->open();
+}
+
+}  // namespace desktop
