@@ -1,6 +1,7 @@
 #include "core/app.hpp"
 
 #include "backend/parse_rest_client.hpp"
+#include "core/home_route.hpp"
 #include "core/pending_order_file.hpp"
 #include "core/session_expiry.hpp"
 #include "core/sign_out.hpp"
@@ -135,5 +136,13 @@ void App::onUnknownScene(const std::string& name) {
   }
   if (options_.unknownScene) options_.unknownScene(name);
 }
+
+void App::gRegisterInstall() {
+  if (notifications_) notifications_->gRegisterInstall();
+}
+
+std::string App::routeHome(const Record& user) const { return core::routeHome(user); }
+
+bool App::versionGate() const { return versionGateHolds(session_->app_config, softwareverion()); }
 
 }  // namespace core

@@ -13,6 +13,7 @@
 #include "core/diagnostics.hpp"
 #include "core/order_flow.hpp"
 #include "core/session.hpp"
+#include "core/sign_in.hpp"
 #include "platform/engine/runtime.hpp"
 #include "qxlibs/qx.hpp"
 
@@ -34,19 +35,6 @@ struct AppOptions {
   // Told of every move to a screen or overlay that does not exist, after the
   // app has kept the user on a usable screen; tests fail on it.
   std::function<void(const std::string& name)> unknownScene;
-};
-
-// How a sign-in went, as gOnLoginUser tells it: (true, null) or (false, the
-// result's error).
-struct LoginOutcome {
-  bool ok = false;
-  Record error;
-};
-
-// The login that a sign-in keeps for the next start, when it keeps one.
-struct LoginToSave {
-  std::string username;
-  std::string password;
 };
 
 // The app's entry module: owns the UI kit, the backend service and the
@@ -101,30 +89,23 @@ class App {
   void setMydebug(bool on);
   Diagnostics& diagnostics() { return diagnostics_; }
 
-  // Sign-in, for every way in: starts signIn with the name and password.
-  void gLoginUser(const std::string& username, const std::string& password, backend::Handler done);
-  // The shared handling of a sign-in result: on success setupUser and the
-  // push registration request, (true, null); else (false, error), nothing
-  // changed.
-  LoginOutcome gOnLoginUser(const backend::Result& result);
-  // myData becomes the signed-in user; the drawer is built for its kind and
-  // shows its name.
-  void setupUser(const backend::Result& result);
+  // Sign-in and sign-out, for every way in (core/sign_in.hpp says what each
+  // does); the app keeps their names.
+  void gLoginUser(const std::string& username, const std::string& password, backend::Handler done) {
+    signIn_.gLoginUser(username, password, std::move(done));
+  }
+  LoginOutcome gOnLoginUser(const backend::Result& result) { return signIn_.gOnLoginUser(result); }
+  void setupUser(const backend::Result& result) { signIn_.setupUser(result); }
+  LoginOutcome completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save) {
+    return signIn_.completeSignIn(result, save);
+  }
+  void saveLogin(const LoginToSave& login) { signIn_.saveLogin(login); }
+  bool signedIn() const { return signIn_.signedIn(); }
+  void endSession() { signIn_.endSession(); }
   // Links this device's push installation to the signed-in user.
   void gRegisterInstall();
-  // What every way in does with a sign-in result, once: gOnLoginUser, then
-  // on success gRegisterInstall, the login saved when one is given, and for
-  // a guard the local document pictures of whoever used the device before
-  // deleted. The screen then routes (routeHome of myData).
-  LoginOutcome completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save);
-  // login_info becomes the login with automatic sign-in, and is saved.
-  void saveLogin(const LoginToSave& login);
-  // A user has signed in and not signed out since (not merely a session
-  // token held).
-  bool signedIn() const;
-  // Forgets the session on the device at once and, after the screen has
-  // moved on, ends it on the backend; its failure changes nothing.
-  void endSession();
+  // From start-up on (the session exists).
+  bool hasSession() const { return session_ != nullptr; }
 
   std::string routeHome(const Record& user) const;
   // The version gate on the current configuration.
@@ -189,6 +170,7 @@ class App {
   std::unique_ptr<OrderFlow> orders_;
   std::unique_ptr<SideMenu> sideMenu_;
   std::unique_ptr<NotificationHandler> notifications_;
+  SignIn signIn_{*this};
   bool started_ = false;
   engine::Lifetime lifetime_;
 };

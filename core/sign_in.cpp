@@ -1,8 +1,6 @@
-// Signing in, the same for every way in: the automatic sign-in of the
-// splash, the sign-in screen and the sign-in after a registration.
+#include "core/sign_in.hpp"
 
 #include "core/app.hpp"
-#include "core/home_route.hpp"
 #include "core/record_fields.hpp"
 #include "qxlibs/login_settings.hpp"
 
@@ -18,85 +16,78 @@ constexpr port::Millis kLogOutDelay = 450;
 
 }  // namespace
 
-void App::gLoginUser(const std::string& username, const std::string& password, backend::Handler done) {
-  diagnostics_.addSecret(password);
-  print("signing in " + username);
-  backend_->signIn(username, password, std::move(done));
+void SignIn::gLoginUser(const std::string& username, const std::string& password, backend::Handler done) {
+  app_.diagnostics().addSecret(password);
+  app_.print("signing in " + username);
+  app_.backend().signIn(username, password, std::move(done));
 }
 
-LoginOutcome App::gOnLoginUser(const backend::Result& result) {
+LoginOutcome SignIn::gOnLoginUser(const backend::Result& result) {
   if (!result.ok()) return {false, *result.error};
   setupUser(result);
-  device_.push().registerForNotifications();
+  app_.device().push().registerForNotifications();
   return {true, nullptr};
 }
 
-void App::setupUser(const backend::Result& result) {
+void SignIn::setupUser(const backend::Result& result) {
   if (!result.ok()) return;
-  Session& s = session();
+  Session& s = app_.session();
   s.myData = result.response.is_object() ? result.response : Record::object();
-  if (sideMenu_) {
-    sideMenu_->setup_list(textOf(s.myData, "UserType"));
-    sideMenu_->setName(textOf(s.myData, "firstName") + " " + textOf(s.myData, "lastName"));
+  if (SideMenu* menu = app_.sideMenu()) {
+    menu->setup_list(textOf(s.myData, "UserType"));
+    menu->setName(textOf(s.myData, "firstName") + " " + textOf(s.myData, "lastName"));
   }
 }
 
-LoginOutcome App::completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save) {
+LoginOutcome SignIn::completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save) {
   LoginOutcome outcome = gOnLoginUser(result);
   if (!outcome.ok) return outcome;
-  gRegisterInstall();
-  Session& s = session();
+  app_.gRegisterInstall();
+  Session& s = app_.session();
   if (save) saveLogin(*save);
   // A home address found in an earlier signed-in period is searched again.
   s.GuardAddress = Record::object();
   if (textOf(s.myData, "UserType") != "Client") {
-    for (const char* picture : kGuardPictures) qx_->deleteFile(picture);
+    for (const char* picture : kGuardPictures) app_.qx().deleteFile(picture);
   } else {
-    finishPendingOrder();
+    app_.finishPendingOrder();
   }
   return outcome;
 }
 
-void App::saveLogin(const LoginToSave& login) {
-  Session& s = session();
+void SignIn::saveLogin(const LoginToSave& login) {
+  Session& s = app_.session();
   s.login_info = {{"username", login.username}, {"password", login.password}, {"autologin", true}};
-  if (!qx::saveLoginSettings(*qx_, device_.credentials(), s.loginfile, s.login_info)) {
+  if (!qx::saveLoginSettings(app_.qx(), app_.device().credentials(), s.loginfile, s.login_info)) {
     // A missing or locked credential store: this sign-in goes on, only the
     // next start will not sign in by itself (it never does without a
     // saved password).
-    diagnostics_.note("the login could not be saved in full (credential store missing or locked): "
+    app_.diagnostics().note("the login could not be saved in full (credential store missing or locked): "
                       "the next start will ask for the password");
   }
 }
 
-bool App::signedIn() const { return session_ && !textOf(session_->myData, "objectId").empty(); }
+bool SignIn::signedIn() const { return app_.hasSession() && !textOf(app_.session().myData, "objectId").empty(); }
 
-void App::endSession() {
-  const std::string token = backend_->sessionToken();
-  backend_->setSessionToken({});
+void SignIn::endSession() {
+  backend::BackendService& backend = app_.backend();
+  const std::string token = backend.sessionToken();
+  backend.setSessionToken({});
   if (token.empty()) return;
-  runtime_.timers().after(
+  app_.runtime().timers().after(
       kLogOutDelay,
-      [this, token] {
+      [this, &backend, token] {
         // The device forgot the session at sign-out; it is held again only
         // for the log-out itself, which forgets it before it is sent. A
         // sign-in since then has a session of its own, left alone.
-        if (!backend_->sessionToken().empty()) return;
-        backend_->setSessionToken(token);
-        backend_->logOut([this](const backend::Result& result) {
+        if (!backend.sessionToken().empty()) return;
+        backend.setSessionToken(token);
+        backend.logOut([this](const backend::Result& result) {
           // A log-out that fails only leaves the backend to expire it.
-          if (!result.ok()) print("log-out failed: " + result.errorText());
+          if (!result.ok()) app_.print("log-out failed: " + result.errorText());
         });
       },
-      &lifetime_);
+      &app_.lifetime());
 }
-
-void App::gRegisterInstall() {
-  if (notifications_) notifications_->gRegisterInstall();
-}
-
-std::string App::routeHome(const Record& user) const { return core::routeHome(user); }
-
-bool App::versionGate() const { return versionGateHolds(session_->app_config, softwareverion()); }
 
 }  // namespace core
