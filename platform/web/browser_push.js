@@ -90,15 +90,27 @@ mergeInto(LibraryManager.library, {
               return registration.pushManager.subscribe({ userVisibleOnly: true, applicationServerKey: browserPush.keyBytes(key) });
             };
             return held ? held.unsubscribe().then(fresh, fresh) : fresh();
-          }).then(function(subscription) {
-            return fetch(new URL('/webpush/' + encodeURIComponent(token), window.location.href).href, {
-              method: 'PUT',
-              headers: { 'Content-Type': 'application/json' },
-              body: JSON.stringify(subscription.toJSON()),
-              credentials: 'same-origin',
-            }).then(function(response) { return response.ok ? 'subscribed' : 'refused by the backend (' + response.status + ')'; });
-          });
+          }).then(function(subscription) { return browserPush.handIn(token, subscription, 0); });
         });
+      });
+    },
+    // Hands the subscription to the backend for the device token. The
+    // backend takes it once the app's installation with that token exists,
+    // which the app makes at the same time: a 404 is asked again a few times.
+    handIn: function(token, subscription, tries) {
+      return fetch(new URL('/webpush/' + encodeURIComponent(token), window.location.href).href, {
+        method: 'PUT',
+        headers: { 'Content-Type': 'application/json' },
+        body: JSON.stringify(subscription.toJSON()),
+        credentials: 'same-origin',
+      }).then(function(response) {
+        if (response.ok) return 'subscribed';
+        if (response.status === 404 && tries < 5) {
+          return new Promise(function(resolve) { setTimeout(resolve, 1000 << tries); }).then(function() {
+            return browserPush.handIn(token, subscription, tries + 1);
+          });
+        }
+        return 'refused by the backend (' + response.status + ')';
       });
     },
   },

@@ -6,7 +6,8 @@
 //
 // Subscriptions are kept per device token (app_web_push_subscriptions): the
 // device token is what the relay serves a device by, so whoever may read a
-// device's relay may hand in its subscription. A push service that answers
+// device's relay may hand in its subscription; only for a token that an
+// installation holds, so the table cannot be filled with made-up ones. A push service that answers
 // 404 or 410 has dropped the subscription, and so does this store.
 const { Pool } = require('pg');
 const webpush = require('web-push');
@@ -60,13 +61,15 @@ function messageOf(entry) {
 class WebPushSender {
   // keys: { publicKey, privateKey, subject } (VAPID); agent: an
   // https.Agent of its own (the tests': one that trusts their stand-in push
-  // service's certificate).
-  constructor({ connectionString, keys, table = TABLE, agent, max = 2, log = () => {} }) {
+  // service's certificate); installed: whether a subscription needs an
+  // installation with its token (the tests' own table of devices has none).
+  constructor({ connectionString, keys, table = TABLE, agent, installed = true, max = 2, log = () => {} }) {
     if (!/^[a-z_][a-z0-9_]*$/.test(table)) throw new Error('invalid web push table name');
     if (!keys?.publicKey || !keys?.privateKey || !keys?.subject) throw new Error('web push: VAPID keys missing');
     this.keys = keys;
     this.table = table;
     this.agent = agent;
+    this.installed = installed;
     this.log = log;
     this.pool = new Pool({ connectionString, max });
     this.pool.on('error', () => {});
@@ -81,14 +84,16 @@ class WebPushSender {
   }
 
   // Keeps a device's subscription (one a device: a new one replaces the
-  // old); false when the token or the subscription is not valid.
+  // old). Answers 'kept', 'invalid' (the token or the subscription is not
+  // one) or 'unknown' (no installation holds the token, yet).
   async subscribe(deviceToken, body) {
     const subscription = subscriptionOf(body);
-    if (typeof deviceToken !== 'string' || !TOKEN.test(deviceToken) || !subscription) return false;
-    await this.pool.query(`INSERT INTO ${this.table} (device_token, subscription) VALUES ($1, $2)
+    if (typeof deviceToken !== 'string' || !TOKEN.test(deviceToken) || !subscription) return 'invalid';
+    const { rowCount } = await this.pool.query(`INSERT INTO ${this.table} (device_token, subscription)
+      SELECT $1, $2 WHERE ${this.installed ? 'EXISTS (SELECT 1 FROM "_Installation" WHERE "deviceToken" = $1)' : 'true'}
       ON CONFLICT (device_token) DO UPDATE SET subscription = EXCLUDED.subscription, updated_at = now()`,
     [deviceToken, JSON.stringify(subscription)]);
-    return true;
+    return rowCount ? 'kept' : 'unknown';
   }
 
   async unsubscribe(deviceToken, endpoint) {
@@ -158,11 +163,14 @@ class WebPushSender {
     router.get('/key', (req, res) => res.json({ publicKey: this.keys.publicKey }));
     router.put('/:deviceToken', express.json({ limit: '4kb' }), async (req, res) => {
       try {
-        if (!(await this.subscribe(req.params.deviceToken, req.body))) {
+        const kept = await this.subscribe(req.params.deviceToken, req.body);
+        if (kept === 'invalid') {
           res.status(400).json({ error: 'not a push subscription' });
-          return;
+        } else if (kept === 'unknown') {
+          res.status(404).json({ error: 'no installation has this device token' });
+        } else {
+          res.status(204).end();
         }
-        res.status(204).end();
       } catch (error) {
         this.log(`web push: subscription not kept (${error.message})`);
         res.status(503).json({ error: 'the subscription cannot be kept just now' });

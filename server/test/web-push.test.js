@@ -90,7 +90,7 @@ describe('web push', () => {
     await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
     origin = `https://127.0.0.1:${service.address().port}`;
     const agent = new https.Agent({ ca: tls.cert });
-    sender = new WebPushSender({ connectionString: databaseURI(h.settings), keys: vapid, table, agent });
+    sender = new WebPushSender({ connectionString: databaseURI(h.settings), keys: vapid, table, agent, installed: false });
     await sender.ensureTable();
   });
   after(async () => {
@@ -108,7 +108,7 @@ describe('web push', () => {
     const device = token();
     const browser = browserKeys();
     const endpoint = `${origin}/push/${crypto.randomBytes(8).toString('hex')}`;
-    assert.equal(await sender.subscribe(device, { endpoint, keys: browser.keys }), true);
+    assert.equal(await sender.subscribe(device, { endpoint, keys: browser.keys }), 'kept');
     return { device, browser, endpoint };
   };
   const kept = async (device) => (await sender.subscriptionsOf([device])).length;
@@ -155,7 +155,7 @@ describe('web push', () => {
   it('keeps one subscription a device: a new one replaces it', async () => {
     const { device } = await subscribed();
     const endpoint = `${origin}/push/newer`;
-    assert.equal(await sender.subscribe(device, { endpoint, keys: browserKeys().keys }), true);
+    assert.equal(await sender.subscribe(device, { endpoint, keys: browserKeys().keys }), 'kept');
     const rows = await sender.subscriptionsOf([device]);
     assert.deepEqual(rows.map((row) => row.subscription.endpoint), [endpoint]);
   });
@@ -191,9 +191,13 @@ describe('web push on the running backend', () => {
     assert.ok(!JSON.stringify(params).includes(h.settings.WEB_PUSH_PRIVATE_KEY), 'never the private key');
   });
 
-  it('takes a browser\'s subscription for a device and refuses what is not one', async () => {
-    const device = crypto.randomBytes(32).toString('hex');
+  after(() => h.cleanup());
+
+  it('takes a browser\'s subscription for an installed device and refuses what is not one', async () => {
     const keys = browserKeys().keys;
+    const notInstalled = crypto.randomBytes(32).toString('hex');
+    assert.equal((await put(notInstalled, { endpoint: 'https://push.example.test/sub', keys })).status, 404, 'no installation');
+    const device = await h.makeDevice(await h.makeGuard({ tag: 'webpush' }), 'ios');
     assert.equal((await put(device, { endpoint: 'https://push.example.test/sub', keys })).status, 204);
     assert.equal((await put(device, { endpoint: 'http://127.0.0.1:9/sub', keys })).status, 400, 'plain http');
     assert.equal((await put('short', { endpoint: 'https://push.example.test/sub', keys })).status, 400, 'a device token');
