@@ -8,6 +8,9 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const { Client } = require('../../server/node_modules/pg');
+const h = require('../../server/testing/helpers');
+const { databaseURI } = require('../../server/lib/runtime');
 const { phones, launch, phonePage, settleOn, pageErrors } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
@@ -94,5 +97,56 @@ test('a push while the app is away is a notification in its words, and a tap rea
     throw error;
   } finally {
     await browser.close();
+  }
+});
+
+// The browser's push service is not reachable from here: the page's
+// PushManager answers as a push service would, and the test sees what the
+// page asks of it and hands to the backend.
+test('a signed-in app subscribes the browser with the backend\'s key and hands the subscription in', { timeout: 180000 }, async () => {
+  assert.ok(url, 'WEB_APP_URL names the served app');
+  const origin = new URL(url).origin;
+  const browser = await launch();
+  const seen = [];
+  const database = new Client({ connectionString: databaseURI(h.settings) });
+  await database.connect();
+  try {
+    await browser.defaultBrowserContext().overridePermissions(origin, ['notifications']);
+    const page = await phonePage(browser, phones[1], seen);
+    await page.evaluateOnNewDocument(() => {
+      window.askedPushService = [];
+      PushManager.prototype.getSubscription = () => Promise.resolve(null);
+      PushManager.prototype.subscribe = (options) => {
+        window.askedPushService.push({ userVisibleOnly: options.userVisibleOnly,
+          key: btoa(String.fromCharCode(...new Uint8Array(options.applicationServerKey))) });
+        const json = { endpoint: 'https://push.example.test/send/abc', expirationTime: null,
+          keys: { p256dh: 'BOr3ak6M0XdPzWnLgqwmT1yN-8kt-ZXm1Yy8qkQeZCk2vLpK7cS3RzT0xgH0Cq5F8sF0Jr9oC1xHgl3vM5Q2Jd4', auth: 'c2VjcmV0LWF1dGgtMTIzNA' } };
+        return Promise.resolve({ endpoint: json.endpoint, options, toJSON: () => json, unsubscribe: () => Promise.resolve(true) });
+      };
+    });
+    const guard = await h.makeGuard({ tag: 'webpushguard' });
+    await page.goto(url, { waitUntil: 'load' });
+    await settleOn(page, 'menu', 60000);
+    assert.ok(await page.evaluate((g) => window.guardappDev.signIn(g.email, g.password), guard));
+    const end = Date.now() + 40000;
+    while (!seen.some((line) => /^web push: /.test(line)) && Date.now() < end) await sleep(200);
+    assert.ok(seen.includes('web push: subscribed'), 'the page says it subscribed');
+
+    const [asked] = await page.evaluate(() => window.askedPushService);
+    assert.deepStrictEqual(asked, { userVisibleOnly: true, key: Buffer.from(h.settings.WEB_PUSH_PUBLIC_KEY, 'base64url').toString('base64') });
+    const [installation] = await h.findMaster('_Installation', { user: guard.pointer });
+    const { rows } = await database.query('SELECT subscription FROM app_web_push_subscriptions WHERE device_token = $1',
+      [installation.deviceToken]);
+    assert.deepStrictEqual(rows.map((row) => row.subscription.endpoint), ['https://push.example.test/send/abc'],
+      'the backend has it for the page\'s device token');
+    await database.query('DELETE FROM app_web_push_subscriptions WHERE device_token = $1', [installation.deviceToken]);
+    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
+  } catch (error) {
+    error.message += `\n--- the page said:\n${seen.join('\n')}`;
+    throw error;
+  } finally {
+    await database.end();
+    await browser.close();
+    await h.cleanup();
   }
 });
