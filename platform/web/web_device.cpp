@@ -150,8 +150,8 @@ WebDevice::WebDevice()
   if (const auto seq = launchArguments_.find("pushSeq"); seq != launchArguments_.end()) {
     push_.launchedWith(seqOf(*seq));
   }
-  web_push_listen();
   active = this;
+  web_push_listen();  // taps that came before reach the app now
   if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");
 }
 
@@ -341,7 +341,6 @@ EMSCRIPTEN_KEEPALIVE void web_push_tapped(const char* json) {
   if (web::active == nullptr || json == nullptr) return;
   web::active->notificationTapped(nlohmann::json::parse(json, nullptr, false));
 }
-
 
 EMSCRIPTEN_KEEPALIVE void web_wake() {
   if (web::active != nullptr) web::active->wake();

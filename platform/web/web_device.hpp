@@ -28,9 +28,9 @@ namespace web {
 // page, only their table of image sizes in memory) in /resources. The
 // address's query is the launch arguments; the page hidden or left is a
 // suspend, shown again a resume. Push comes from the backend's relay while
-// the page is shown, and by Web Push while it is not (relay_push.hpp). Beside the canvas it keeps an accessible
-// mirror of what is shown (accessible_mirror.hpp), in step at each frame
-// that changed it.
+// the page is shown, and by Web Push while it is not (relay_push.hpp).
+// Beside the canvas it keeps an accessible mirror of what is shown
+// (accessible_mirror.hpp), in step at each frame that changed it.
 class WebDevice final : public port::Device {
  public:
   WebDevice();
