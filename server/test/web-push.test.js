@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const crypto = require('crypto');
 const fs = require('fs');
 const https = require('https');
+const net = require('net');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
@@ -203,5 +204,35 @@ describe('web push on the running backend', () => {
     assert.equal((await put('short', { endpoint: 'https://push.example.test/sub', keys })).status, 400, 'a device token');
     assert.equal((await put(device, { endpoint: `https://push.example.test/${'x'.repeat(5000)}`, keys })).status, 413);
     assert.equal((await fetch(url(`/${device}`), { method: 'DELETE' })).status, 204);
+  });
+
+  // The backend's own push service is out of reach here (it trusts only the
+  // public authorities): the stand-in at its endpoint only sees the backend
+  // come to deliver, beside the relay, a "newjob" push that went through
+  // the push outbox.
+  it('sends a job\'s offer to a subscribed Guard\'s push service as well as its relay', async () => {
+    const reached = [];
+    const service = net.createServer((socket) => {
+      reached.push(Date.now());
+      socket.destroy();
+    });
+    await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
+    try {
+      await h.retireStaleTestGuards();
+      const guard = await h.makeGuard({ tag: 'webpush', at: h.NEAR });
+      const device = await h.makeDevice(guard, 'ios');
+      const endpoint = `https://127.0.0.1:${service.address().port}/push/${crypto.randomBytes(8).toString('hex')}`;
+      assert.equal((await put(device, { endpoint, keys: browserKeys().keys })).status, 204);
+      const client = await h.makeClient('webpush');
+      const params = h.eventParams(client, { start: h.startIn(48) });
+      const event = await h.createEvent(client, { start: params.eventSeconds * 1000 });
+      await client.call('getClosestGuards', h.offerParams({ ...params, ...event }));
+      const [push] = await h.relayMessages(device, { ms: 15000 });
+      assert.equal(push.data.custom, 'newjob');
+      for (let i = 0; i < 100 && !reached.length; i++) await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.ok(reached.length >= 1, 'the backend came to the subscription\'s push service');
+    } finally {
+      await new Promise((resolve) => service.close(resolve));
+    }
   });
 });
