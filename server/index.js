@@ -63,6 +63,7 @@ async function main() {
   const pushesTaken = await runtime.relay.takeInFile(paths.pushesFile);
   if (mailsTaken || pushesTaken) log(`took in ${mailsTaken} mails and ${pushesTaken} pushes of the server's folder`);
   await runtime.relay.start();
+  await runtime.webPush?.ensureTable();
   const searchedHouses = new SearchedHouses(runtime.sql);
   await searchedHouses.ensureTable();
   const cardStore = new cardStandIn.ProcessorStore({ connectionString: databaseURI(settings) });
@@ -85,7 +86,7 @@ async function main() {
     publicServerURL,
     filesAdapter,
     emailAdapter: new OutboxMailAdapter(runtime.mailer),
-    push: { adapter: new RelayPushAdapter(runtime.relay) },
+    push: { adapter: new RelayPushAdapter(runtime.pushes) },
     verifyUserEmails: false,
     enforcePrivateUsers: true,
     allowClientClassCreation: false,
@@ -153,6 +154,7 @@ async function main() {
   app.use('/parse', cachedReads.middleware());
   app.use('/parse', parseServer.app);
   app.use('/relay', runtime.relay.router());
+  if (runtime.webPush) app.use('/webpush', runtime.webPush.router());
   app.use('/geocode', geocoder.router({ houses: searchedHouses, userOfSession: (token) => userIdOfSession(global.Parse, token) }));
   app.use('/maps-library', mapLibrary.router());
   // The card processor's stand-in, at the processor's own paths (/v1/...).
@@ -266,6 +268,7 @@ async function main() {
     await runtime.pushDrain.stop().catch(() => {});
     await runtime.pushOutbox.stop().catch(() => {});
     await runtime.relay.stop().catch(() => {});
+    await runtime.webPush?.stop().catch(() => {});
     await runtime.mailStore.end().catch(() => {});
     await runtime.rateLimits.end().catch(() => {});
     await runtime.sql.end().catch(() => {});

@@ -116,3 +116,75 @@ self.addEventListener('message', (event) => {
   event.waitUntil(caches.open(PICTURES).then((cache) => Promise.all(wanted.map((url) =>
     cache.match(url.href).then((kept) => kept || cache.add(url.href).catch(() => {}))))));
 });
+
+// --- Push while the page is away -------------------------------------------
+// A Web Push message from the backend is {seq, data}: the relay's seq of the
+// push and its data. Its notification says what the app's own alert says
+// for its kind (else the push's own title and text); while a page of the app
+// is shown, its relay hands the push over and nothing is shown here.
+const ALERTS = {
+  newjob: ['Job Notification', 'A new job has been posted'],
+  cancelledjob: ['Job Cancellation', 'A job you were scheduled for has been cancelled'],
+  guardapprove: ['Approved!', 'Congratulations, you have been approved, you can now accept any jobs available.'],
+  carddeclined: ['Card Declined',
+    'Your card was declined for an upcoming event. Add a working card within 24 hours or the event will be cancelled.'],
+};
+
+function appPages() {
+  return self.clients.matchAll({ type: 'window', includeUncontrolled: true })
+    .then((pages) => pages.filter((page) => inScope(new URL(page.url))));
+}
+
+// What the push shows, or null for nothing.
+function notificationOf(message) {
+  if (!message || typeof message !== 'object') return null;
+  const data = message.data && typeof message.data === 'object' && !Array.isArray(message.data) ? message.data : {};
+  const text = (value) => (typeof value === 'string' ? value : '');
+  const own = ALERTS[data.custom];
+  const body = own ? own[1] : text(data.alert);
+  const title = own ? own[0] : text(data.title) || body;
+  if (!title) return null;
+  const seq = Number.isSafeInteger(message.seq) && message.seq > 0 ? message.seq : 0;
+  return {
+    title,
+    options: {
+      body,
+      tag: seq ? `push-${seq}` : undefined,
+      icon: new URL('icons/icon-192.png', scope).href,
+      data: { seq, data, alert: text(data.alert) },
+    },
+  };
+}
+
+self.addEventListener('push', (event) => {
+  let message = null;
+  try {
+    message = event.data ? event.data.json() : null;
+  } catch (error) {
+    message = null;
+  }
+  const shown = notificationOf(message);
+  if (!shown) return;
+  event.waitUntil(appPages().then((pages) => {
+    if (pages.some((page) => page.visibilityState === 'visible')) return undefined;
+    return self.registration.showNotification(shown.title, shown.options);
+  }));
+});
+
+// A tap: an open page of the app is shown and handed the notification; else
+// the app opens with it (?notification=<its data>&pushSeq=<its seq>).
+self.addEventListener('notificationclick', (event) => {
+  event.notification.close();
+  const tap = event.notification.data || {};
+  event.waitUntil(appPages().then((pages) => {
+    const page = pages.find((one) => one.visibilityState === 'visible') || pages[0];
+    if (page) {
+      page.postMessage({ notificationTapped: tap });
+      return page.focus ? page.focus().catch(() => {}) : undefined;
+    }
+    const url = new URL(scope.href);
+    url.searchParams.set('notification', JSON.stringify(tap.data || {}));
+    if (tap.seq) url.searchParams.set('pushSeq', String(tap.seq));
+    return self.clients.openWindow(url.href);
+  }));
+});

@@ -7,13 +7,6 @@ constexpr const char* kNotYet = "not on this device yet";
 
 }  // namespace
 
-void UnreadyPush::registerForNotifications() {
-  port::PushEvent event;
-  event.type = port::PushEvent::Type::RegistrationFailed;
-  event.error = std::string("push: ") + kNotYet;
-  if (deliver_) deliver_(event);
-}
-
 void UnreadyGeocoder::forward(const std::string& /*query*/,
                               std::function<void(const port::ForwardGeocodeResult&)> done) {
   loop_.post([done = std::move(done)] {

@@ -19,6 +19,7 @@
 #include "platform/web/browser_input_calls.hpp"
 #include "platform/web/canvas_painter.hpp"
 #include "platform/web/page_geometry.hpp"
+#include "platform/web/relay_push_calls.hpp"
 
 namespace web {
 namespace {
@@ -85,6 +86,28 @@ std::string keptInstallationId(const std::filesystem::path& documents) {
   return id;
 }
 
+std::string relayUrl() {
+  char* url = web_push_relay_url();
+  std::string text(url);
+  std::free(url);
+  return text;
+}
+
+RelayPush::Page pushPage() {
+  return {.subscribe = [](const std::string& token) { web_push_subscribe(token.c_str()); },
+          .showBadge = [](int number) { web_push_set_badge(number); },
+          .handled = [](std::uint64_t seq) { web_push_handled(static_cast<double>(seq)); }};
+}
+
+// The relay seq a launch argument names, 0 for none.
+std::uint64_t seqOf(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
+  if (!value.is_string()) return 0;
+  const std::string& text = value.get_ref<const std::string&>();
+  if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoull(text);
+}
+
 std::string browserName() {
   char* name = web_browser_name();
   std::string text(name);
@@ -111,18 +134,24 @@ WebDevice::WebDevice()
           printer_, [this](const port::Rect& r) { return contentToPage(r); },
           [this](const std::filesystem::path& file) { return urlOf(file); }, inputs_)),
       http_(loop_),
-      push_([this](const port::PushEvent& event) {
-        loop_.post([this, event] {
-          if (host_ != nullptr) host_->onPush(event);
-        });
-      }),
+      push_(
+          loop_, http_, directories_.documents, relayUrl(),
+          [this](const port::PushEvent& event) {
+            if (host_ != nullptr) host_->onPush(event);
+            wake();
+          },
+          pushPage()),
       geocoder_(loop_) {
   info_.platformName = "web";
   info_.deviceName = browserName();
   info_.architecture = "wasm32";
   info_.installationId = keptInstallationId(directories_.documents);
   launchArguments_ = queryArguments();
+  if (const auto seq = launchArguments_.find("pushSeq"); seq != launchArguments_.end()) {
+    push_.launchedWith(seqOf(*seq));
+  }
   active = this;
+  web_push_listen();  // taps that came before reach the app now
   if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");
 }
 
@@ -285,14 +314,33 @@ void WebDevice::visibilityChanged(bool visible) {
   if (host_ != nullptr) {
     host_->onLifecycle(visible ? port::LifecycleEvent::Resume : port::LifecycleEvent::Suspend);
   }
+  if (visible) {
+    push_.resume();
+  } else {
+    push_.pause();
+  }
   // What the app wrote as it was suspended is kept before the page may go.
   if (!visible) web_documents_sync();
   if (visible) wake();
 }
 
+void WebDevice::notificationTapped(const nlohmann::json& tap) {
+  if (!tap.is_object()) return;
+  const auto data = tap.find("data");
+  const auto alert = tap.find("alert");
+  push_.tapped(data != tap.end() ? *data : nlohmann::json::object(),
+               alert != tap.end() && alert->is_string() ? alert->get<std::string>() : std::string(),
+               seqOf(tap.value("seq", nlohmann::json())));
+}
+
 }  // namespace web
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_push_tapped(const char* json) {
+  if (web::active == nullptr || json == nullptr) return;
+  web::active->notificationTapped(nlohmann::json::parse(json, nullptr, false));
+}
 
 EMSCRIPTEN_KEEPALIVE void web_wake() {
   if (web::active != nullptr) web::active->wake();

@@ -12,6 +12,7 @@
 #include "platform/web/canvas_text_measurer.hpp"
 #include "platform/web/fetch_http_client.hpp"
 #include "platform/web/page_inputs.hpp"
+#include "platform/web/relay_push.hpp"
 #include "platform/web/served_resources.hpp"
 #include "platform/web/unready_services.hpp"
 #include "platform/web/web_credential_store.hpp"
@@ -26,9 +27,10 @@ namespace web {
 // saved secrets: browser_storage.js), the resources (served beside the
 // page, only their table of image sizes in memory) in /resources. The
 // address's query is the launch arguments; the page hidden or left is a
-// suspend, shown again a resume. Beside the canvas it keeps an accessible
-// mirror of what is shown (accessible_mirror.hpp), in step at each frame
-// that changed it.
+// suspend, shown again a resume. Push comes from the backend's relay while
+// the page is shown, and by Web Push while it is not (relay_push.hpp).
+// Beside the canvas it keeps an accessible mirror of what is shown
+// (accessible_mirror.hpp), in step at each frame that changed it.
 class WebDevice final : public port::Device {
  public:
   WebDevice();
@@ -65,6 +67,8 @@ class WebDevice final : public port::Device {
   // From the page.
   void touched(const port::RawTouch& touch);
   void visibilityChanged(bool visible);
+  // A notification the person tapped, from the service worker: {seq, data, alert}.
+  void notificationTapped(const nlohmann::json& tap);
   // A screen reader activated entry `index` of the mirror last shown: a
   // tap at its middle.
   void pressMirrored(int index);
@@ -93,7 +97,7 @@ class WebDevice final : public port::Device {
   std::unique_ptr<WebNativeUi> nativeUi_;
   FetchHttpClient http_;
   WebCredentialStore credentials_;
-  UnreadyPush push_;
+  RelayPush push_;
   UnreadyGeocoder geocoder_;
   port::DeviceInfo info_;
   nlohmann::json launchArguments_;

@@ -7,7 +7,9 @@
 // - "cardPublishableKey", "cardTokensUrl": the card processor's publishable
 //   key and tokenisation endpoint, for the app to tokenise a card itself;
 // - "cancellationPolicy": the cancellation rule in one paragraph, as the
-//   cancel alert and the order mail say it (lib/policies/cancellation.json).
+//   cancel alert and the order mail say it (lib/policies/cancellation.json);
+// - "webPushKey": the public VAPID key a browser subscribes to pushes with
+//   (lib/webPush.js), empty without one.
 // Never a secret: every parameter here is read by anyone with the app's key.
 const { tokenisationConfig } = require('./cards');
 const cancellation = require('./policies/cancellation.json');
@@ -18,6 +20,7 @@ function appConfigParams(settings) {
     mapsApiKey: settings.MAPS_API_KEY || '',
     ...tokenisationConfig(settings),
     cancellationPolicy: cancellation.summary,
+    webPushKey: settings.WEB_PUSH_PUBLIC_KEY || '',
   };
 }
 

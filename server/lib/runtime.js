@@ -8,6 +8,7 @@ const { Locks } = require('./locks');
 const { RateLimits } = require('./rateLimits');
 const { PushOutbox } = require('./pushOutbox');
 const { PushDrainThread } = require('./pushDrainThread');
+const { WebPushSender, vapidKeysOf } = require('./webPush');
 const { createCardProcessor } = require('./cards');
 const { Pool } = require('pg');
 
@@ -16,6 +17,8 @@ const runtime = {
   mailer: null,
   mailStore: null,
   relay: null,
+  webPush: null,   // null without VAPID keys: the relay alone
+  pushes: null,    // where pushes go: the relay, and Web Push beside it
   processIndex: 0,
   locks: null,
   rateLimits: null,
@@ -45,12 +48,15 @@ const runtime = {
     // Every process serves the relay: its pushes and devices' queues are in
     // PostgreSQL (pushRelay.js).
     this.relay = new PushRelay({ connectionString: databaseURI(settings), log });
+    const vapid = vapidKeysOf(settings);
+    this.webPush = vapid ? new WebPushSender({ connectionString: databaseURI(settings), keys: vapid, log }) : null;
+    this.pushes = this.webPush ? this.webPush.alongside(this.relay) : this.relay;
     this.locks = new Locks({ connectionString: databaseURI(settings) });
     this.rateLimits = new RateLimits({ connectionString: databaseURI(settings) });
     // Pushes promised by a request, drained by every process (see
     // pushOutbox.js), on a thread of its own (pushDrainThread.js).
-    this.pushOutbox = new PushOutbox({ connectionString: databaseURI(settings), relay: this.relay, log });
-    this.pushDrain = new PushDrainThread({ connectionString: databaseURI(settings), relay: this.relay, log });
+    this.pushOutbox = new PushOutbox({ connectionString: databaseURI(settings), relay: this.pushes, log });
+    this.pushDrain = new PushDrainThread({ connectionString: databaseURI(settings), relay: this.pushes, log });
     // For the few questions Parse's queries cannot ask (a File field's value).
     this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
     this.sql.on('error', () => {});

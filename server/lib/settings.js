@@ -4,7 +4,8 @@
 // The file is made on first set-up with random keys and is never committed.
 // Format (read by the scripts, the server and the app's build): one
 // KEY=VALUE per line, no quotes, no spaces around "=", "#" starts a comment
-// line. Generated values are letters and digits only.
+// line. Generated values are letters and digits only (the Web Push keys:
+// base64url, also "-" and "_").
 //
 // Run as a program: `node lib/settings.js init` creates the file when it is
 // missing (and adds any setting a newer version introduced), then prints its
@@ -25,6 +26,20 @@ function randomToken(length = 40) {
     }
   }
   return out;
+}
+
+// A P-256 key pair for signing Web Push requests (VAPID), as base64url.
+function newVapidPrivateKey() {
+  const ecdh = crypto.createECDH('prime256v1');
+  ecdh.generateKeys();
+  const key = ecdh.getPrivateKey();
+  return Buffer.concat([Buffer.alloc(32 - key.length), key]).toString('base64url');
+}
+
+function vapidPublicKeyOf(privateKey) {
+  const ecdh = crypto.createECDH('prime256v1');
+  ecdh.setPrivateKey(Buffer.from(privateKey || '', 'base64url'));
+  return ecdh.getPublicKey().toString('base64url');
 }
 
 // Settings in file order, with how to make their first value.
@@ -67,6 +82,9 @@ const DEFAULTS = [
   ['UPLOAD_QUOTA_MB', () => '60', 'what one user\'s uploads may take in all, in MiB'],
   ['UNLINKED_UPLOAD_HOURS', () => '24', 'an upload no record links is removed once this many hours old'],
   ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
+  ['WEB_PUSH_PRIVATE_KEY', () => newVapidPrivateKey(), 'Web Push: the VAPID key that signs pushes to browsers (backend only; base64url)'],
+  ['WEB_PUSH_PUBLIC_KEY', (s) => vapidPublicKeyOf(s.WEB_PUSH_PRIVATE_KEY), 'Web Push: its public half, handed to the app in the configuration'],
+  ['WEB_PUSH_SUBJECT', (s) => `mailto:${s.MAIL_FROM}`, 'Web Push: whom push services may contact about this sender'],
 ];
 
 function parse(text) {

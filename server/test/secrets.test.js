@@ -92,7 +92,8 @@ describe('secrets', () => {
     }
     await new Promise((resolve) => setTimeout(resolve, 1000));   // log files are written behind
 
-    const secrets = { 'card number': number, 'spaced card number': spaced, 'security code': cvc, password, 'wrong password': wrongPassword, 'session token': sessionToken };
+    const secrets = { 'card number': number, 'spaced card number': spaced, 'security code': cvc, password, 'wrong password': wrongPassword, 'session token': sessionToken,
+      'Web Push private key': h.settings.WEB_PUSH_PRIVATE_KEY };
     const files = allWrittenFiles();
     assert.ok(files.some((f) => f.includes(`${path.sep}parse${path.sep}`)), 'Parse Server\'s own logs are searched');
     assert.ok(files.some((f) => f.endsWith('postgres.log')), 'PostgreSQL\'s log is searched');

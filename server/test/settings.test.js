@@ -4,6 +4,7 @@
 // filled in. No running backend needed.
 const { describe, it } = require('node:test');
 const assert = require('node:assert/strict');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -20,6 +21,12 @@ describe('settings file', () => {
       assert.match(first.STRIPE_PUBLISHABLE_KEY, /^pk_test_local[A-Za-z0-9]{32}$/);
       assert.equal(first.STRIPE_API_URL, 'http://127.0.0.1:9000');
       assert.equal(first.MAPS_API_KEY, '', 'an empty value that means empty stays');
+      // The Web Push key pair: a P-256 private key and its own public point.
+      const ecdh = crypto.createECDH('prime256v1');
+      ecdh.setPrivateKey(Buffer.from(first.WEB_PUSH_PRIVATE_KEY, 'base64url'));
+      assert.equal(Buffer.from(first.WEB_PUSH_PRIVATE_KEY, 'base64url').length, 32);
+      assert.equal(first.WEB_PUSH_PUBLIC_KEY, ecdh.getPublicKey().toString('base64url'));
+      assert.equal(first.WEB_PUSH_SUBJECT, 'mailto:no-reply@guardbooking.localhost');
       const text = fs.readFileSync(file, 'utf8');
       assert.equal(text.match(/^STRIPE_SECRET_KEY=/gm).length, 1, 'filled in where it stood');
       assert.deepEqual(settings.init(file), first, 'a second run changes nothing');
