@@ -11,6 +11,7 @@
 // devices get it. Their badges are counted up as the push goes out, as the
 // push service does for a badge of "Increment".
 const { Client, Pool } = require('pg');
+const { inTransaction } = require('./transaction');
 
 const TABLE = 'app_push_outbox';
 const MAX_BADGE = 100000;        // the installations' own limit
@@ -138,34 +139,26 @@ class PushOutbox {
   // Hands over the oldest row that is due and nobody else holds; answers
   // whether there was one.
   async sendOne() {
-    const connection = await this.pool.connect();
-    let broken = false;
     let row = null;
     try {
-      await connection.query('BEGIN');
-      const { rows } = await connection.query(`SELECT id, data, user_ids, attempts FROM ${this.table}
-        WHERE next_at <= now() ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED`);
-      [row] = rows;
-      if (!row) {
-        await connection.query('COMMIT');
-        return false;
-      }
-      await this.deliver(connection, row);
-      await connection.query(`DELETE FROM ${this.table} WHERE id = $1`, [row.id]);
-      await connection.query('COMMIT');
-      return true;
+      return await inTransaction(this.pool, async (connection) => {
+        const { rows } = await connection.query(`SELECT id, data, user_ids, attempts FROM ${this.table}
+          WHERE next_at <= now() ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED`);
+        [row] = rows;
+        if (!row) return false;
+        await this.deliver(connection, row);
+        await connection.query(`DELETE FROM ${this.table} WHERE id = $1`, [row.id]);
+        return true;
+      });
     } catch (error) {
-      await connection.query('ROLLBACK').catch(() => { broken = true; });
       if (!row) throw error;
       // Kept, and tried again later (the badges counted up went back with
       // the rollback).
       const wait = Math.min(MAX_RETRY_SECONDS, 2 ** Math.min(row.attempts, 12));
       this.log(`push outbox: push ${row.id} not sent (${error.message}); again in ${wait} s`);
-      await connection.query(`UPDATE ${this.table} SET attempts = attempts + 1,
-        next_at = now() + make_interval(secs => $2) WHERE id = $1`, [row.id, wait]).catch(() => { broken = true; });
+      await this.pool.query(`UPDATE ${this.table} SET attempts = attempts + 1,
+        next_at = now() + make_interval(secs => $2) WHERE id = $1`, [row.id, wait]).catch(() => {});
       return true;
-    } finally {
-      connection.release(broken ? true : undefined);
     }
   }
 

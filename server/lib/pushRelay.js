@@ -14,6 +14,7 @@
 // every few seconds.
 const fs = require('fs');
 const { Client, Pool } = require('pg');
+const { inTransaction } = require('./transaction');
 const express = require('express');
 
 const DEFAULT_WAIT_SECONDS = 25;
@@ -67,10 +68,8 @@ class PushRelay {
         if (Number.isSafeInteger(entry?.seq) && entry.seq > 0 && entry.data) entries.push(entry);
       } catch { /* a torn last line after a crash */ }
     }
-    const connection = await this.pool.connect();
     let taken = 0;
-    try {
-      await connection.query('BEGIN');
+    await inTransaction(this.pool, async (connection) => {
       await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
       for (const entry of entries) {
         const devices = (entry.devices || []).filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
@@ -84,13 +83,7 @@ class PushRelay {
         [devices.map((d) => d.deviceToken), entry.seq, messages.map((m) => JSON.stringify(m))]);
       }
       await connection.query(`SELECT setval('${this.sequence}', GREATEST((SELECT max(seq) FROM ${this.pushes}), 1))`);
-      await connection.query('COMMIT');
-    } catch (error) {
-      await connection.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      connection.release();
-    }
+    });
     fs.rmSync(file, { force: true });
     return taken;
   }
@@ -151,10 +144,7 @@ class PushRelay {
   // process. devices: [{ deviceToken, deviceType, installationId, userId, data? }]
   async record(data, devices) {
     const reached = devices.filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
-    const connection = await this.pool.connect();
-    let broken = false;
-    try {
-      await connection.query('BEGIN');
+    return inTransaction(this.pool, async (connection) => {
       await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
       const { rows: [entry] } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices)
         VALUES (nextval('${this.sequence}'), now(), $1, $2)
@@ -170,14 +160,8 @@ class PushRelay {
         await connection.query(`SELECT pg_notify('${this.channel}', token)
           FROM (SELECT DISTINCT unnest($1::text[]) AS token) tokens`, [reached.map((d) => d.deviceToken)]);
       }
-      await connection.query('COMMIT');
       return { seq, sentAt, data, devices: reached };
-    } catch (error) {
-      await connection.query('ROLLBACK').catch(() => { broken = true; });
-      throw error;
-    } finally {
-      connection.release(broken ? true : undefined);
-    }
+    });
   }
 
   // The device's messages after `since`, oldest first.
