@@ -10,7 +10,8 @@
 // A row: the push's data (custom, title, alert, sound) and the users whose
 // devices get it. Their badges are counted up as the push goes out, as the
 // push service does for a badge of "Increment".
-const { Client, Pool } = require('pg');
+const { Pool } = require('pg');
+const { PgListener } = require('./pgListener');
 const { inTransaction } = require('./transaction');
 
 const TABLE = 'app_push_outbox';
@@ -29,7 +30,15 @@ class PushOutbox {
     this.log = log;
     this.pool = new Pool({ connectionString, max });
     this.pool.on('error', () => {});
-    this.listener = null;
+    this.listener = new PgListener({
+      connectionString,
+      channels: this.channel,
+      onNotification: () => this.drainSoon(),
+      onChange: (up, reason) => {
+        if (!up) this.log(`push outbox: cannot listen (${reason}); draining every ${this.pollSeconds} s`);
+      },
+      reconnectMs: pollSeconds * 1000,
+    });
     this.timer = null;
     this.running = null;     // the drain under way
     this.again = false;      // asked to drain while one ran
@@ -81,37 +90,10 @@ class PushOutbox {
   // and every `pollSeconds` (rows left by a process that died, retries).
   async start() {
     this.stopped = false;
-    await this.listen();
-    this.timer = setInterval(() => {
-      if (!this.listener) this.listen();
-      this.drainSoon();
-    }, this.pollSeconds * 1000);
+    await this.listener.start();
+    this.timer = setInterval(() => this.drainSoon(), this.pollSeconds * 1000);
     this.timer.unref?.();
     this.drainSoon();
-  }
-
-  async listen() {
-    if (this.stopped || this.listener) return;
-    const listener = new Client({ connectionString: this.connectionString });
-    const drop = () => {
-      if (this.listener === listener) this.listener = null;
-      listener.end().catch(() => {});
-    };
-    listener.on('error', drop);
-    listener.on('end', drop);
-    listener.on('notification', () => this.drainSoon());
-    try {
-      await listener.connect();
-      await listener.query(`LISTEN ${this.channel}`);
-      if (this.stopped) {
-        drop();
-        return;
-      }
-      this.listener = listener;
-    } catch (error) {
-      this.log(`push outbox: cannot listen (${error.message}); draining every ${this.pollSeconds} s`);
-      drop();
-    }
   }
 
   // Starts a drain, or has the running one go round once more.
@@ -189,9 +171,7 @@ class PushOutbox {
     this.stopped = true;
     clearInterval(this.timer);
     await this.running?.catch(() => {});
-    const listener = this.listener;
-    this.listener = null;
-    await listener?.end().catch(() => {});
+    await this.listener.stop();
     await this.pool.end().catch(() => {});
   }
 }

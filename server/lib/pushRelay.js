@@ -13,7 +13,8 @@
 // holding that device's polls; without that connection they look again
 // every few seconds.
 const fs = require('fs');
-const { Client, Pool } = require('pg');
+const { Pool } = require('pg');
+const { PgListener } = require('./pgListener');
 const { inTransaction } = require('./transaction');
 const express = require('express');
 
@@ -36,7 +37,15 @@ class PushRelay {
     this.pool = new Pool({ connectionString, max });
     this.pool.on('error', () => {});
     this.waiters = new Map(); // deviceToken -> Set<callback>
-    this.listener = null;
+    this.listener = new PgListener({
+      connectionString,
+      channels: this.channel,
+      onNotification: (note) => this.wake(note.payload),
+      onChange: (up, reason) => {
+        if (!up) this.log(`push relay: cannot listen (${reason}); looking every ${this.pollSeconds} s`);
+      },
+      reconnectMs: pollSeconds * 1000,
+    });
     this.timer = null;
     this.stopped = true;
     this.closing = false;   // polls are answered at once, streams ended
@@ -92,35 +101,12 @@ class PushRelay {
   // every `pollSeconds` while there is no listening connection.
   async start() {
     this.stopped = false;
-    await this.listen();
+    await this.listener.start();
     this.timer = setInterval(() => {
-      if (this.listener) return;
-      this.listen();
+      if (this.listener.listening) return;
       for (const token of [...this.waiters.keys()]) this.wake(token);
     }, this.pollSeconds * 1000);
     this.timer.unref?.();
-  }
-
-  async listen() {
-    if (this.stopped || this.listener) return;
-    const listener = new Client({ connectionString: this.connectionString });
-    const drop = () => {
-      if (this.listener === listener) this.listener = null;
-      listener.end().catch(() => {});
-    };
-    listener.on('error', drop);
-    listener.on('end', drop);
-    listener.on('notification', (note) => this.wake(note.payload));
-    try {
-      await listener.connect();
-      await listener.query(`LISTEN ${this.channel}`);
-      if (this.stopped) return drop();
-      this.listener = listener;
-    } catch (error) {
-      this.log(`push relay: cannot listen (${error.message}); looking every ${this.pollSeconds} s`);
-      drop();
-    }
-    return undefined;
   }
 
   // A stopping process answers its polls now (the device asks again, of
@@ -134,9 +120,7 @@ class PushRelay {
     this.closePolls();
     this.stopped = true;
     clearInterval(this.timer);
-    const listener = this.listener;
-    this.listener = null;
-    await listener?.end().catch(() => {});
+    await this.listener.stop();
     await this.pool.end().catch(() => {});
   }
 
