@@ -7,8 +7,9 @@
 const { parseArgs } = require('util');
 
 // spec: name -> { default?, required? } (every option takes a value);
-// answers the values by name.
-function options(usage, spec) {
+// answers the values by name. With `rest`, the words after `--` are
+// another program's and come back as values.rest.
+function options(usage, spec, { rest = false } = {}) {
   const refuse = (text) => {
     console.error(`${text}\n${usage}`);
     process.exit(2);
@@ -17,12 +18,16 @@ function options(usage, spec) {
   for (const [name, { default: fallback }] of Object.entries(spec)) {
     declared[name] = { type: 'string', ...(fallback === undefined ? {} : { default: fallback }) };
   }
+  const argv = process.argv.slice(2);
+  const end = rest ? argv.indexOf('--') : -1;
   let values;
   try {
-    ({ values } = parseArgs({ options: declared, strict: true, allowPositionals: false }));
+    ({ values } = parseArgs({ args: end < 0 ? argv : argv.slice(0, end), options: declared, strict: true,
+      allowPositionals: false }));
   } catch (error) {
     return refuse(error.message);
   }
+  if (rest) values.rest = end < 0 ? [] : argv.slice(end + 1);
   if (values.help) {
     console.log(usage);
     process.exit(0);
