@@ -7,26 +7,20 @@ namespace desktop_app {
 namespace {
 
 using desktop::CommandLineOption;
-using Value = CommandLineOption::Value;
-
-constexpr CommandLineOption flag(std::string_view name, std::string_view help) {
-  return {name, Value::None, "", "", help};
-}
-constexpr CommandLineOption valued(std::string_view name, std::string_view placeholder, std::string_view help) {
-  return {name, Value::Required, placeholder, "", help};
-}
+using desktop::flagOption;
+using desktop::valuedOption;
 
 constexpr std::array kOptions = {
-    valued("settings", "FILE", "build settings (mode, backend keys, push sender); default .state/app-settings.json"),
-    valued("screenshot", "FILE.png", "saves the window once the app is interactive, then quits"),
-    valued("screenshot-after", "MS", "takes the screenshot after MS milliseconds instead"),
-    valued("screenshot-taps", "ID,ID,...", "taps the shown objects of those ids in turn first, 1200 ms apart"),
-    valued("demo-login", "EMAIL", "development runs: signs in that demo account, password in GUARDAPP_DEMO_PASSWORD"),
-    valued("demo-screen", "NAME", "with --demo-login: opens that screen after the home screen"),
-    CommandLineOption{"print-startup-marks", Value::Optional, "SCENE", "",
+    valuedOption("settings", "FILE", "build settings (mode, backend keys, push sender); default .state/app-settings.json"),
+    valuedOption("screenshot", "FILE.png", "saves the window once the app is interactive, then quits"),
+    valuedOption("screenshot-after", "MS", "takes the screenshot after MS milliseconds instead"),
+    valuedOption("screenshot-taps", "ID,ID,...", "taps the shown objects of those ids in turn first, 1200 ms apart"),
+    valuedOption("demo-login", "EMAIL", "development runs: signs in that demo account, password in GUARDAPP_DEMO_PASSWORD"),
+    valuedOption("demo-screen", "NAME", "with --demo-login: opens that screen after the home screen"),
+    CommandLineOption{"print-startup-marks", CommandLineOption::Value::Optional, "SCENE", "",
                       "tells the moments of the start on stderr; =SCENE: interactive once that screen shows"},
-    flag("quit-after-marks", "with --print-startup-marks: quits after the last"),
-    flag("journey-agent", "development runs: a journey driver plays on the window (stdin/stdout)"),
+    flagOption("quit-after-marks", "with --print-startup-marks: quits after the last"),
+    flagOption("journey-agent", "development runs: a journey driver plays on the window (stdin/stdout)"),
 };
 
 std::vector<std::string> splitIds(const std::string& list) {
@@ -42,9 +36,8 @@ std::vector<std::string> splitIds(const std::string& list) {
 
 // Whole milliseconds, up to nine digits.
 std::optional<int> milliseconds(const std::string& text) {
-  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return std::nullopt;
-  }
+  const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (text.empty() || text.size() > 9 || !digits) return std::nullopt;
   return std::stoi(text);
 }
 

@@ -21,12 +21,6 @@ namespace {
 
 using Value = CommandLineOption::Value;
 
-constexpr CommandLineOption flag(std::string_view name, std::string_view help) {
-  return {name, Value::None, "", "", help};
-}
-constexpr CommandLineOption valued(std::string_view name, std::string_view placeholder, std::string_view help) {
-  return {name, Value::Required, placeholder, "", help};
-}
 // A device setting: the option, else its environment variable.
 constexpr CommandLineOption setting(std::string_view name, std::string_view placeholder, std::string_view variable,
                                     std::string_view help) {
@@ -35,7 +29,7 @@ constexpr CommandLineOption setting(std::string_view name, std::string_view plac
 
 // The device's options, in the order the usage shows them.
 constexpr std::array kOptions = {
-    flag("help", "prints this and exits (also -h)"),
+    flagOption("help", "prints this and exits (also -h)"),
     setting("window-size", "WxH", "GUARDAPP_WINDOW_SIZE", "the window in logical pixels (375x667)"),
     setting("resources", "DIR", "GUARDAPP_RESOURCES", "the app's shipped files"),
     setting("documents", "DIR", "GUARDAPP_DOCUMENTS", "files kept between runs (default: the app data folder)"),
@@ -48,9 +42,9 @@ constexpr std::array kOptions = {
             "development runs: the clock starts there (a wall time of the device's zone) and runs on"),
     setting("position", "LAT,LON[,ACCURACY]", "GUARDAPP_POSITION",
             "development runs: the device's position, accuracy in metres (10)"),
-    flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
-    valued("launch-args", "FILE", "launch arguments, a JSON object"),
-    valued("push-payload", "JSON", "starts as if launched by that notification"),
+    flagOption("insecure-credentials", "the saved password may fall back to a plain settings file"),
+    valuedOption("launch-args", "FILE", "launch arguments, a JSON object"),
+    valuedOption("push-payload", "JSON", "starts as if launched by that notification"),
 };
 
 const CommandLineOption* findIn(std::span<const CommandLineOption> table, std::string_view name) {

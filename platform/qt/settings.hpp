@@ -49,6 +49,14 @@ struct CommandLineOption {
   std::string_view help;
 };
 
+// A table's entries: `--name`; `--name=VALUE`.
+constexpr CommandLineOption flagOption(std::string_view name, std::string_view help) {
+  return {name, CommandLineOption::Value::None, "", "", help};
+}
+constexpr CommandLineOption valuedOption(std::string_view name, std::string_view placeholder, std::string_view help) {
+  return {name, CommandLineOption::Value::Required, placeholder, "", help};
+}
+
 // The device's own options (--help first). A program on the device adds
 // its own table; the parser refuses an option in neither, and the usage
 // lists both.
