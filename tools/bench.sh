@@ -16,7 +16,8 @@ usage: tools/bench.sh [--quick] [--million] [--check] [--help]
 
 Builds the release preset, starts the local backend when it is not up (and
 stops it again), and runs the backend-at-scale benchmark on a backend of its
-own (server/bench/bench-server.sh), never on the tests' database.
+own (server/bench/bench-server.sh), never on the tests' database. Builds
+with CMAKE_BUILD_PARALLEL_LEVEL jobs (every core unless set).
 USAGE
 }
 set -euo pipefail
@@ -50,7 +51,7 @@ if grep -q '^Qt6Widgets_DIR:PATH=/' build/release/CMakeCache.txt 2>/dev/null; th
   desktop=true
   targets+=(guardapp art photo_path_bench frames_bench)
 fi
-cmake --build --preset release -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target "${targets[@]}" >/dev/null
+cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${targets[@]}" >/dev/null
 
 was_running=false
 server/scripts/status.sh >/dev/null 2>&1 && was_running=true

@@ -5,8 +5,8 @@
 //            [--print-startup-marks[=SCENE] [--quit-after-marks]]
 //            [--journey-agent] [--time-zone=ZONE] [--clock=INSTANT]
 //
-// Every option is in one table (platform/qt/settings.cpp), which
-// `guardapp --help` prints; any other, or one given without the value it
+// The app's options are in apps/desktop/app_options.cpp, the device's in
+// platform/qt/settings.cpp; `guardapp --help` prints both; any other, or one given without the value it
 // needs, ends the program with status 2 before a window opens. The build
 // settings (mode, backend keys, push sender) are read from FILE, by default
 // <repo>/.state/app-settings.json when it exists. With --screenshot the
@@ -29,7 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,6 +40,7 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "app_options.hpp"
 #include "development_seams.hpp"
 #include "startup_marks.hpp"
 #include "core/app.hpp"
@@ -61,11 +61,14 @@ constexpr int kSettlePollMs = 100;
 // A screenshot waiting for the app to become interactive is taken anyway
 // after this long, with a word on stderr.
 constexpr int kInteractiveTimeoutMs = 20000;
+// With taps or --screenshot-after: when the first tap (or the picture)
+// comes, and the pause between taps.
+constexpr int kDefaultScreenshotDelayMs = 1500;
+constexpr int kTapPauseMs = 1200;
 
 // The build settings, or nothing when a settings file named on the command
 // line cannot be read.
-std::optional<core::BuildSettings> buildSettings(const std::vector<std::string>& args) {
-  std::optional<std::string> given = desktop::optionValue(args, "settings");
+std::optional<core::BuildSettings> buildSettings(const std::optional<std::string>& given) {
   std::filesystem::path file = given ? std::filesystem::path(*given)
                                      : std::filesystem::path(APP_SOURCE_DIR) / ".state" / "app-settings.json";
   std::error_code ignored;
@@ -78,6 +81,35 @@ std::optional<core::BuildSettings> buildSettings(const std::vector<std::string>&
   if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
   if (!settings && !given) return core::BuildSettings{};
   return settings;
+}
+
+// What the command line asks for.
+struct Launch {
+  desktop::Settings device;
+  core::BuildSettings settings;
+  desktop_app::AppCommandLine app;
+};
+
+// The command line read and judged before the window opens; nothing when
+// it is refused (the reason told on stderr).
+std::optional<Launch> readCommandLine(const std::vector<std::string>& args) {
+  std::string error;
+  Launch launch;
+  launch.device = desktop::parseSettings(args, desktop_app::appOptions(), &error);
+  launch.app = desktop_app::parseAppCommandLine(args, &error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return std::nullopt;
+  }
+  std::optional<core::BuildSettings> settings = buildSettings(launch.app.settingsFile);
+  if (!settings) return std::nullopt;
+  launch.settings = std::move(*settings);
+  if (const std::string refused = desktop_app::refusedSeams(args, launch.device, launch.settings.productionMode);
+      !refused.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, refused.c_str());
+    return std::nullopt;
+  }
+  return launch;
 }
 
 // A tap at the middle of the shown object of that id; false when none.
@@ -94,15 +126,93 @@ bool tapShown(engine::Runtime& runtime, const std::string& id) {
   return true;
 }
 
-std::vector<std::string> splitIds(const std::string& list) {
-  std::vector<std::string> ids;
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', start), list.size());
-    if (comma > start) ids.push_back(list.substr(start, comma - start));
-    start = comma + 1;
+// Whether the app takes a tap now: a screen past the splash (`wanted`, when
+// given), no transition, no spinner, no frame pulse.
+bool isInteractive(core::App& app, engine::Runtime& runtime, desktop::DesktopDevice& device,
+                   const std::string& wanted = {}) {
+  const std::string scene = app.scenes().currentName();
+  return !scene.empty() && scene != "splash" && (wanted.empty() || scene == wanted) && !runtime.wantsFrames() &&
+         !device.window().framesRunning();
+}
+
+// --print-startup-marks: the moments of the start on stderr.
+std::unique_ptr<desktop_app::StartupMarks> startStartupMarks(const desktop_app::AppCommandLine& line, core::App& app,
+                                                             engine::Runtime& runtime,
+                                                             desktop::DesktopDevice& device) {
+  if (!line.printStartupMarks) return nullptr;
+  return std::make_unique<desktop_app::StartupMarks>(
+      device.window(),
+      [&app, &runtime, &device, wanted = line.marksScene] { return isInteractive(app, runtime, device, wanted); },
+      [&app] { return app.scenes().currentName().c_str(); },
+      [quit = line.quitAfterMarks] {
+        if (quit) QApplication::quit();
+      });
+}
+
+// --screenshot: the window saved, then the program quits; at a set time
+// after the taps, or once the app is interactive (polled on `settlePoll`).
+void scheduleScreenshot(const desktop_app::AppCommandLine& line, core::App& app, engine::Runtime& runtime,
+                        desktop::DesktopDevice& device, QApplication& qtApp, QTimer& settlePoll) {
+  if (!line.screenshot) return;
+  auto capture = [&device, file = QString::fromStdString(*line.screenshot)] {
+    if (!device.window().snapshot().save(file)) std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
+    QApplication::quit();
+  };
+  if (line.screenshotAfterMs || !line.screenshotTaps.empty()) {
+    int delayMs = line.screenshotAfterMs.value_or(kDefaultScreenshotDelayMs);
+    for (const std::string& id : line.screenshotTaps) {
+      QTimer::singleShot(delayMs, &qtApp, [&runtime, &device, id] {
+        if (!tapShown(runtime, id)) std::fprintf(stderr, "%s: nothing shown with id %s to tap\n", kProgram, id.c_str());
+        // The tap came from no input event: what it set moving needs frames.
+        device.window().wake();
+      });
+      delayMs += kTapPauseMs;
+    }
+    QTimer::singleShot(delayMs, &qtApp, capture);
+    return;
   }
-  return ids;
+  // Interactive for two polls in a row.
+  QObject::connect(&settlePoll, &QTimer::timeout, &qtApp,
+                   [&app, &runtime, &device, capture, still = 0, waited = 0]() mutable {
+                     waited += kSettlePollMs;
+                     still = isInteractive(app, runtime, device) ? still + 1 : 0;
+                     if (still < 2 && waited < kInteractiveTimeoutMs) return;
+                     if (still < 2) {
+                       std::fprintf(stderr, "%s: the app never settled; screenshot taken anyway\n", kProgram);
+                     }
+                     capture();
+                   });
+  settlePoll.start(kSettlePollMs);
+}
+
+// The device, the app on it and the development seams, until the window
+// closes; answers the exit status.
+int runApp(const Launch& launch, const std::vector<std::string>& args, QApplication& qtApp) {
+  desktop::DesktopDevice device(launch.device);
+  if (launch.device.clockStart) {
+    std::fprintf(stderr, "%s: the clock starts at %s (%s)\n", kProgram,
+                 zones::instantText(*launch.device.clockStart, device.calendar()).c_str(),
+                 device.calendar().zoneName().c_str());
+  }
+  engine::Runtime runtime(device, qx::contentAreaFor(device.screen()));
+  device.setHost(&runtime);
+  device.setStage(&runtime.stage());
+  {
+    core::AppOptions options;
+    options.settings = launch.settings;
+    core::App app(runtime, std::move(options));
+    screens::registerScreens(app);
+    app.start();
+    device.show();
+    const std::unique_ptr<desktop_app::DevelopmentSeams> seams =
+        desktop_app::startDevelopmentSeams(app, runtime, device, qtApp, args, launch.settings.productionMode);
+    const std::unique_ptr<desktop_app::StartupMarks> marks = startStartupMarks(launch.app, app, runtime, device);
+    QTimer settlePoll;
+    scheduleScreenshot(launch.app, app, runtime, device, qtApp, settlePoll);
+    const int status = QApplication::exec();
+    device.setStage(nullptr);
+    return status;
+  }
 }
 
 }  // namespace
@@ -111,110 +221,14 @@ int main(int argc, char** argv) {
   desktop_app::noteMainStarted();
   // Before Qt: the usage needs no display.
   if (desktop::asksForHelp(std::vector<std::string>(argv, argv + argc))) {
-    std::fputs(desktop::usageText().c_str(), stdout);
+    std::fputs(desktop::usageText(kProgram, desktop_app::appOptions()).c_str(), stdout);
     return 0;
   }
   desktop::prepareQtEnvironment();
   // Takes Qt's own options out of argv; what is left is the app's.
   QApplication qtApp(argc, argv);
-
   const std::vector<std::string> args(argv, argv + argc);
-  std::string error;
-  const desktop::Settings deviceSettings = desktop::parseSettings(args, &error);
-  if (!error.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
-    return 2;
-  }
-  const std::optional<core::BuildSettings> settings = buildSettings(args);
-  if (!settings) return 2;
-  if (const std::string refused = desktop_app::refusedSeams(args, deviceSettings, settings->productionMode);
-      !refused.empty()) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, refused.c_str());
-    return 2;
-  }
-
-  desktop::DesktopDevice device(deviceSettings);
-  if (deviceSettings.clockStart) {
-    std::fprintf(stderr, "%s: the clock starts at %s (%s)\n", kProgram,
-                 zones::instantText(*deviceSettings.clockStart, device.calendar()).c_str(),
-                 device.calendar().zoneName().c_str());
-  }
-  engine::Runtime runtime(device, qx::contentAreaFor(device.screen()));
-  device.setHost(&runtime);
-  device.setStage(&runtime.stage());
-  {
-    core::AppOptions options;
-    options.settings = *settings;
-    core::App app(runtime, std::move(options));
-    screens::registerScreens(app);
-    app.start();
-    device.show();
-    const std::unique_ptr<desktop_app::DevelopmentSeams> seams =
-        desktop_app::startDevelopmentSeams(app, runtime, device, qtApp, args, settings->productionMode);
-
-    std::unique_ptr<desktop_app::StartupMarks> marks;
-    const bool printMarks = desktop::hasFlag(args, "print-startup-marks");
-    const std::optional<std::string> marksScene = desktop::optionValue(args, "print-startup-marks");
-    if (printMarks || marksScene) {
-      const bool quit = desktop::hasFlag(args, "quit-after-marks");
-      marks = std::make_unique<desktop_app::StartupMarks>(
-          device.window(),
-          [&app, &runtime, &device, wanted = marksScene.value_or("")] {
-            const std::string scene = app.scenes().currentName();
-            return !scene.empty() && scene != "splash" && (wanted.empty() || scene == wanted) &&
-                   !runtime.wantsFrames() && !device.window().framesRunning();
-          },
-          [&app] { return app.scenes().currentName().c_str(); },
-          [quit] {
-            if (quit) QApplication::quit();
-          });
-    }
-    QTimer settlePoll;
-    if (const std::optional<std::string> shot = desktop::optionValue(args, "screenshot")) {
-      const QString file = QString::fromStdString(*shot);
-      auto capture = [&device, file] {
-        if (!device.window().snapshot().save(file)) {
-          std::fprintf(stderr, "%s: cannot write the screenshot\n", kProgram);
-        }
-        QApplication::quit();
-      };
-      const std::optional<std::string> after = desktop::optionValue(args, "screenshot-after");
-      const std::vector<std::string> taps = splitIds(desktop::optionValue(args, "screenshot-taps").value_or(""));
-      if (after || !taps.empty()) {
-        // At a set time: the taps first (from --screenshot-after, 1500 ms by
-        // default), then the picture.
-        int delayMs = after ? std::max(0, std::atoi(after->c_str())) : 1500;
-        constexpr int kTapPause = 1200;
-        for (std::size_t i = 0; i < taps.size(); ++i) {
-          QTimer::singleShot(delayMs + static_cast<int>(i) * kTapPause, &qtApp, [&runtime, &device, id = taps[i]] {
-            if (!tapShown(runtime, id)) {
-              std::fprintf(stderr, "%s: nothing shown with id %s to tap\n", kProgram, id.c_str());
-            }
-            // The tap came from no input event: what it set moving needs frames.
-            device.window().wake();
-          });
-        }
-        delayMs += static_cast<int>(taps.size()) * kTapPause;
-        QTimer::singleShot(delayMs, &qtApp, capture);
-      } else {
-        // Interactive: a screen past the splash, still for two polls in a
-        // row (no transition, no spinner, no frame pulse).
-        QObject::connect(&settlePoll, &QTimer::timeout, &qtApp, [&app, &runtime, &device, capture, still = 0,
-                                                                  waited = 0]() mutable {
-          waited += kSettlePollMs;
-          const std::string scene = app.scenes().currentName();
-          const bool quiet = !scene.empty() && scene != "splash" && !runtime.wantsFrames() &&
-                             !device.window().framesRunning();
-          still = quiet ? still + 1 : 0;
-          if (still < 2 && waited < kInteractiveTimeoutMs) return;
-          if (still < 2) std::fprintf(stderr, "%s: the app never settled; screenshot taken anyway\n", kProgram);
-          capture();
-        });
-        settlePoll.start(kSettlePollMs);
-      }
-    }
-    const int status = QApplication::exec();
-    device.setStage(nullptr);
-    return status;
-  }
+  const std::optional<Launch> launch = readCommandLine(args);
+  if (!launch) return 2;
+  return runApp(*launch, args, qtApp);
 }

@@ -21,33 +21,15 @@ namespace {
 
 using Value = CommandLineOption::Value;
 
-constexpr CommandLineOption flag(std::string_view name, std::string_view help) {
-  return {name, Value::None, "", "", help};
-}
-constexpr CommandLineOption valued(std::string_view name, std::string_view placeholder, std::string_view help) {
-  return {name, Value::Required, placeholder, "", help};
-}
 // A device setting: the option, else its environment variable.
 constexpr CommandLineOption setting(std::string_view name, std::string_view placeholder, std::string_view variable,
                                     std::string_view help) {
   return {name, Value::Required, placeholder, variable, help};
 }
 
-// The program's whole command line, in the order the usage shows it.
+// The device's options, in the order the usage shows them.
 constexpr std::array kOptions = {
-    flag("help", "prints this and exits (also -h)"),
-    // The app.
-    valued("settings", "FILE", "build settings (mode, backend keys, push sender); default .state/app-settings.json"),
-    valued("screenshot", "FILE.png", "saves the window once the app is interactive, then quits"),
-    valued("screenshot-after", "MS", "takes the screenshot after MS milliseconds instead"),
-    valued("screenshot-taps", "ID,ID,...", "taps the shown objects of those ids in turn first, 1200 ms apart"),
-    valued("demo-login", "EMAIL", "development runs: signs in that demo account, password in GUARDAPP_DEMO_PASSWORD"),
-    valued("demo-screen", "NAME", "with --demo-login: opens that screen after the home screen"),
-    CommandLineOption{"print-startup-marks", Value::Optional, "SCENE", "",
-                      "tells the moments of the start on stderr; =SCENE: interactive once that screen shows"},
-    flag("quit-after-marks", "with --print-startup-marks: quits after the last"),
-    flag("journey-agent", "development runs: a journey driver plays on the window (stdin/stdout)"),
-    // The desktop device.
+    flagOption("help", "prints this and exits (also -h)"),
     setting("window-size", "WxH", "GUARDAPP_WINDOW_SIZE", "the window in logical pixels (375x667)"),
     setting("resources", "DIR", "GUARDAPP_RESOURCES", "the app's shipped files"),
     setting("documents", "DIR", "GUARDAPP_DOCUMENTS", "files kept between runs (default: the app data folder)"),
@@ -60,19 +42,20 @@ constexpr std::array kOptions = {
             "development runs: the clock starts there (a wall time of the device's zone) and runs on"),
     setting("position", "LAT,LON[,ACCURACY]", "GUARDAPP_POSITION",
             "development runs: the device's position, accuracy in metres (10)"),
-    flag("insecure-credentials", "the saved password may fall back to a plain settings file"),
-    valued("launch-args", "FILE", "launch arguments, a JSON object"),
-    valued("push-payload", "JSON", "starts as if launched by that notification"),
+    flagOption("insecure-credentials", "the saved password may fall back to a plain settings file"),
+    valuedOption("launch-args", "FILE", "launch arguments, a JSON object"),
+    valuedOption("push-payload", "JSON", "starts as if launched by that notification"),
 };
 
-const CommandLineOption* findOption(std::string_view name) {
-  auto it = std::find_if(kOptions.begin(), kOptions.end(),
-                         [name](const CommandLineOption& o) { return o.name == name; });
-  return it == kOptions.end() ? nullptr : &*it;
+const CommandLineOption* findIn(std::span<const CommandLineOption> table, std::string_view name) {
+  auto it = std::find_if(table.begin(), table.end(), [name](const CommandLineOption& o) { return o.name == name; });
+  return it == table.end() ? nullptr : &*it;
 }
 
-// What is wrong with one argument, or empty when the table takes it.
-std::string argumentFault(const std::string& arg) {
+const CommandLineOption* findOption(std::string_view name) { return findIn(kOptions, name); }
+
+// What is wrong with one argument, or empty when one of the tables takes it.
+std::string argumentFault(const std::string& arg, std::span<const CommandLineOption> programOptions) {
   if (arg == "-h") return {};
   if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
     return (arg.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ") + arg + " (see --help)";
@@ -81,6 +64,7 @@ std::string argumentFault(const std::string& arg) {
   // Only the name is repeated: a misspelt option's value may be a secret.
   const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
   const CommandLineOption* option = findOption(name);
+  if (option == nullptr) option = findIn(programOptions, name);
   if (option == nullptr) return "unknown option --" + name + " (see --help)";
   if (equals == std::string::npos && option->value == Value::Required) {
     return "--" + name + " needs a value: --" + name + "=" + std::string(option->placeholder) + " (see --help)";
@@ -108,11 +92,16 @@ void fail(std::string* error, std::string message) {
 
 }  // namespace
 
-std::span<const CommandLineOption> commandLineOptions() { return kOptions; }
+std::span<const CommandLineOption> deviceOptions() { return kOptions; }
 
-std::string usageText() {
-  std::string text = "usage: guardapp [option...]; Qt's own options (-platform NAME, -style NAME, ...) too\n";
-  for (const CommandLineOption& option : kOptions) {
+std::string usageText(std::string_view program, std::span<const CommandLineOption> programOptions) {
+  std::string text = "usage: " + std::string(program) +
+                     " [option...]; Qt's own options (-platform NAME, -style NAME, ...) too\n";
+  // --help, the program's own options, then the device's.
+  std::vector<CommandLineOption> listed{kOptions.front()};
+  listed.insert(listed.end(), programOptions.begin(), programOptions.end());
+  listed.insert(listed.end(), kOptions.begin() + 1, kOptions.end());
+  for (const CommandLineOption& option : listed) {
     std::string form = "--" + std::string(option.name);
     if (option.value == Value::Required) form += "=" + std::string(option.placeholder);
     if (option.value == Value::Optional) form += "[=" + std::string(option.placeholder) + "]";
@@ -145,9 +134,14 @@ bool hasFlag(const std::vector<std::string>& args, std::string_view name) {
 }
 
 Settings parseSettings(const std::vector<std::string>& args, std::string* error) {
+  return parseSettings(args, {}, error);
+}
+
+Settings parseSettings(const std::vector<std::string>& args, std::span<const CommandLineOption> programOptions,
+                       std::string* error) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (i == 0 && args[i].rfind('-', 0) != 0) continue;  // the program's name
-    if (std::string fault = argumentFault(args[i]); !fault.empty()) {
+    if (std::string fault = argumentFault(args[i], programOptions); !fault.empty()) {
       fail(error, std::move(fault));
       break;
     }
@@ -179,10 +173,6 @@ Settings parseSettings(const std::vector<std::string>& args, std::string* error)
     }
   }
   if (auto v = lookup(args, "simulator")) s.isSimulator = *v != "0";
-  if (auto v = optionValue(args, "screenshot-after");
-      v && (v->empty() || v->size() > 9 || !std::all_of(v->begin(), v->end(), [](char c) { return c >= '0' && c <= '9'; }))) {
-    fail(error, "--screenshot-after takes whole milliseconds: " + *v + " (see --help)");
-  }
   s.insecureCredentialFallback = hasFlag(args, "insecure-credentials");
   if (auto v = lookup(args, "time-zone")) {
     if (zones::ZoneCalendar::zoneExists(*v)) {

@@ -16,7 +16,7 @@ namespace desktop {
 
 // How the desktop device is set up. Each setting comes from the command line
 // or, failing that, from the environment (the options and their variables
-// are listed in settings.cpp, and by `guardapp --help`).
+// are listed in settings.cpp, and by the program's --help).
 struct Settings {
   int windowWidth = 375;
   int windowHeight = 667;
@@ -38,7 +38,7 @@ struct Settings {
   nlohmann::json launchArguments = nlohmann::json::object();
 };
 
-// One option of guardapp's command line: `--name`, `--name=VALUE`, or
+// One option of a program's command line: `--name`, `--name=VALUE`, or
 // either of them.
 struct CommandLineOption {
   enum class Value { None, Required, Optional };
@@ -49,12 +49,22 @@ struct CommandLineOption {
   std::string_view help;
 };
 
-// Every option the program takes, the device's and the app's alike: the
-// parser refuses any other, and the usage lists these.
-std::span<const CommandLineOption> commandLineOptions();
+// A table's entries: `--name`; `--name=VALUE`.
+constexpr CommandLineOption flagOption(std::string_view name, std::string_view help) {
+  return {name, CommandLineOption::Value::None, "", "", help};
+}
+constexpr CommandLineOption valuedOption(std::string_view name, std::string_view placeholder, std::string_view help) {
+  return {name, CommandLineOption::Value::Required, placeholder, "", help};
+}
 
-// The usage: one line per option, what it does and its variable.
-std::string usageText();
+// The device's own options (--help first). A program on the device adds
+// its own table; the parser refuses an option in neither, and the usage
+// lists both.
+std::span<const CommandLineOption> deviceOptions();
+
+// The usage of `program`: one line per option, its own and the device's,
+// what it does and its variable.
+std::string usageText(std::string_view program, std::span<const CommandLineOption> programOptions = {});
 
 // Whether the arguments ask for the usage (--help or -h).
 bool asksForHelp(const std::vector<std::string>& args);
@@ -68,9 +78,13 @@ bool hasFlag(const std::vector<std::string>& args, std::string_view name);
 
 // Reads the settings from the command line (a first word that is not an
 // option is the program's name). `error` receives a description of the
-// first fault: an option not in the table, one given without the value it
-// needs or with one it does not take, a bare word, or a malformed setting
-// (which then keeps its default). It may be null.
+// first fault: an option in neither the device's table nor
+// `programOptions`, one given without the value it needs or with one it
+// does not take, a bare word, or a malformed setting (which then keeps its
+// default). It may be null. The program reads its own options' values.
+Settings parseSettings(const std::vector<std::string>& args, std::span<const CommandLineOption> programOptions,
+                       std::string* error = nullptr);
+// A program with no options of its own.
 Settings parseSettings(const std::vector<std::string>& args, std::string* error = nullptr);
 
 // "LAT,LON[,ACCURACY]": degrees, and metres (10 when not given); nothing

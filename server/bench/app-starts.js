@@ -9,25 +9,22 @@
 //   node app-starts.js --user EMAIL --password PW [--users 50] [--seconds 10]
 // The server's address and keys come from the backend's settings
 // (BACKEND_STATE_DIR chooses which backend).
-const settings = require('../lib/settings').read();
 const { processCount } = require('../lib/processes');
 const stats = require('./stats');
+const common = require('./common');
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  if (at > 0 && at + 1 < process.argv.length) return process.argv[at + 1];
-  if (fallback === undefined) throw new Error(`--${name} is required`);
-  return fallback;
-}
-
-const username = option('user');
-const password = option('password');
-const USERS = Number(option('users', '50'));
-const SECONDS = Number(option('seconds', '10'));
-const base = settings.PARSE_SERVER_URL.replace(/\/$/, '');
+const USAGE = 'usage: node app-starts.js --user EMAIL --password PW [--users 50] [--seconds 10]';
+const values = common.options(USAGE, {
+  user: { required: true }, password: { required: true }, users: { default: '50' }, seconds: { default: '10' },
+});
+const username = values.user;
+const { password } = values;
+const USERS = common.count(values, 'users');
+const SECONDS = common.count(values, 'seconds');
+const { settings, base, headers: plainHeaders } = common.backend();
 
 async function call(method, path, { body, sessionToken } = {}) {
-  const headers = { 'X-Parse-Application-Id': settings.PARSE_APP_ID, 'X-Parse-REST-API-Key': settings.PARSE_REST_KEY };
+  const headers = { ...plainHeaders };
   if (sessionToken) headers['X-Parse-Session-Token'] = sessionToken;
   if (body) headers['Content-Type'] = 'application/json';
   const response = await fetch(`${base}${path}`, { method, headers, body: body && JSON.stringify(body) });

@@ -15,22 +15,11 @@
 // (tools/bench.sh runs it under Xvfb).
 const { spawn } = require('child_process');
 const stats = require('./stats');
+const common = require('./common');
 
 // What the menu waits for by design before it is interactive with the video
 // skipped: the timers 100 + 100 ms and the fades 400 ms out and 400 ms in.
 const MENU_WAITS_MS = 1000;
-
-function parseArgs(argv) {
-  const options = { rounds: 5, appArgs: [] };
-  for (let i = 0; i < argv.length; i += 1) {
-    if (argv[i] === '--') { options.appArgs = argv.slice(i + 1); break; }
-    const name = argv[i].replace(/^--/, '');
-    options[name.replace(/-(\w)/g, (_, c) => c.toUpperCase())] = argv[i + 1];
-    i += 1;
-  }
-  options.rounds = Number(options.rounds);
-  return options;
-}
 
 // One start of the app; resolves with its marks (name -> fields) once the
 // program ends, each with `at`, the harness's own time from the spawn.
@@ -77,7 +66,13 @@ function fromProcessStart(marks, name) {
 }
 
 async function main() {
-  const o = parseArgs(process.argv.slice(2));
+  const values = common.options(
+    'usage: node cold-start.js --program APP --rounds N [--home-user EMAIL --home-scene NAME] -- APP OPTIONS...',
+    { program: { required: true }, rounds: { default: '5' }, 'home-user': {}, 'home-scene': {} }, { rest: true });
+  const o = {
+    program: values.program, rounds: common.count(values, 'rounds'), homeUser: values['home-user'],
+    homeScene: values['home-scene'], appArgs: values.rest,
+  };
   const base = [...o.appArgs, '--print-startup-marks', '--quit-after-marks'];
   const series = { video: [], first: [], menu: [], rss: [], peak: [], threads: [], cpu: [], home: [] };
   let libraries = null;

@@ -13,21 +13,19 @@
 const { spawn } = require('child_process');
 const readline = require('readline');
 const Parse = require('parse/node');
-const settings = require('../lib/settings').read();
 const stats = require('./stats');
+const common = require('./common');
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  if (at > 0 && at + 1 < process.argv.length) return process.argv[at + 1];
-  if (fallback === undefined) throw new Error(`--${name} is required`);
-  return fallback;
-}
-
-const program = option('program');
-const rounds = Number(option('rounds', '200'));
+const USAGE = 'usage: node startup-chain.js --program PATH --rounds N --user EMAIL --password PW';
+const values = common.options(USAGE, {
+  program: { required: true }, rounds: { default: '200' }, user: { required: true }, password: { required: true },
+});
+const { program } = values;
+const rounds = common.count(values, 'rounds');
 const warmUp = Math.min(10, Math.max(2, Math.floor(rounds / 10)));
-const username = option('user');
-const password = option('password');
+const username = values.user;
+const { password } = values;
+const { settings, headers: plainHeaders } = common.backend();
 
 // Our client: one process for the whole run, so its connection can stay.
 function startOurs() {
@@ -89,7 +87,6 @@ async function peerRound() {
 // Node's own fetch, one kept connection, on the splash's five reads.
 const PLAIN_READS = ['/classes/questions?order=questionNum', '/classes/catchment',
   `/classes/promotions?where=${encodeURIComponent('{"promoactive":true}')}`, '/classes/orvikconfig', '/config'];
-const plainHeaders = { 'X-Parse-Application-Id': settings.PARSE_APP_ID, 'X-Parse-REST-API-Key': settings.PARSE_REST_KEY };
 
 async function plainReads(into) {
   for (const path of PLAIN_READS) {

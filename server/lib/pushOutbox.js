@@ -10,7 +10,9 @@
 // A row: the push's data (custom, title, alert, sound) and the users whose
 // devices get it. Their badges are counted up as the push goes out, as the
 // push service does for a badge of "Increment".
-const { Client, Pool } = require('pg');
+const { Pool } = require('pg');
+const { PgListener } = require('./pgListener');
+const { inTransaction } = require('./transaction');
 
 const TABLE = 'app_push_outbox';
 const MAX_BADGE = 100000;        // the installations' own limit
@@ -28,7 +30,15 @@ class PushOutbox {
     this.log = log;
     this.pool = new Pool({ connectionString, max });
     this.pool.on('error', () => {});
-    this.listener = null;
+    this.listener = new PgListener({
+      connectionString,
+      channels: this.channel,
+      onNotification: () => this.drainSoon(),
+      onChange: (up, reason) => {
+        if (!up) this.log(`push outbox: cannot listen (${reason}); draining every ${this.pollSeconds} s`);
+      },
+      reconnectMs: pollSeconds * 1000,
+    });
     this.timer = null;
     this.running = null;     // the drain under way
     this.again = false;      // asked to drain while one ran
@@ -80,37 +90,10 @@ class PushOutbox {
   // and every `pollSeconds` (rows left by a process that died, retries).
   async start() {
     this.stopped = false;
-    await this.listen();
-    this.timer = setInterval(() => {
-      if (!this.listener) this.listen();
-      this.drainSoon();
-    }, this.pollSeconds * 1000);
+    await this.listener.start();
+    this.timer = setInterval(() => this.drainSoon(), this.pollSeconds * 1000);
     this.timer.unref?.();
     this.drainSoon();
-  }
-
-  async listen() {
-    if (this.stopped || this.listener) return;
-    const listener = new Client({ connectionString: this.connectionString });
-    const drop = () => {
-      if (this.listener === listener) this.listener = null;
-      listener.end().catch(() => {});
-    };
-    listener.on('error', drop);
-    listener.on('end', drop);
-    listener.on('notification', () => this.drainSoon());
-    try {
-      await listener.connect();
-      await listener.query(`LISTEN ${this.channel}`);
-      if (this.stopped) {
-        drop();
-        return;
-      }
-      this.listener = listener;
-    } catch (error) {
-      this.log(`push outbox: cannot listen (${error.message}); draining every ${this.pollSeconds} s`);
-      drop();
-    }
   }
 
   // Starts a drain, or has the running one go round once more.
@@ -138,34 +121,26 @@ class PushOutbox {
   // Hands over the oldest row that is due and nobody else holds; answers
   // whether there was one.
   async sendOne() {
-    const connection = await this.pool.connect();
-    let broken = false;
     let row = null;
     try {
-      await connection.query('BEGIN');
-      const { rows } = await connection.query(`SELECT id, data, user_ids, attempts FROM ${this.table}
-        WHERE next_at <= now() ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED`);
-      [row] = rows;
-      if (!row) {
-        await connection.query('COMMIT');
-        return false;
-      }
-      await this.deliver(connection, row);
-      await connection.query(`DELETE FROM ${this.table} WHERE id = $1`, [row.id]);
-      await connection.query('COMMIT');
-      return true;
+      return await inTransaction(this.pool, async (connection) => {
+        const { rows } = await connection.query(`SELECT id, data, user_ids, attempts FROM ${this.table}
+          WHERE next_at <= now() ORDER BY id LIMIT 1 FOR UPDATE SKIP LOCKED`);
+        [row] = rows;
+        if (!row) return false;
+        await this.deliver(connection, row);
+        await connection.query(`DELETE FROM ${this.table} WHERE id = $1`, [row.id]);
+        return true;
+      });
     } catch (error) {
-      await connection.query('ROLLBACK').catch(() => { broken = true; });
       if (!row) throw error;
       // Kept, and tried again later (the badges counted up went back with
       // the rollback).
       const wait = Math.min(MAX_RETRY_SECONDS, 2 ** Math.min(row.attempts, 12));
       this.log(`push outbox: push ${row.id} not sent (${error.message}); again in ${wait} s`);
-      await connection.query(`UPDATE ${this.table} SET attempts = attempts + 1,
-        next_at = now() + make_interval(secs => $2) WHERE id = $1`, [row.id, wait]).catch(() => { broken = true; });
+      await this.pool.query(`UPDATE ${this.table} SET attempts = attempts + 1,
+        next_at = now() + make_interval(secs => $2) WHERE id = $1`, [row.id, wait]).catch(() => {});
       return true;
-    } finally {
-      connection.release(broken ? true : undefined);
     }
   }
 
@@ -196,9 +171,7 @@ class PushOutbox {
     this.stopped = true;
     clearInterval(this.timer);
     await this.running?.catch(() => {});
-    const listener = this.listener;
-    this.listener = null;
-    await listener?.end().catch(() => {});
+    await this.listener.stop();
     await this.pool.end().catch(() => {});
   }
 }

@@ -13,7 +13,9 @@
 // holding that device's polls; without that connection they look again
 // every few seconds.
 const fs = require('fs');
-const { Client, Pool } = require('pg');
+const { Pool } = require('pg');
+const { PgListener } = require('./pgListener');
+const { inTransaction } = require('./transaction');
 const express = require('express');
 
 const DEFAULT_WAIT_SECONDS = 25;
@@ -35,7 +37,15 @@ class PushRelay {
     this.pool = new Pool({ connectionString, max });
     this.pool.on('error', () => {});
     this.waiters = new Map(); // deviceToken -> Set<callback>
-    this.listener = null;
+    this.listener = new PgListener({
+      connectionString,
+      channels: this.channel,
+      onNotification: (note) => this.wake(note.payload),
+      onChange: (up, reason) => {
+        if (!up) this.log(`push relay: cannot listen (${reason}); looking every ${this.pollSeconds} s`);
+      },
+      reconnectMs: pollSeconds * 1000,
+    });
     this.timer = null;
     this.stopped = true;
     this.closing = false;   // polls are answered at once, streams ended
@@ -67,10 +77,8 @@ class PushRelay {
         if (Number.isSafeInteger(entry?.seq) && entry.seq > 0 && entry.data) entries.push(entry);
       } catch { /* a torn last line after a crash */ }
     }
-    const connection = await this.pool.connect();
     let taken = 0;
-    try {
-      await connection.query('BEGIN');
+    await inTransaction(this.pool, async (connection) => {
       await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
       for (const entry of entries) {
         const devices = (entry.devices || []).filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
@@ -84,13 +92,7 @@ class PushRelay {
         [devices.map((d) => d.deviceToken), entry.seq, messages.map((m) => JSON.stringify(m))]);
       }
       await connection.query(`SELECT setval('${this.sequence}', GREATEST((SELECT max(seq) FROM ${this.pushes}), 1))`);
-      await connection.query('COMMIT');
-    } catch (error) {
-      await connection.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      connection.release();
-    }
+    });
     fs.rmSync(file, { force: true });
     return taken;
   }
@@ -99,35 +101,12 @@ class PushRelay {
   // every `pollSeconds` while there is no listening connection.
   async start() {
     this.stopped = false;
-    await this.listen();
+    await this.listener.start();
     this.timer = setInterval(() => {
-      if (this.listener) return;
-      this.listen();
+      if (this.listener.listening) return;
       for (const token of [...this.waiters.keys()]) this.wake(token);
     }, this.pollSeconds * 1000);
     this.timer.unref?.();
-  }
-
-  async listen() {
-    if (this.stopped || this.listener) return;
-    const listener = new Client({ connectionString: this.connectionString });
-    const drop = () => {
-      if (this.listener === listener) this.listener = null;
-      listener.end().catch(() => {});
-    };
-    listener.on('error', drop);
-    listener.on('end', drop);
-    listener.on('notification', (note) => this.wake(note.payload));
-    try {
-      await listener.connect();
-      await listener.query(`LISTEN ${this.channel}`);
-      if (this.stopped) return drop();
-      this.listener = listener;
-    } catch (error) {
-      this.log(`push relay: cannot listen (${error.message}); looking every ${this.pollSeconds} s`);
-      drop();
-    }
-    return undefined;
   }
 
   // A stopping process answers its polls now (the device asks again, of
@@ -141,9 +120,7 @@ class PushRelay {
     this.closePolls();
     this.stopped = true;
     clearInterval(this.timer);
-    const listener = this.listener;
-    this.listener = null;
-    await listener?.end().catch(() => {});
+    await this.listener.stop();
     await this.pool.end().catch(() => {});
   }
 
@@ -151,10 +128,7 @@ class PushRelay {
   // process. devices: [{ deviceToken, deviceType, installationId, userId, data? }]
   async record(data, devices) {
     const reached = devices.filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
-    const connection = await this.pool.connect();
-    let broken = false;
-    try {
-      await connection.query('BEGIN');
+    return inTransaction(this.pool, async (connection) => {
       await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
       const { rows: [entry] } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices)
         VALUES (nextval('${this.sequence}'), now(), $1, $2)
@@ -170,14 +144,8 @@ class PushRelay {
         await connection.query(`SELECT pg_notify('${this.channel}', token)
           FROM (SELECT DISTINCT unnest($1::text[]) AS token) tokens`, [reached.map((d) => d.deviceToken)]);
       }
-      await connection.query('COMMIT');
       return { seq, sentAt, data, devices: reached };
-    } catch (error) {
-      await connection.query('ROLLBACK').catch(() => { broken = true; });
-      throw error;
-    } finally {
-      connection.release(broken ? true : undefined);
-    }
+    });
   }
 
   // The device's messages after `since`, oldest first.

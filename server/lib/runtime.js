@@ -57,8 +57,9 @@ const runtime = {
     // pushOutbox.js), on a thread of its own (pushDrainThread.js).
     this.pushOutbox = new PushOutbox({ connectionString: databaseURI(settings), relay: this.pushes, log });
     this.pushDrain = new PushDrainThread({ connectionString: databaseURI(settings), relay: this.pushes, log });
-    // For the few questions Parse's queries cannot ask (a File field's value).
-    this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
+    // For the questions Parse's queries cannot ask, or ask too slowly
+    // (cloud/lib/sql.js).
+    this.sql = new Pool({ connectionString: databaseURI(settings), max: 6 });
     this.sql.on('error', () => {});
     this.cards = createCardProcessor(settings);
     return this;

@@ -7,7 +7,7 @@
 // notification through PostgreSQL (LISTEN/NOTIFY), which each process
 // listens to; without that connection nothing is cached.
 const crypto = require('crypto');
-const { Client } = require('pg');
+const { PgListener } = require('./pgListener');
 
 const CLASSES = ['questions', 'catchment', 'promotions', 'orvikconfig'];
 // Parse keeps its configuration parameters in this table.
@@ -60,9 +60,18 @@ class StartupReads {
     // Raised by every change: an answer read before a change is not kept.
     this.generation = 0;
     this.listening = false;
-    this.stopped = false;
-    this.client = null;
-    this.timer = null;
+    this.listener = new PgListener({
+      connectionString,
+      channels: CHANNEL,
+      onNotification: () => this.clear(),
+      // What was kept before (if anything) may have changed meanwhile.
+      onChange: (up, reason) => {
+        this.listening = up;
+        this.clear();
+        if (!up) this.log(`start-up reads cache: not listening (${reason})`);
+      },
+      reconnectMs: RECONNECT_MS,
+    });
   }
 
   clear() {
@@ -72,42 +81,13 @@ class StartupReads {
 
   // Listens for changes, reconnecting while the process runs.
   async start() {
-    if (this.stopped) return;
-    const client = new Client({ connectionString: this.connectionString });
-    const lost = () => {
-      if (this.client !== client) return;
-      this.client = null;
-      this.listening = false;
-      this.clear();
-      client.end().catch(() => {});
-      if (!this.stopped) this.timer = setTimeout(() => this.start(), RECONNECT_MS);
-    };
-    client.on('error', lost);
-    client.on('end', lost);
-    client.on('notification', (message) => {
-      if (message.channel === CHANNEL) this.clear();
-    });
-    this.client = client;
-    try {
-      await client.connect();
-      await client.query(`LISTEN ${CHANNEL}`);
-      // What was kept before (if anything) may have changed meanwhile.
-      this.clear();
-      this.listening = true;
-    } catch (error) {
-      this.log(`start-up reads cache: not listening (${error.message || error})`);
-      lost();
-    }
+    await this.listener.start();
   }
 
   async stop() {
-    this.stopped = true;
-    clearTimeout(this.timer);
-    const { client } = this;
-    this.client = null;
+    await this.listener.stop();
     this.listening = false;
     this.clear();
-    if (client) await client.end().catch(() => {});
   }
 
   // Whether the request is one of the reads, asked as the app asks it: a

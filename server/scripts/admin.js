@@ -12,24 +12,34 @@
 //   node scripts/admin.js mails [--to EMAIL] [--kind KIND] [--last N] [--full | --json]
 //                                                 list the e-mails in the outbox ("outbox" too)
 //   node scripts/admin.js pushes [--last N]       list the recorded pushes
+//   node scripts/admin.js --help                  this text
 const fs = require('fs');
+const { parseArgs } = require('util');
 const { MailStore, mailText } = require('../lib/mailStore');
 const { PushRelay } = require('../lib/pushRelay');
 const { databaseURI } = require('../lib/runtime');
 
-function option(args, name, fallback) {
-  const i = args.indexOf(name);
-  if (i < 0) return fallback;
-  const value = args[i + 1];
-  args.splice(i, 2);
-  return value;
+const text = { type: 'string' };
+const yes = { type: 'boolean' };
+const MAIL_OPTIONS = { to: text, kind: text, last: text, full: yes, json: yes };
+// Each command's options (--help besides); any other is refused.
+const OPTIONS = {
+  approve: {}, pending: {}, complete: { force: yes }, today: {}, refund: { reason: text },
+  mails: MAIL_OPTIONS, outbox: MAIL_OPTIONS, pushes: { last: text },
+};
+
+// The usage: this file's opening comment.
+function usage() {
+  const header = fs.readFileSync(__filename, 'utf8').split('\n').slice(2);
+  return header.slice(0, header.findIndex((l) => !l.startsWith('//'))).map((l) => l.replace(/^\/\/ ?/, '')).join('\n');
 }
 
-function flag(args, name) {
-  const i = args.indexOf(name);
-  if (i < 0) return false;
-  args.splice(i, 1);
-  return true;
+// --last N: a whole number, 0 (all) when not given.
+function lastOf(values) {
+  if (values.last === undefined) return 0;
+  const last = Number(values.last);
+  if (!Number.isInteger(last) || last < 0) throw new Error('--last takes a whole number');
+  return last;
 }
 
 function database() {
@@ -58,16 +68,14 @@ const commands = {
     if (!results.length) console.log('no guard is waiting');
   },
 
-  async complete(args) {
-    const force = flag(args, '--force');
+  async complete(args, { force }) {
     if (force && !args.length) throw new Error('usage: admin.js complete --force ID...');
     const params = args.length ? { ids: args, force } : {};
     const ids = await api().call('adminCompleteEvents', params, { master: true });
     console.log(ids.length ? `completed: ${ids.join(' ')}` : 'no event to complete');
   },
 
-  async refund(args) {
-    const reason = option(args, '--reason');
+  async refund(args, { reason }) {
     const [id, amount] = args;
     if (!id || !reason || (amount !== undefined && !(Number(amount) > 0))) {
       throw new Error('usage: admin.js refund ID [DOLLARS] --reason TEXT');
@@ -97,12 +105,9 @@ const commands = {
     if (!events.length) console.log('no event today');
   },
 
-  async mails(args) {
-    const to = option(args, '--to');
-    const kind = option(args, '--kind');
-    const last = Number(option(args, '--last', 0));
-    const full = flag(args, '--full');
-    const asJson = flag(args, '--json');
+  async mails(args, values) {
+    const { to, kind, full, json: asJson } = values;
+    const last = lastOf(values);
     const store = new MailStore({ connectionString: database() });
     try {
       const messages = await store.list({ to, kind, last: last > 0 ? last : undefined });
@@ -118,12 +123,12 @@ const commands = {
     return undefined;
   },
 
-  async outbox(args) {
-    return commands.mails(args);
+  async outbox(args, values) {
+    return commands.mails(args, values);
   },
 
-  async pushes(args) {
-    const last = Number(option(args, '--last', 0));
+  async pushes(args, values) {
+    const last = lastOf(values);
     const relay = new PushRelay({ connectionString: database() });
     try {
       const entries = await relay.list({ last: last > 0 ? last : undefined });
@@ -139,15 +144,24 @@ const commands = {
 };
 
 async function main() {
-  const [name, ...args] = process.argv.slice(2);
-  const command = commands[name];
-  if (!command) {
-    const header = fs.readFileSync(__filename, 'utf8').split('\n').slice(2);
-    const usage = header.slice(0, header.findIndex((l) => !l.startsWith('//')));
-    console.error(usage.map((l) => l.replace(/^\/\/ ?/, '')).join('\n'));
+  const [name, ...rest] = process.argv.slice(2);
+  if (name === '--help' || name === '-h') return console.log(usage());
+  const command = Object.hasOwn(commands, name) ? commands[name] : null;
+  let parsed = null;
+  try {
+    if (command) {
+      parsed = parseArgs({ args: rest, options: { help: yes, ...OPTIONS[name] }, strict: true, allowPositionals: true });
+    }
+  } catch (error) {
+    console.error(`${error.message}\n${usage()}`);
     process.exit(2);
   }
-  await command(args);
+  if (!command || parsed.values.help) {
+    (command ? console.log : console.error)(usage());
+    process.exit(command ? 0 : 2);
+  }
+  const { help, ...values } = parsed.values;
+  return command(parsed.positionals, values);
 }
 
 main().catch((error) => {

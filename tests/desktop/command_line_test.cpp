@@ -1,15 +1,25 @@
-// guardapp's command line: every option is one of the table's, taken in the
-// form the table gives it, and the usage lists them all.
+// guardapp's command line: every option is one of the tables' (the app's
+// and the device's), taken in the form the table gives it, and the usage
+// lists them all.
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "apps/desktop/app_options.hpp"
 #include "platform/qt/settings.hpp"
 
 namespace desktop::testing {
 namespace {
+
+// The first fault of guardapp's command line, as the program reads it.
+std::string faultOf(const std::vector<std::string>& args) {
+  std::string error;
+  parseSettings(args, desktop_app::appOptions(), &error);
+  desktop_app::parseAppCommandLine(args, &error);
+  return error;
+}
 
 TEST(CommandLine, AnOptionOutsideTheTableOrOfTheWrongFormIsRefused) {
   struct Case {
@@ -38,11 +48,31 @@ TEST(CommandLine, AnOptionOutsideTheTableOrOfTheWrongFormIsRefused) {
       // The first fault is told.
       {{"guardapp", "--simulator=1", "--nope", "--window-size=big"}, "unknown option --nope (see --help)"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    parseSettings(c.args, &error);
-    EXPECT_EQ(error, c.error) << c.args.back();
-  }
+  for (const Case& c : cases) EXPECT_EQ(faultOf(c.args), c.error) << c.args.back();
+  // A program with no options of its own refuses the app's.
+  std::string error;
+  parseSettings({"guardapp-desktop-demo", "--journey-agent"}, &error);
+  EXPECT_EQ(error, "unknown option --journey-agent (see --help)");
+}
+
+TEST(CommandLine, TheAppsOptionsAreRead) {
+  const desktop_app::AppCommandLine line = desktop_app::parseAppCommandLine(
+      {"guardapp", "--screenshot=/tmp/a.png", "--screenshot-after=250", "--screenshot-taps=menu,,2,jobCard",
+       "--print-startup-marks=showevents", "--quit-after-marks", "--settings=/s.json"});
+  EXPECT_EQ(line.screenshot, "/tmp/a.png");
+  EXPECT_EQ(line.screenshotAfterMs, 250);
+  EXPECT_EQ(line.screenshotTaps, (std::vector<std::string>{"menu", "2", "jobCard"}));
+  EXPECT_TRUE(line.printStartupMarks);
+  EXPECT_EQ(line.marksScene, "showevents");
+  EXPECT_TRUE(line.quitAfterMarks);
+  EXPECT_EQ(line.settingsFile, "/s.json");
+
+  const desktop_app::AppCommandLine plain = desktop_app::parseAppCommandLine({"guardapp", "--print-startup-marks"});
+  EXPECT_TRUE(plain.printStartupMarks);
+  EXPECT_EQ(plain.marksScene, "");
+  EXPECT_FALSE(plain.screenshot.has_value());
+  EXPECT_FALSE(plain.screenshotAfterMs.has_value());
+  EXPECT_TRUE(plain.screenshotTaps.empty());
 }
 
 TEST(CommandLine, TheLastCopyOfAnOptionWins) {
@@ -89,12 +119,16 @@ TEST(CommandLine, ThePositionIsDegreesAndAnAccuracy) {
 }
 
 TEST(CommandLine, TheUsageListsEveryOptionWithItsVariable) {
-  const std::string usage = usageText();
-  ASSERT_FALSE(commandLineOptions().empty());
-  for (const CommandLineOption& option : commandLineOptions()) {
-    EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
-    if (!option.environment.empty()) {
-      EXPECT_NE(usage.find(option.environment), std::string::npos) << option.environment;
+  const std::string usage = usageText("guardapp", desktop_app::appOptions());
+  EXPECT_EQ(usage.rfind("usage: guardapp [option...]", 0), 0u);
+  ASSERT_FALSE(deviceOptions().empty());
+  ASSERT_FALSE(desktop_app::appOptions().empty());
+  for (const auto table : {deviceOptions(), desktop_app::appOptions()}) {
+    for (const CommandLineOption& option : table) {
+      EXPECT_NE(usage.find("--" + std::string(option.name)), std::string::npos) << option.name;
+      if (!option.environment.empty()) {
+        EXPECT_NE(usage.find(option.environment), std::string::npos) << option.environment;
+      }
     }
   }
   EXPECT_TRUE(asksForHelp({"guardapp", "--simulator=1", "--help"}));

@@ -7,11 +7,11 @@
 // many calls reach however many server processes at once, and the push it
 // promises is queued in the same statement (lib/pushOutbox.js).
 const crypto = require('crypto');
-const { newObjectId } = require('parse-server/lib/cryptoUtils');
-const triggers = require('parse-server/lib/triggers');
 const runtime = require('../../lib/runtime');
 const { redact } = require('../../lib/redact');
 const records = require('./records');
+const { objectIds } = require('./objectIds');
+const { definedFunction } = require('./guarded');
 const { pushData, jobPushData } = require('./notifications');
 const { forbidden } = require('./failure');
 
@@ -71,7 +71,7 @@ async function ensureRecords(eventId, { where = 'o."event" = $1', values = [even
       "releasedAt" = NULL, "releaseReason" = NULL, "confirmAskedAt" = NULL, "confirmed" = NULL,
       "confirmedAt" = NULL, "remindedAt" = NULL, "noShowNotifiedAt" = NULL, "onTheWayAt" = NULL
     WHERE "Attendance"."state" = 'Released'`,
-  [rows.map(() => newObjectId()), rows.map((row) => row.event), rows.map((row) => row.guard), rows.map((row) => row.client),
+  [objectIds(rows.length), rows.map((row) => row.event), rows.map((row) => row.guard), rows.map((row) => row.client),
     rows.map((row) => row.answeredAt)]);
   return rows.length;
 }
@@ -166,7 +166,7 @@ async function offerAgain(eventId) {
     WITH users AS (SELECT "guard" AS user_id FROM "JobOffer" WHERE "event" = $1 AND "answer" = 'Pending'),
     ${runtime.pushOutbox.queueStatement('users', '$2')}
     SELECT count(*) FROM woken`, [eventId, JSON.stringify(jobPushData('newjob', event))]);
-  const round = triggers.getFunction('getClosestGuards', Parse.applicationId);
+  const round = definedFunction('getClosestGuards');
   const gender = event.get('gender');
   try {
     const params = {

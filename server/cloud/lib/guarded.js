@@ -23,10 +23,25 @@ function guarded(name, handler) {
   };
 }
 
+// The functions defined, by name, as Parse runs them (for cloud code that
+// takes a step of another function as its caller would).
+const defined = new Map();
+
 // Makes every Parse.Cloud.define after this call go through guarded().
 function guardAllFunctions() {
   const define = Parse.Cloud.define.bind(Parse.Cloud);
-  Parse.Cloud.define = (name, handler, validator) => define(name, guarded(name, handler), validator);
+  Parse.Cloud.define = (name, handler, validator) => {
+    const run = guarded(name, handler);
+    defined.set(name, run);
+    return define(name, run, validator);
+  };
 }
 
-module.exports = { guardAllFunctions, guarded, INTERNAL_TEXT };
+// The handler of a defined function: run({ params, user, master, functionName }).
+function definedFunction(name) {
+  const run = defined.get(name);
+  if (!run) throw new Error(`no cloud function ${name}`);
+  return run;
+}
+
+module.exports = { definedFunction, guardAllFunctions, guarded, INTERNAL_TEXT };

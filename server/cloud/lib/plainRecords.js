@@ -1,9 +1,10 @@
 'use strict';
 // Records read as the REST API gives them (`json: true`), without building
 // Parse objects, for the lists that answer many of them.
-const Config = require('parse-server/lib/Config');
+const runtime = require('../../lib/runtime');
 const { ClientEvent, master, SERVICE_EVENT_FIELDS } = require('./records');
 const sql = require('./sql');
+const { fieldsOf, restRecord } = require('./parseRows');
 
 // A plain record as a cloud function answers a Parse object: with its
 // __type and className.
@@ -29,38 +30,6 @@ async function eventsById(ids) {
   return new Map(events.map((event) => [event.objectId, eventObject(event)]));
 }
 
-// The fields of a class as Parse's schema keeps them (name -> { type,
-// targetClass }), from the schema cache.
-async function fieldsOf(className) {
-  const schema = await Config.get(Parse.applicationId).database.loadSchema();
-  return (await schema.getOneSchema(className, false)).fields;
-}
-
-// A row of the class's table as the REST API gives the record to the
-// master key: null fields left out, dates, pointers and points as Parse
-// encodes them, the ACL from the permission columns.
-function restRecord(row, fields) {
-  const record = {};
-  for (const [name, value] of Object.entries(row)) {
-    if (value === null || value === undefined || name.startsWith('_')) continue;
-    const type = fields[name]?.type;
-    if (name === 'createdAt' || name === 'updatedAt') record[name] = value.toISOString();
-    else if (type === 'Date') record[name] = { __type: 'Date', iso: value.toISOString() };
-    else if (type === 'Pointer') record[name] = { objectId: value, __type: 'Pointer', className: fields[name].targetClass };
-    else if (type === 'GeoPoint') record[name] = { __type: 'GeoPoint', latitude: value.y, longitude: value.x };
-    else if (type === 'Number' || type === 'String' || type === 'Boolean' || type === 'Array' || type === 'Object'
-      || name === 'objectId') record[name] = value;
-    else return null;   // a kind this reader does not write (a file, a polygon, ...)
-  }
-  if (row._rperm || row._wperm) {
-    const acl = {};
-    for (const id of row._rperm || []) acl[id] = { read: true };
-    for (const id of row._wperm || []) acl[id] = { ...acl[id], write: true };
-    record.ACL = acl;
-  }
-  return record;
-}
-
 // An event still to come or under way: neither cancelled nor completed,
 // and not over by the clock.
 const COMING = `("status" IS NULL OR "status" NOT IN ('Cancelled', 'Completed', 'CompletedWithRating'))
@@ -76,7 +45,7 @@ const COMING = `("status" IS NULL OR "status" NOT IN ('Cancelled', 'Completed', 
 // Parse.
 async function eventsOfClient(clientId) {
   const [fields, rows] = await Promise.all([
-    fieldsOf('ClientEvent'),
+    fieldsOf(runtime.sql, 'ClientEvent'),
     sql.rows(`SELECT * FROM (SELECT *, ${COMING} AS coming FROM "ClientEvent" WHERE "client" = $1) AS listed
               ORDER BY coming DESC,
                        CASE WHEN coming THEN "eventDate" END ASC,
@@ -93,4 +62,4 @@ async function eventsOfClient(clientId) {
   return records.map((record) => eventObject(record));
 }
 
-module.exports = { asObject, eventsById, eventsOfClient, restRecord };
+module.exports = { asObject, eventsById, eventsOfClient };

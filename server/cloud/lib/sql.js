@@ -1,18 +1,17 @@
 'use strict';
-// Plain SQL on Parse Server's own database connection, for the few requests
+// Plain SQL on the server's own pool (runtime.sql), for the few requests
 // where a Parse query would read far more than it needs. Values are always
 // passed as parameters ($1, $2, ...), never written into the text.
-const Config = require('parse-server/lib/Config');
+const runtime = require('../../lib/runtime');
 
-function connection() {
-  const adapter = Config.get(Parse.applicationId).database.adapter;
-  if (!adapter || !adapter._client) throw new Error('the database connection is not available');
-  return adapter._client;
+function pool() {
+  if (!runtime.sql) throw new Error('the database connection is not available');
+  return runtime.sql;
 }
 
 // The rows of a statement.
-function rows(text, values = []) {
-  return connection().any(text, values);
+async function rows(text, values = []) {
+  return (await pool().query(text, values)).rows;
 }
 
 module.exports = { rows };

@@ -7,10 +7,10 @@
 // step is the app's own (the guard's withdrawal through "acceptjob", the
 // Client's cancellation) and may run again harmlessly, so a removal that
 // fails half-way is refused and simply asked again.
-const triggers = require('parse-server/lib/triggers');
 const runtime = require('../../lib/runtime');
 const booking = require('../lib/booking');
 const records = require('../lib/records');
+const { definedFunction } = require('../lib/guarded');
 const sql = require('../lib/sql');
 const { emailOf, isClient } = require('../lib/caller');
 const { offerAgain } = require('../lib/attendance');
@@ -26,7 +26,7 @@ async function comingJobs(guardId, now) {
 }
 
 async function withdrawGuard(guard, now) {
-  const acceptjob = triggers.getFunction('acceptjob', Parse.applicationId);
+  const acceptjob = definedFunction('acceptjob');
   for (const job of await comingJobs(guard.id, now)) {
     const params = {
       ownerId: records.userRef(guard.id).toPointer(),
