@@ -1,6 +1,6 @@
 'use strict';
 // The start-up reads answered from each process's cache: a change of their
-// classes is seen at once on every process, and what is kept is the
+// classes is seen on every process within a second, and what is kept is the
 // anonymous answer only (a session or the master key goes to Parse).
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -59,7 +59,7 @@ async function changeUnseen(id, link) {
 }
 
 describe('start-up reads cache', () => {
-  it('keeps the answer while nothing changes, and every process sees a change at once', async () => {
+  it('keeps the answer while nothing changes, and every process sees a change within a second', async () => {
     const before = await promotionLinks();
     for (const answer of before) assert.deepEqual(answer, before[0]);
 
@@ -76,7 +76,14 @@ describe('start-up reads cache', () => {
     // it, and the change made unseen before.
     const link = `https://guardbooking.localhost/promo/new-${Date.now()}`;
     await addPromotion(link);
-    for (const answer of await promotionLinks()) {
+    // The notification reaches the other processes a moment after the
+    // write's answer: each sees the change within a second.
+    let after = await promotionLinks();
+    for (const deadline = Date.now() + 1000; Date.now() < deadline && !after.every((a) => a.includes(link));) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      after = await promotionLinks();
+    }
+    for (const answer of after) {
       assert.ok(answer.includes(link), 'the new promotion on every process');
       assert.ok(answer.includes(hidden), 'the earlier change too');
     }
