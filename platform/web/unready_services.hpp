@@ -5,7 +5,6 @@
 
 #include "platform/port/credential_store.hpp"
 #include "platform/port/device.hpp"
-#include "platform/port/geocoder.hpp"
 #include "platform/port/push.hpp"
 
 namespace web {
@@ -24,18 +23,6 @@ class UnreadyPush final : public port::PushService {
  private:
   std::function<void(const port::PushEvent&)> deliver_;
   int badge_ = 0;
-};
-
-// Address look-ups: every one fails with "not on this device yet", later,
-// on the loop.
-class UnreadyGeocoder final : public port::Geocoder {
- public:
-  explicit UnreadyGeocoder(port::EventLoop& loop) : loop_(loop) {}
-  void forward(const std::string& query, std::function<void(const port::ForwardGeocodeResult&)> done) override;
-  void reverse(port::GeoPosition position, std::function<void(const port::ReverseGeocodeResult&)> done) override;
-
- private:
-  port::EventLoop& loop_;
 };
 
 }  // namespace web

@@ -116,7 +116,7 @@ WebDevice::WebDevice()
           if (host_ != nullptr) host_->onPush(event);
         });
       }),
-      geocoder_(loop_) {
+      geocoder_(http_) {
   info_.platformName = "web";
   info_.deviceName = browserName();
   info_.architecture = "wasm32";
