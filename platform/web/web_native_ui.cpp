@@ -9,6 +9,7 @@
 #include "platform/web/html_text_field.hpp"
 #include "platform/web/html_video_player.hpp"
 #include "platform/web/unready_controls.hpp"
+#include "platform/web/web_map_view.hpp"
 
 namespace web {
 namespace {
@@ -48,10 +49,7 @@ std::unique_ptr<port::VideoPlayer> WebNativeUi::createVideoPlayer() {
   return std::make_unique<HtmlVideoPlayer>(toPage_, urlOf_);
 }
 
-std::unique_ptr<port::MapView> WebNativeUi::createMapView() {
-  notYet("the map");
-  return std::make_unique<UnreadyMapView>();
-}
+std::unique_ptr<port::MapView> WebNativeUi::createMapView() { return std::make_unique<WebMapView>(toPage_); }
 
 port::AlertId WebNativeUi::showAlert(const port::AlertSpec& alert, std::function<void(port::AlertResult)> done) {
   const port::AlertId id = next_++;
