@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/geocoding/nominatim_geocoder.hpp"
 #include "platform/port/geocoder.hpp"
