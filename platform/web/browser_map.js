@@ -93,18 +93,26 @@ mergeInto(LibraryManager.library, {
         g.strokeStyle = 'rgb(120,20,20)';
         g.fill();
         g.stroke();
+        var room = width - (at.x + 10) - 4;
         g.fillStyle = 'black';
         g.font = '13px sans-serif';
-        if (marker.title) g.fillText(marker.title, at.x + 10, at.y - 14);
+        if (marker.title) g.fillText(browserMap.fit(g, marker.title, room), at.x + 10, at.y - 14);
         g.fillStyle = 'rgb(70,70,70)';
         g.font = '11px sans-serif';
-        if (marker.text) g.fillText(marker.text, at.x + 10, at.y);
+        if (marker.text) g.fillText(browserMap.fit(g, marker.text, room), at.x + 10, at.y);
       });
       g.fillStyle = 'rgb(120,120,120)';
       g.font = '11px sans-serif';
       g.textAlign = 'right';
       g.fillText('offline map', width - 4, height - 4);
       g.textAlign = 'start';
+    },
+    // A text cut to a width with an ellipsis, in the context's font.
+    fit: function(g, text, width) {
+      if (g.measureText(text).width <= width) return text;
+      var shown = text;
+      while (shown.length > 1 && g.measureText(shown + '\u2026').width > width) shown = shown.slice(0, -1);
+      return shown.replace(/[\s,]+$/, '') + '\u2026';
     },
     // Moves the centre by a distance in CSS pixels.
     pan: function(map, dx, dy) {
