@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   clang-14                # the compiler of the `fuzz` preset
   libclang-rt-14-dev      # its runtimes: libFuzzer and the sanitizers
-  qt6-base-dev            # Qt Core, for the desktop geocoder's reader
 )
 
 source "$(dirname "$0")/lib/apt-install-missing.sh"

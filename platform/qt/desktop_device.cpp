@@ -42,7 +42,7 @@ DesktopDevice::DesktopDevice(Settings settings)
             [this](const port::PushEvent& event) {
               if (host_ != nullptr) host_->onPush(event);
             }),
-      geocoder_(http_, settings_.geocoderUrl),
+      geocoder_(http_, settings_.geocoderUrl, "guardapp-desktop/1.0"),
       position_(loop_, settings_.position) {
   if (!settings_.timeZone.empty()) calendar_.setZone(settings_.timeZone);
   if (settings_.clockStart) loop_.pinWallClock(static_cast<double>(*settings_.clockStart));

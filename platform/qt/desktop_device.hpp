@@ -12,7 +12,7 @@
 #include "platform/qt/services/keychain_store.hpp"
 #include "platform/calendar/zone_calendar.hpp"
 #include "platform/qt/services/local_calendar.hpp"
-#include "platform/qt/maps/nominatim_geocoder.hpp"
+#include "platform/geocoding/nominatim_geocoder.hpp"
 #include "platform/qt/qt_event_loop.hpp"
 #include "platform/qt/media/qt_image_info.hpp"
 #include "platform/qt/controls/qt_native_ui.hpp"
@@ -83,7 +83,7 @@ class DesktopDevice final : public port::Device {
   KeychainStore credentials_;
   QtImageInfo imageInfo_;
   RelayPush push_;
-  NominatimGeocoder geocoder_;
+  geocoding::NominatimGeocoder geocoder_;
   DesktopPosition position_;
   StderrPrinter printer_;
   port::DeviceInfo info_;

@@ -141,7 +141,7 @@ WebDevice::WebDevice()
             wake();
           },
           pushPage()),
-      geocoder_(loop_) {
+      geocoder_(http_) {
   info_.platformName = "web";
   info_.deviceName = browserName();
   info_.architecture = "wasm32";

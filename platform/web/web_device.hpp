@@ -14,8 +14,8 @@
 #include "platform/web/page_inputs.hpp"
 #include "platform/web/relay_push.hpp"
 #include "platform/web/served_resources.hpp"
-#include "platform/web/unready_services.hpp"
 #include "platform/web/web_credential_store.hpp"
+#include "platform/web/web_geocoder.hpp"
 #include "platform/web/web_native_ui.hpp"
 
 namespace web {
@@ -98,7 +98,7 @@ class WebDevice final : public port::Device {
   FetchHttpClient http_;
   WebCredentialStore credentials_;
   RelayPush push_;
-  UnreadyGeocoder geocoder_;
+  WebGeocoder geocoder_;
   port::DeviceInfo info_;
   nlohmann::json launchArguments_;
   port::DeviceHost* host_ = nullptr;

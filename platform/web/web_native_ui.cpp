@@ -8,7 +8,8 @@
 #include "platform/web/html_text_box.hpp"
 #include "platform/web/html_text_field.hpp"
 #include "platform/web/html_video_player.hpp"
-#include "platform/web/unready_controls.hpp"
+#include "platform/web/web_map_view.hpp"
+#include "platform/web/web_view.hpp"
 
 namespace web {
 namespace {
@@ -40,18 +41,14 @@ std::unique_ptr<port::TextField> WebNativeUi::createTextField() {
 std::unique_ptr<port::TextBox> WebNativeUi::createTextBox() { return std::make_unique<HtmlTextBox>(inputs_); }
 
 std::unique_ptr<port::WebView> WebNativeUi::createWebView() {
-  notYet("the web view");
-  return std::make_unique<UnreadyWebView>();
+  return std::make_unique<IframeWebView>(toPage_, urlOf_);
 }
 
 std::unique_ptr<port::VideoPlayer> WebNativeUi::createVideoPlayer() {
   return std::make_unique<HtmlVideoPlayer>(toPage_, urlOf_);
 }
 
-std::unique_ptr<port::MapView> WebNativeUi::createMapView() {
-  notYet("the map");
-  return std::make_unique<UnreadyMapView>();
-}
+std::unique_ptr<port::MapView> WebNativeUi::createMapView() { return std::make_unique<WebMapView>(toPage_); }
 
 port::AlertId WebNativeUi::showAlert(const port::AlertSpec& alert, std::function<void(port::AlertResult)> done) {
   const port::AlertId id = next_++;

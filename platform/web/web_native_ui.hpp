@@ -12,9 +12,10 @@ namespace web {
 
 // The page's own user interface. Alerts are a plain overlay of the page;
 // text fields and boxes are <input> and <textarea> elements over the canvas
-// (`inputs`); the video player is a <video>; the web view, the map, the
-// camera and screen capture are not on this device yet (said once each on
-// the printer when first asked for).
+// (`inputs`); the video player is a <video>, the web view an <iframe>, the
+// map an element of its own (browser_map.js); the camera and screen capture
+// are not on this device yet (said once each on the printer when first
+// asked for).
 class WebNativeUi final : public port::NativeUi {
  public:
   WebNativeUi(port::Printer& printer, std::function<port::Rect(const port::Rect&)> toPage,

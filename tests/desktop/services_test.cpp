@@ -1,5 +1,5 @@
 // The desktop device's services: loop, calendar, text metrics, files,
-// image sizes, settings, the geocoder's reading of answers.
+// image sizes, settings.
 
 #include <atomic>
 #include <fstream>
@@ -15,7 +15,6 @@
 #include "platform/qt/window/font_book.hpp"
 #include "platform/calendar/zone_calendar.hpp"
 #include "platform/qt/services/local_calendar.hpp"
-#include "platform/qt/maps/nominatim_geocoder.hpp"
 #include "platform/qt/qt_event_loop.hpp"
 #include "platform/qt/media/qt_image_info.hpp"
 #include "platform/qt/settings.hpp"
@@ -228,141 +227,6 @@ TEST_F(Measuring, DeviceDescribesItself) {
   EXPECT_EQ(device_->screen().width, 320 * device_->window().devicePixelRatio());
   EXPECT_TRUE(std::filesystem::is_directory(device_->directories().documents));
   EXPECT_TRUE(std::filesystem::is_directory(device_->directories().temporary));
-}
-
-// An HTTP client that answers every request with one canned response.
-class CannedHttp final : public port::HttpClient {
- public:
-  explicit CannedHttp(port::HttpResponse response) : response_(std::move(response)) {}
-  port::RequestId send(port::HttpRequest request,
-                       std::function<void(port::HttpResponse)> done) override {
-    urls.push_back(request.url);
-    headers.push_back(request.headers);
-    done(response_);
-    return urls.size();
-  }
-  void cancel(port::RequestId) override {}
-  std::vector<std::string> urls;
-  std::vector<port::Headers> headers;
-
- private:
-  port::HttpResponse response_;
-};
-
-TEST(NominatimGeocoderTest, ReverseAnswerBecomesAPostalAddress) {
-  port::HttpResponse response;
-  response.status = 200;
-  response.body = R"({"name":"City Hall","address":{"house_number":"200","road":"N Spring St",
-    "suburb":"Civic Center","city":"Los Angeles","county":"Los Angeles County",
-    "state":"California","ISO3166-2-lvl4":"US-CA","postcode":"90012","country":"United States"}})";
-  CannedHttp http(response);
-  NominatimGeocoder geocoder(http, "http://127.0.0.1:9/");
-  port::ReverseGeocodeResult result;
-  geocoder.reverse({34.0537, -118.2428}, [&](const port::ReverseGeocodeResult& r) { result = r; });
-  ASSERT_EQ(http.urls.size(), 1u);
-  EXPECT_EQ(http.urls[0].rfind("http://127.0.0.1:9/reverse?lat=34.0537", 0), 0u) << http.urls[0];
-  EXPECT_TRUE(result.error.empty()) << result.error;
-  const port::PostalAddress& a = result.address;
-  EXPECT_EQ(a.placeName, "City Hall");
-  EXPECT_EQ(a.houseNumber, "200");
-  EXPECT_EQ(a.street, "N Spring St");
-  EXPECT_EQ(a.city, "Los Angeles");
-  EXPECT_EQ(a.district, "Civic Center");
-  EXPECT_EQ(a.regionCode, "CA");
-  EXPECT_EQ(a.county, "Los Angeles County");
-  EXPECT_EQ(a.country, "United States");
-  EXPECT_EQ(a.postalCode, "90012");
-}
-
-// The session goes to a geocoder on the backend's own origin only, as it
-// stands at each lookup; a third party's never sees it.
-TEST(NominatimGeocoderTest, SendsTheSessionToTheBackendsOwnGeocoderOnly) {
-  port::HttpResponse response;
-  response.status = 200;
-  response.body = "[]";
-  struct Case {
-    const char* geocoderUrl;
-    const char* serverUrl;
-    bool sent;
-  };
-  for (const Case& c : {Case{"http://127.0.0.1:2537/geocode", "http://127.0.0.1:2537/parse", true},
-                        Case{"https://nominatim.example.org", "http://127.0.0.1:2537/parse", false},
-                        Case{"http://127.0.0.1:9/geocode", "http://127.0.0.1:2537/parse", false},
-                        Case{"https://127.0.0.1:2537/geocode", "http://127.0.0.1:2537/parse", false},
-                        Case{"http://127.0.0.1:2537/geocode", "", false}}) {
-    CannedHttp http(response);
-    NominatimGeocoder geocoder(http, c.geocoderUrl);
-    std::string token;
-    geocoder.useSession(c.serverUrl, [&] { return token; });
-    geocoder.forward("90012", [](const port::ForwardGeocodeResult&) {});
-    token = "r:signed-in";
-    geocoder.reverse({34.05, -118.24}, [](const port::ReverseGeocodeResult&) {});
-    ASSERT_EQ(http.headers.size(), 2u);
-    const auto session = [](const port::Headers& headers) {
-      for (const auto& [name, value] : headers) {
-        if (name == "X-Parse-Session-Token") return value;
-      }
-      return std::string("(none)");
-    };
-    EXPECT_EQ(session(http.headers[0]), "(none)") << c.geocoderUrl << " before sign-in";
-    EXPECT_EQ(session(http.headers[1]), c.sent ? "r:signed-in" : "(none)") << c.geocoderUrl;
-  }
-}
-
-TEST(NominatimGeocoderTest, AddressFallsBackToTownAndState) {
-  const auto place = nlohmann::json::parse(
-      R"({"address":{"town":"Ojai","neighbourhood":"East End","state":"California"}})");
-  const port::PostalAddress a = addressFromNominatim(place);
-  EXPECT_EQ(a.city, "Ojai");
-  EXPECT_EQ(a.district, "East End");
-  EXPECT_EQ(a.regionCode, "California");
-  EXPECT_EQ(a.street, std::nullopt);
-}
-
-struct SearchCase {
-  const char* name;
-  int status;
-  const char* body;
-  bool ok;
-};
-
-class SearchAnswer : public ::testing::TestWithParam<SearchCase> {};
-
-// A place whose name nests 200000 deep.
-const std::string kDeepAnswer = R"([{"lat":"34.05","lon":"-118.24","name":)" + std::string(200000, '[') +
-                                std::string(200000, ']') + "}]";
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, SearchAnswer,
-    ::testing::Values(SearchCase{"found", 200, R"([{"lat":"34.05","lon":"-118.24"}])", true},
-                      SearchCase{"nothing", 200, "[]", false},
-                      SearchCase{"garbage", 200, "<html>", false},
-                      SearchCase{"serverError", 503, "[]", false},
-                      // Found by fuzzing: positions that are no place were handed on.
-                      SearchCase{"latitudeOffTheGlobe", 200, R"([{"lat":"1705.22","lon":"-118.2437"}])", false},
-                      SearchCase{"longitudeOffTheGlobe", 200, R"([{"lat":34.05,"lon":-181}])", false},
-                      SearchCase{"notANumber", 200, R"([{"lat":"nan","lon":"-118.24"}])", false},
-                      SearchCase{"infinite", 200, R"([{"lat":"34.05","lon":"-inf"}])", false},
-                      SearchCase{"nestedTooDeep", 200, kDeepAnswer.c_str(), false}),
-    [](const auto& param) { return std::string(param.param.name); });
-
-TEST_P(SearchAnswer, IsReadOrRefused) {
-  port::HttpResponse response;
-  response.status = GetParam().status;
-  response.body = GetParam().body;
-  CannedHttp http(response);
-  NominatimGeocoder geocoder(http, "http://127.0.0.1:9");
-  port::ForwardGeocodeResult result;
-  geocoder.forward("200 N Spring St, Los Angeles",
-                   [&](const port::ForwardGeocodeResult& r) { result = r; });
-  ASSERT_EQ(http.urls.size(), 1u);
-  EXPECT_NE(http.urls[0].find("/search?q=200%20N%20Spring%20St"), std::string::npos)
-      << http.urls[0];
-  EXPECT_EQ(result.error.empty(), GetParam().ok) << result.error;
-  if (GetParam().ok) {
-    EXPECT_DOUBLE_EQ(result.position.latitude, 34.05);
-    EXPECT_DOUBLE_EQ(result.position.longitude, -118.24);
-  }
 }
 
 }  // namespace

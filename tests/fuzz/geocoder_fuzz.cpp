@@ -1,4 +1,4 @@
-// The geocoding service's answers as the desktop device reads them: a place
+// The geocoding service's answers as every device reads them: a place
 // search and an address look-up, each answered with any status and body.
 // Checks that a position given to the app is a real place on the globe.
 
@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/port/json_reader.hpp"
-#include "platform/qt/maps/nominatim_geocoder.hpp"
+#include "platform/geocoding/nominatim_geocoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   response.body = input.ConsumeRemainingBytesAsString();
 
   if (search) {
-    const port::ForwardGeocodeResult found = desktop::parseSearchAnswer(response);
+    const port::ForwardGeocodeResult found = geocoding::parseSearchAnswer(response);
     if (found.error.empty()) {
       const port::GeoPosition at = found.position;
       if (!std::isfinite(at.latitude) || !std::isfinite(at.longitude) || std::fabs(at.latitude) > 90 ||
@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   } else {
-    const port::ReverseGeocodeResult found = desktop::parseReverseAnswer(response);
+    const port::ReverseGeocodeResult found = geocoding::parseReverseAnswer(response);
     (void)found;
-    (void)desktop::addressFromNominatim(port::readJson(response.body));
+    (void)geocoding::addressFromNominatim(port::readJson(response.body));
   }
   return 0;
 }

@@ -1,30 +1,18 @@
-#include "platform/qt/maps/nominatim_geocoder.hpp"
+#include "platform/geocoding/nominatim_geocoder.hpp"
 
 #include <cmath>
 #include <cstdlib>
 
-#include <QUrl>
-#include <QUrlQuery>
-
+#include "platform/geocoding/url_parts.hpp"
 #include "platform/port/json_reader.hpp"
 
-namespace desktop {
+namespace geocoding {
 namespace {
-
-std::string endpoint(const std::string& base, const char* path, const QUrlQuery& query) {
-  QString root = QString::fromStdString(base);
-  while (root.endsWith(QLatin1Char('/'))) root.chop(1);
-  QUrl url(root + QLatin1Char('/') + QLatin1String(path));
-  url.setQuery(query);
-  return url.toString(QUrl::FullyEncoded).toStdString();
-}
 
 // Scheme, host and port alike (an empty or unreadable URL matches nothing).
 bool sameOrigin(const std::string& a, const std::string& b) {
-  const QUrl x(QString::fromStdString(a));
-  const QUrl y(QString::fromStdString(b));
-  if (!x.isValid() || !y.isValid() || x.host().isEmpty()) return false;
-  return x.scheme() == y.scheme() && x.host() == y.host() && x.port(-1) == y.port(-1);
+  const auto x = originOf(a);
+  return x && x == originOf(b);
 }
 
 std::string failure(const port::HttpResponse& response) {
@@ -139,8 +127,8 @@ void NominatimGeocoder::useSession(std::string serverUrl, std::function<std::str
 port::HttpRequest NominatimGeocoder::request(std::string url) const {
   port::HttpRequest request;
   request.url = std::move(url);
-  // Nominatim's usage policy asks every client to name itself.
-  request.headers = {{"User-Agent", "guardapp-desktop/1.0"}, {"Accept", "application/json"}};
+  request.headers = {{"Accept", "application/json"}};
+  if (!userAgent_.empty()) request.headers.emplace_back("User-Agent", userAgent_);
   if (sameOriginAsBackend_ && sessionToken_) {
     std::string token = sessionToken_();
     if (!token.empty()) request.headers.emplace_back("X-Parse-Session-Token", std::move(token));
@@ -151,27 +139,22 @@ port::HttpRequest NominatimGeocoder::request(std::string url) const {
 
 void NominatimGeocoder::forward(const std::string& query,
                                 std::function<void(const port::ForwardGeocodeResult&)> done) {
-  QUrlQuery q;
-  q.addQueryItem(QStringLiteral("q"), QString::fromStdString(query));
-  q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
-  q.addQueryItem(QStringLiteral("limit"), QStringLiteral("1"));
-  http_.send(request(endpoint(baseUrl_, "search", q)),
-             [done = std::move(done)](port::HttpResponse response) {
-               if (done) done(parseSearchAnswer(response));
-             });
+  const std::string url = urlWithQuery(baseUrl_, "search", {{"q", query}, {"format", "jsonv2"}, {"limit", "1"}});
+  http_.send(request(url), [done = std::move(done)](port::HttpResponse response) {
+    if (done) done(parseSearchAnswer(response));
+  });
 }
 
 void NominatimGeocoder::reverse(port::GeoPosition position,
                                 std::function<void(const port::ReverseGeocodeResult&)> done) {
-  QUrlQuery q;
-  q.addQueryItem(QStringLiteral("lat"), QString::number(position.latitude, 'f', 7));
-  q.addQueryItem(QStringLiteral("lon"), QString::number(position.longitude, 'f', 7));
-  q.addQueryItem(QStringLiteral("format"), QStringLiteral("jsonv2"));
-  q.addQueryItem(QStringLiteral("addressdetails"), QStringLiteral("1"));
-  http_.send(request(endpoint(baseUrl_, "reverse", q)),
-             [done = std::move(done)](port::HttpResponse response) {
-               if (done) done(parseReverseAnswer(response));
-             });
+  const std::string url = urlWithQuery(baseUrl_, "reverse",
+                                       {{"lat", fixedSeven(position.latitude)},
+                                        {"lon", fixedSeven(position.longitude)},
+                                        {"format", "jsonv2"},
+                                        {"addressdetails", "1"}});
+  http_.send(request(url), [done = std::move(done)](port::HttpResponse response) {
+    if (done) done(parseReverseAnswer(response));
+  });
 }
 
-}  // namespace desktop
+}  // namespace geocoding
