@@ -91,7 +91,7 @@ const CLASSES = [
       // The card hold (cloud/lib/authorisation.js, charging.js); amounts in cents.
       paymentState: S, paymentIntent: S, authorisedAmount: N, chargedAmount: N, refundedAmount: N, refunds: A,
       chargeDue: N, settleFailures: N, cancellationFee: N, paymentError: S, declinedAt: D, declinedCard: S,
-      reauthorised: B,
+      chargedAt: D, chargedLast4: S, reauthorised: B,
     },
     // Records are readable and writable by their Client only (ACL); the
     // allowed change is checked by the beforeSave trigger. The order's key

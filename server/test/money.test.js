@@ -332,6 +332,28 @@ describe('a hold that expires', () => {
   });
 });
 
+describe('the receipts on the payment screen', () => {
+  it('lists the Client\'s own charges and refunds, newest first, with the card charged', async () => {
+    const client = await h.makeClient('money-receipts');
+    const other = await h.makeClient('money-receipts-other');
+    const guard = await h.makeGuard();
+    assert.deepEqual(await client.call('getReceipts', {}), []);
+    const event = await endedEvent(client, { accepted: [guard] });
+    await master('adminCompleteEvents', { ids: [event.objectId] });
+    await master('adminRefundEvent', { id: event.objectId, amount: 20, reason: 'arrived late' });
+
+    const receipts = await client.call('getReceipts', {});
+    assert.deepEqual(receipts.map((r) => [r.kind, r.state, r.amount, r.amountText, r.last4, r.eventId]), [
+      ['refund', 'Refunded', 2000, '$20.00', '4242', event.objectId],
+      ['charge', 'Charged', 22000, '$220.00', '4242', event.objectId],
+    ]);
+    assert.match(receipts[0].event, /^Event of [A-Z][a-z]{2} \d{1,2}, \d{1,2}:\d{2} [AP]M/);
+    assert.match(receipts[0].dateText, /^[A-Z][a-z]{2} \d{1,2}, \d{4}$/);
+    assert.deepEqual(await other.call('getReceipts', {}), [], 'another Client\'s are never shown');
+    assert.equal((await guard.callRaw('getReceipts', {})).body.code, 119);
+  });
+});
+
 describe('the cancellation rule', () => {
   let client;
   before(async () => {

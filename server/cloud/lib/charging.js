@@ -41,8 +41,11 @@ async function settle(event, due) {
   const amount = Math.min(due, event.get('authorisedAmount') || 0);
   try {
     if (amount > 0) {
-      await captureHold(event, amount);
-      event.set({ paymentState: 'charged', chargedAmount: amount, chargeDue: 0, paymentError: '' });
+      const captured = await captureHold(event, amount);
+      event.set({
+        paymentState: 'charged', chargedAmount: amount, chargeDue: 0, paymentError: '', chargedAt: new Date(),
+        chargedLast4: await chargedLast4(event, captured),
+      });
     } else {
       await releaseHold(event);
       event.set({ paymentState: 'released', chargedAmount: 0, chargeDue: 0, paymentError: '' });
@@ -100,6 +103,19 @@ async function releaseHold(event) {
   } catch (error) {
     if (!(error instanceof CardError) || !(await holdExpired(event.get('paymentIntent')))) throw error;
   }
+}
+
+// The last four digits of the card charged, for the receipts; the card on
+// file when the processor does not say.
+async function chargedLast4(event, intent) {
+  try {
+    const charge = await runtime.cards.retrieveCharge(intent.latest_charge);
+    const last4 = charge.payment_method_details?.card?.last4;
+    if (last4) return String(last4);
+  } catch (error) {
+    runtime.log(`the charge of event ${event.id} could not be read: ${error.message}`);
+  }
+  return String((await records.loadUser(event.get('client').id)).get('last4') || '');
 }
 
 // The Client's receipt; a mail that fails leaves the money as it is.

@@ -74,6 +74,10 @@ class StripeCardProcessor {
     }, { idempotencyKey }));
   }
 
+  retrieveCharge(chargeId) {
+    return this.call(() => this.stripe.charges.retrieve(chargeId));
+  }
+
   retrieveIntent(intentId) {
     return this.call(() => this.stripe.paymentIntents.retrieve(intentId));
   }

@@ -113,6 +113,9 @@ async function confirm(tx, intent, params) {
     customer: intent.customer,
     payment_intent: intent.id,
     payment_method: card.id,
+    payment_method_details: {
+      type: 'card', card: { brand: card.brand ?? null, last4: card.last4 ?? null, exp_month: card.exp_month ?? null, exp_year: card.exp_year ?? null },
+    },
     created: now(),
     livemode: false,
   });
