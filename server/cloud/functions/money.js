@@ -1,9 +1,22 @@
 'use strict';
 // The money the app shows: "getReceipts", the Client's charges and refunds
-// newest first. Each answers the caller's own only.
+// newest first; "getEarnings", the Guard's completed jobs with their pay
+// and state and the total of the week; "payoutSetup", the link to the card
+// processor's page where a Guard sets up the account it is paid into. Each
+// answers the caller's own only.
+const runtime = require('../../lib/runtime');
+const params = require('../lib/params');
 const records = require('../lib/records');
-const { requireClient } = require('../lib/caller');
+const { requireClient, requireGuard } = require('../lib/caller');
+const { forbidden } = require('../lib/failure');
 const { dollars } = require('../lib/charging');
+const { earningsOf, setupLink } = require('../lib/payouts');
+const { weekStartOf, weekTotal } = require('../lib/earningsWeek');
+
+// Cents as the job details write a pay: "$90", "$112.5", "$56.25".
+function payText(cents) {
+  return `$${String(Number((cents / 100).toFixed(2)))}`;
+}
 
 const SHOWN_STATES = ['charged', 'settling'];
 
@@ -43,4 +56,41 @@ Parse.Cloud.define('getReceipts', async (request) => {
     .equalTo('client', records.userRef(client.id)).containedIn('paymentState', SHOWN_STATES)
     .descending('updatedAt').limit(200).find(records.master);
   return events.flatMap(receiptsOf).sort((a, b) => b.date.localeCompare(a.date));
+});
+
+Parse.Cloud.define('getEarnings', async (request) => {
+  // The operator may look at a Guard's earnings at a given time (`now`, ms).
+  let guardId;
+  let now = Date.now();
+  if (request.master) {
+    guardId = params.text(request.params, 'guardId', { nonEmpty: true, maxLength: 30 });
+    if (request.params.now !== undefined) now = params.number(request.params, 'now', { min: 0 });
+  } else {
+    guardId = requireGuard(request).id;
+    if (request.params.guardId !== undefined && request.params.guardId !== guardId) throw forbidden('Only your own earnings are shown.');
+  }
+  const { earnings, account } = await earningsOf(guardId);
+  const jobs = earnings.map((earning) => {
+    const zone = earning.get('timeZoneName') || 'UTC';
+    return {
+      eventId: earning.get('event').id, date: earning.get('eventDate').toISOString(), dateText: dayText(earning.get('eventDate'), zone),
+      hours: earning.get('hours'), pay: earning.get('amount'), payText: payText(earning.get('amount')),
+      state: earning.get('state') === 'paid' ? 'paid' : 'pending',
+    };
+  });
+  const zone = earnings[0]?.get('timeZoneName') || 'UTC';
+  const total = weekTotal(earnings.map((e) => ({
+    startMs: e.get('eventDate').getTime(), zone: e.get('timeZoneName'), amount: e.get('amount'),
+  })), now);
+  const weekStart = weekStartOf(now, zone);
+  return {
+    jobs, weekTotal: total, weekTotalText: payText(total), weekStart,
+    weekStartText: dayText(new Date(`${weekStart}T12:00:00Z`), 'UTC'), account,
+  };
+});
+
+Parse.Cloud.define('payoutSetup', async (request) => {
+  const guard = requireGuard(request);
+  runtime.log(`payout set-up opened by guard ${guard.id}`);
+  return setupLink(guard);
 });

@@ -16,6 +16,7 @@ const records = require('./records');
 const mails = require('./mails');
 const sql = require('./sql');
 const { cancellationFeeCents } = require('./cancellationRule');
+const payouts = require('./payouts');
 const { invalid, failed } = require('./failure');
 
 const SETTLEABLE = ['authorised', 'settling'];
@@ -51,6 +52,7 @@ async function settle(event, due) {
       event.set({ paymentState: 'released', chargedAmount: 0, chargeDue: 0, paymentError: '' });
     }
     event.unset('settleFailures');
+    await payouts.recordEarnings(event).catch((error) => runtime.log(`recording the earnings of event ${event.id} failed: ${error.message}`));
     if (amount > 0) await mailReceipt(event, { kind: 'charge', amountCents: amount });
   } catch (error) {
     const failures = (event.get('settleFailures') || 0) + 1;

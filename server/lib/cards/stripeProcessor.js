@@ -100,6 +100,29 @@ class StripeCardProcessor {
     }, { idempotencyKey }));
   }
 
+  // A connected account for a Guard's payouts (one per idempotency key).
+  createPayoutAccount({ email, metadata, idempotencyKey }) {
+    return this.call(() => this.stripe.accounts.create({ type: 'express', country: 'US', email, metadata }, { idempotencyKey }));
+  }
+
+  retrieveAccount(accountId) {
+    return this.call(() => this.stripe.accounts.retrieve(accountId));
+  }
+
+  // The address of the processor's page where the account's holder sets it up.
+  onboardingLink(accountId, { returnUrl, refreshUrl, idempotencyKey }) {
+    return this.call(() => this.stripe.accountLinks.create({
+      account: accountId, type: 'account_onboarding', return_url: returnUrl, refresh_url: refreshUrl,
+    }, { idempotencyKey }));
+  }
+
+  // Pays `amount` (cents) into the connected account.
+  transfer({ accountId, amount, description, metadata, transferGroup, idempotencyKey }) {
+    return this.call(() => this.stripe.transfers.create({
+      amount, currency: 'usd', destination: accountId, description, metadata, transfer_group: transferGroup,
+    }, { idempotencyKey }));
+  }
+
   // Forgets the customer and its cards; one already gone is no failure.
   async deleteCustomer(customerId) {
     try {
