@@ -154,6 +154,8 @@ void serveEverything(sim::SimHttp& http) {
                                              {"firstName", "Bo"},
                                              {"userPhoto", fileOnRecord("abc_bo.jpg")}}})}});
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
+  // Money: the Client's receipts.
+  http.respondJson("POST", "/parse/functions/getReceipts", 200, {{"result", json::array()}});
   http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
   for (const char* picture :
        {"guardcardimg.jpg", "profilepic.jpg", "driverimg.jpg", "cprimg.jpg", "lawimg.jpg", "firearmimg.jpg"}) {
@@ -732,6 +734,14 @@ const std::vector<Step>& clientSteps() {
        .refusalShown = true,
        .doneAlert = "Find a Replacement",
        .polled = {"/parse/functions/getattendance", "/abc_cy.jpg"}},
+      {.where = "payment: the receipts",
+       .method = "POST",
+       .path = "/parse/functions/getReceipts",
+       .reach = clientHome,
+       .outcome = Outcome::Retry,
+       .then = "payment",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().app->gotoScene("payment")); }},
       {.where = "addevent: the address's zone",
        .method = "POST",
        .path = "/parse/functions/placeZone",
