@@ -4,7 +4,8 @@ namespace screens {
 namespace {
 
 constexpr double kSide = 14;        // the rows' margin at either side
-constexpr double kRowHeight = 58;
+constexpr double kRowHeight = 58;       // with a note; 16 less without
+constexpr double kNoteHeight = 16;
 constexpr double kNoticeWidth = 280;
 constexpr port::Color kMain{1, 1, 1, 1};
 constexpr port::Color kSecond{0.86, 0.86, 0.86, 1};
@@ -82,11 +83,12 @@ void MoneyRows::showRows(const std::vector<MoneyRow>& rows, const std::string& r
     addLine(row.amount, 15, kMain, width - kSide, y, 1);
     addLine(row.detail, 12, kSecond, kSide, y + 20, 0);
     if (!row.note.empty()) addLine(row.note, 12, kSecond, kSide, y + 36, 0);
-    auto rule = app_.display().newRect(width / 2, y + kRowHeight - 4, width - 2 * kSide, 1);
+    const double height = row.note.empty() ? kRowHeight - kNoteHeight : kRowHeight;
+    auto rule = app_.display().newRect(width / 2, y + height - 4, width - 2 * kSide, 1);
     list_->insert(rule);
     rule->setFillColor(kRule);
     drawn_.push_back(rule);
-    y += kRowHeight;
+    y += height;
   }
   list_->setScrollHeight(y + 20);
 }
