@@ -107,6 +107,16 @@ describe('a Guard\'s earnings', () => {
     assert.deepEqual(new Set(transfers.map((t) => t.metadata.event)), new Set(events.map((e) => e.objectId)));
   });
 
+  it('opens the payout set-up at most 20 times an hour for a Guard', async () => {
+    const guard = await h.makeGuard();
+    const links = await Promise.all([...Array(20)].map(() => guard.call('payoutSetup', {})));
+    assert.equal(new Set(links.map((l) => l.url)).size, 20, 'a fresh link each time');
+    const refused = await guard.callRaw('payoutSetup', {});
+    assert.deepEqual([refused.body.code, refused.body.error],
+      [155, 'The payout set-up was opened too often in a short time; please try again in an hour.']);
+    assert.equal((await h.findMaster('PayoutAccount', { guard: guard.pointer })).length, 1, 'one account however often');
+  });
+
   it('counts a job in the total of its week at the event\'s place', async () => {
     const guard = await h.makeGuard();
     const event = await completedJob(client, [guard]);

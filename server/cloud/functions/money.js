@@ -12,6 +12,7 @@ const { forbidden } = require('../lib/failure');
 const { dollars } = require('../lib/charging');
 const { earningsOf, setupLink } = require('../lib/payouts');
 const { weekStartOf, weekTotal } = require('../lib/earningsWeek');
+const { spend } = require('../lib/limits');
 
 // Cents as the job details write a pay: "$90", "$112.5", "$56.25".
 function payText(cents) {
@@ -91,6 +92,8 @@ Parse.Cloud.define('getEarnings', async (request) => {
 
 Parse.Cloud.define('payoutSetup', async (request) => {
   const guard = requireGuard(request);
+  // Each call makes a link at the processor.
+  await spend('payoutSetup', guard.id);
   runtime.log(`payout set-up opened by guard ${guard.id}`);
   return setupLink(guard);
 });
