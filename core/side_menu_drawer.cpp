@@ -20,13 +20,14 @@ constexpr const char* kClientScreens[] = {"showevents", "showrating", "insurance
 
 constexpr SideMenuRow kGuardRows[] = {
     {"icon_event_up@2x", "JOBS AVAILABLE"}, {"icon_accepted_up@2x", "JOBS ACCEPTED"},
-    {"icon_info_up@2x", "PROFILE"},         {"icon_promo_up@2x", "PROMOTIONS"},
-    {"icon_attach_up@2x", "DOCUMENTS"},     {"icon_support_up@2x", "SUPPORT"},
-    {"icon_info_up@2x", "ABOUT US"},        {"icon_logout_up@2x", "SIGN OUT"},
+    {"icon_payment_up@2x", "EARNINGS"},     {"icon_info_up@2x", "PROFILE"},
+    {"icon_promo_up@2x", "PROMOTIONS"},     {"icon_attach_up@2x", "DOCUMENTS"},
+    {"icon_support_up@2x", "SUPPORT"},      {"icon_info_up@2x", "ABOUT US"},
+    {"icon_logout_up@2x", "SIGN OUT"},
 };
 // Rows 1 and 2 lead to the job lists only once the guard is approved.
-constexpr const char* kGuardScreens[] = {"showjobs", "accepted", "guardprofile", "promotions", "documents2",
-                                         "support",  "about"};
+constexpr const char* kGuardScreens[] = {"showjobs",   "accepted", "earnings", "guardprofile", "promotions",
+                                         "documents2", "support",  "about"};
 
 constexpr double kAvatarSize = 97;
 

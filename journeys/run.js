@@ -472,7 +472,8 @@ class Run {
       // in=MINUTES: an event of that Client at City Hall in downtown Los
       // Angeles, starting that many minutes from now on the backend's clock
       // (sooner than the app books, or gone by when negative), its places
-      // taken by those Guards and offered to the others; {NAME} is its id.
+      // taken by those Guards and offered to the others, its amount held on
+      // the Client's card with held=yes; {NAME} is its id.
       // (A test's way in: the order as the app's three calls leave it.)
       const { RestClient, pointer, geoPoint, date } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
@@ -508,6 +509,14 @@ class Run {
       });
       for (const guard of (opts.guards || '').split(',').filter(Boolean)) await offer(guard, 'Accepted');
       for (const guard of (opts.offered || '').split(',').filter(Boolean)) await offer(guard, 'Pending');
+      if (opts.held === 'yes') {
+        // held=yes: its amount held on the Client's card (which it must
+        // have), as the backend's round holds an event that was far ahead.
+        await api.request('PUT', `/classes/ClientEvent/${objectId}`, { master: true, body: { paymentState: 'awaiting', authorisedAmount: 0 } });
+        await api.call('adminMoneyRound', {}, { master: true });
+        const { paymentState } = await api.request('GET', `/classes/ClientEvent/${objectId}`, { master: true });
+        if (paymentState !== 'authorised') return { ok: false, error: `the event's amount was not held: ${paymentState}` };
+      }
       if (opts.as) values[opts.as] = objectId;
       return { ok: true, said: `event ${objectId}, its start ${opts.in ?? 20} minutes from now` };
     }

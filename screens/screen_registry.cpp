@@ -20,6 +20,7 @@
 #include "screens/entry/splash.hpp"
 #include "screens/entry/version.hpp"
 #include "screens/guard/accepted.hpp"
+#include "screens/guard/earnings.hpp"
 #include "screens/guard/jobdetails.hpp"
 #include "screens/guard/showjobs.hpp"
 #include "screens/info/about.hpp"
@@ -67,6 +68,7 @@ void registerScreens(core::App& app) {
   add<AddCard>(app, "addcard");
   add<ShowJobs>(app, "showjobs");
   add<Accepted>(app, "accepted");
+  add<Earnings>(app, "earnings");
   add<JobDetails>(app, "jobdetails");
   add<About>(app, "about");
   add<Insurance>(app, "insurance");

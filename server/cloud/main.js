@@ -23,6 +23,7 @@ require('./functions/cards');
 require('./functions/mailings');
 require('./functions/badge');
 require('./functions/attendance');
+require('./functions/money');
 
 // The administrator's.
 require('./functions/administration');

@@ -91,6 +91,7 @@ const CLASSES = [
       // The card hold (cloud/lib/authorisation.js, charging.js); amounts in cents.
       paymentState: S, paymentIntent: S, authorisedAmount: N, chargedAmount: N, refundedAmount: N, refunds: A,
       chargeDue: N, settleFailures: N, cancellationFee: N, paymentError: S, declinedAt: D, declinedCard: S,
+      chargedAt: D, chargedLast4: S, reauthorised: B, earningsRecorded: B,
     },
     // Records are readable and writable by their Client only (ACL); the
     // allowed change is checked by the beforeSave trigger. The order's key
@@ -109,6 +110,21 @@ const CLASSES = [
       // The end of the event, kept by the database (see lib/indexes.js).
       eventEnd: D,
     },
+    classLevelPermissions: MASTER_ONLY,
+  },
+  {
+    // A Guard's pay for one completed event, and its payout (cloud/lib/payouts.js); amount in cents.
+    className: 'Earning',
+    fields: {
+      guard: ptr('_User'), event: ptr('ClientEvent'), eventDate: D, timeZoneName: S, hours: N, rate: N, amount: N,
+      state: S, paidAt: D, transfer: S, payoutError: S, payoutFailures: N,
+    },
+    classLevelPermissions: MASTER_ONLY,
+  },
+  {
+    // A Guard's connected account at the card processor, where its earnings are paid.
+    className: 'PayoutAccount',
+    fields: { guard: ptr('_User'), account: S, ready: B },
     classLevelPermissions: MASTER_ONLY,
   },
   {

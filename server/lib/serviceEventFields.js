@@ -5,4 +5,5 @@
 module.exports = [
   'orderKey', 'paymentState', 'paymentIntent', 'authorisedAmount', 'chargedAmount', 'refundedAmount', 'refunds',
   'chargeDue', 'settleFailures', 'cancellationFee', 'paymentError', 'declinedAt', 'declinedCard',
+  'chargedAt', 'chargedLast4', 'reauthorised', 'earningsRecorded',
 ];

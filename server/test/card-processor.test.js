@@ -153,8 +153,25 @@ describe('card processor stand-in', () => {
     assert.equal((await stripe.charges.retrieve(intents[0].latest_charge)).amount_captured, 4000);
   });
 
-  it('records transfers to connected accounts it knows', async () => {
+  it('records transfers to connected accounts it knows, once their holder has set them up', async () => {
     const account = await stripe.accounts.create({ type: 'express', email: h.uniqueEmail('payee') });
+    assert.deepEqual([account.details_submitted, account.payouts_enabled], [false, false]);
+    await assert.rejects(stripe.transfers.create({ amount: 100, currency: 'usd', destination: account.id }),
+      (e) => e instanceof StripeInvalidRequestError && e.code === 'insufficient_capabilities_for_transfer');
+    const back = 'http://127.0.0.1/back';
+    await assert.rejects(stripe.accountLinks.create({ account: account.id, type: 'account_onboarding', return_url: 'javascript:x', refresh_url: back }),
+      (e) => e instanceof StripeInvalidRequestError && e.param === 'return_url');
+    const link = await stripe.accountLinks.create({ account: account.id, type: 'account_onboarding', return_url: back, refresh_url: back });
+    const page = await fetch(link.url);
+    assert.equal(page.headers.get('content-type'), 'text/html; charset=utf-8');
+    const set = await fetch(link.url, {
+      method: 'POST', body: new URLSearchParams({ name: 'Pat <b>', routing_number: '110000000', account_number: '000123456789' }),
+    });
+    assert.equal(set.status, 200);
+    const ready = await stripe.accounts.retrieve(account.id);
+    assert.deepEqual([ready.payouts_enabled, ready.external_accounts.data[0].last4], [true, '6789']);
+    const [stored] = await storedObjects('id = $1', [account.id]);
+    assert.ok(!stored.data.includes('000123456789'), 'only the last four digits are kept');
     const transfer = await stripe.transfers.create({ amount: 8400, currency: 'usd', destination: account.id, transfer_group: 'event-1' });
     assert.deepEqual([transfer.amount, transfer.destination, transfer.reversed], [8400, account.id, false]);
     assert.equal((await stripe.transfers.retrieve(transfer.id)).transfer_group, 'event-1');

@@ -8,12 +8,15 @@
 // a deleted account's customer.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const crypto = require('crypto');
 const h = require('../testing/helpers');
-const { processorClient, storedObjects, setOutage, endProcessorTesting } = require('../testing/processor');
+const {
+  processorClient, storedObjects, setOutage, setProcessorClock, endProcessorTesting,
+} = require('../testing/processor');
+const { endedEvent, moveIntoPast, orderKey } = require('../testing/endedEvents');
 
 after(h.cleanup);
 after(() => setOutage(false));
+after(() => setProcessorClock(0));
 after(endProcessorTesting);
 
 const DAY = 24 * h.HOUR;
@@ -21,7 +24,6 @@ const DAY = 24 * h.HOUR;
 const DECLINES_WHEN_CHARGED = '4000000000000341';
 
 const stripe = processorClient();
-const orderKey = () => crypto.randomBytes(18).toString('base64url');
 const money = (event) => h.getMaster('ClientEvent', event.objectId || event);
 const intentOf = async (event) => stripe.paymentIntents.retrieve((await money(event)).paymentIntent);
 const master = (name, params = {}) => h.api.call(name, params, h.master);
@@ -29,30 +31,6 @@ const master = (name, params = {}) => h.api.call(name, params, h.master);
 // The intents of a customer in the stand-in's store.
 async function intentsOf(customer) {
   return (await storedObjects("type = 'payment_intent' AND data->>'customer' = $1", [customer])).map((row) => JSON.parse(row.data));
-}
-
-// An event that has ended, its hold made at the order: ordered ahead with
-// `accepted` guards, then (by moveIntoPast) moved into the past as if its
-// day had come.
-// Those of `checkedIn` (all accepted unless given) came and checked in.
-async function endedEvent(client, { accepted = [], checkedIn = accepted, numGuards = 2, eventLength = 4, moved = true } = {}) {
-  const event = await h.createEvent(client, { numGuards, eventLength, orderKey: orderKey() });
-  await h.storeAcceptedOffers(event.objectId, accepted);
-  for (const guard of checkedIn) {
-    const [record] = await h.findMaster('Attendance', { event: h.pointer('ClientEvent', event.objectId), guard: guard.pointer });
-    await h.api.request('PUT', `/classes/Attendance/${record.objectId}`, {
-      ...h.master, body: { state: 'CheckedOut', checkedInAt: h.date(Date.now() - h.HOUR), checkOutBy: 'automatic' },
-    });
-  }
-  if (moved) await moveIntoPast(event, eventLength);
-  return event;
-}
-
-async function moveIntoPast(event, eventLength = 4) {
-  const start = Date.now() - (eventLength + 1) * h.HOUR;
-  await h.api.request('PUT', `/classes/ClientEvent/${event.objectId}`, {
-    ...h.master, body: { eventDate: h.date(start), eventSeconds: start / 1000 },
-  });
 }
 
 describe('the hold at the order', () => {
@@ -285,6 +263,94 @@ describe('the charge after the event', () => {
     const charge = await stripe.charges.retrieve((await intentOf(event)).latest_charge);
     assert.equal(charge.amount_refunded, 22000 + 22000, 'the released hours and the refunds');
     assert.equal((await client.callRaw('adminRefundEvent', { id: event.objectId, reason: 'x' })).body.code, 119, 'administrators only');
+  });
+});
+
+describe('a hold that expires', () => {
+  let client;
+  let guard;
+  before(async () => {
+    client = await h.makeClient('money-expiry');
+    guard = await h.makeGuard();
+  });
+  after(() => setProcessorClock(0));
+
+  it('is released by the processor after 7 days, so the far event held 6 days ahead is still held at the charge', async () => {
+    const held = await h.createEvent(client, { orderKey: orderKey() });
+    await setProcessorClock(7 * 24 * 3600 - 60);
+    assert.equal((await intentOf(held)).status, 'requires_capture', 'not yet');
+    await setProcessorClock(7 * 24 * 3600 + 60);
+    const expired = await intentOf(held);
+    assert.deepEqual([expired.status, expired.cancellation_reason, expired.amount_capturable], ['canceled', 'automatic', 0]);
+    await setProcessorClock(0);
+
+    const start = h.startIn(8 * 24);
+    const far = await h.createEvent(client, { start, numGuards: 1, orderKey: orderKey() });
+    await h.storeAcceptedOffers(far.objectId, [guard]);
+    for (const record of await h.findMaster('Attendance', { event: h.pointer('ClientEvent', far.objectId) })) {
+      await h.api.raw('DELETE', `/classes/Attendance/${record.objectId}`, h.master);
+    }
+    await master('adminMoneyRound', { now: start - 6 * DAY + 60000 });
+    const { paymentIntent } = await money(far);
+    // Its day comes, and goes by: 6 days and the event's hours after the hold.
+    await setProcessorClock(6 * 24 * 3600 + 5 * 3600);
+    await moveIntoPast(far);
+    await master('adminCompleteEvents', { ids: [far.objectId] });
+    const stored = await money(far);
+    assert.deepEqual([stored.paymentState, stored.chargedAmount, stored.paymentIntent, stored.reauthorised],
+      ['charged', 4 * 55 * 100, paymentIntent, undefined]);
+  });
+
+  it('found at the charge is held again and charged; a decline then is reported and tried again', async () => {
+    await setProcessorClock(0);
+    const event = await endedEvent(client, { accepted: [guard], numGuards: 1, moved: false });
+    const first = await money(event);
+    // Another Client's card declines by then.
+    const declining = await h.makeClient('money-expiry-declined');
+    const late = await endedEvent(declining, { accepted: [guard], numGuards: 1, moved: false });
+    const me = await h.getMaster('_User', declining.id);
+    await h.addCard(declining, { number: DECLINES_WHEN_CHARGED }, { customer: me.stripecustomer });
+
+    await setProcessorClock(8 * 24 * 3600);
+    await moveIntoPast(event);
+    await moveIntoPast(late);
+    await master('adminCompleteEvents', { ids: [event.objectId, late.objectId] });
+    const stored = await money(event);
+    assert.deepEqual([stored.paymentState, stored.chargedAmount, stored.reauthorised], ['charged', 4 * 55 * 100, true]);
+    assert.notEqual(stored.paymentIntent, first.paymentIntent);
+    assert.equal((await intentOf(event)).amount_received, 4 * 55 * 100);
+    assert.equal((await stripe.paymentIntents.retrieve(first.paymentIntent)).amount_received, 0, 'the expired hold took nothing');
+
+    // The declined one waits, and the operator is told.
+    const failed = await money(late);
+    assert.deepEqual([failed.paymentState, failed.chargeDue, failed.paymentError], ['settling', 4 * 55 * 100, 'Your card was declined.']);
+    const reports = await h.outboxFor(h.settings.SUPPORT_EMAIL, { kind: 'chargefailed', count: 100, ms: 1000 });
+    assert.equal(reports.filter((m) => m.text.includes(late.objectId)).length, 1);
+    await h.addCard(declining, { number: '4242424242424242' }, { customer: me.stripecustomer });
+    await master('adminMoneyRound');
+    assert.deepEqual([(await money(late)).paymentState, (await money(late)).chargedAmount], ['charged', 4 * 55 * 100]);
+  });
+});
+
+describe('the receipts on the payment screen', () => {
+  it('lists the Client\'s own charges and refunds, newest first, with the card charged', async () => {
+    const client = await h.makeClient('money-receipts');
+    const other = await h.makeClient('money-receipts-other');
+    const guard = await h.makeGuard();
+    assert.deepEqual(await client.call('getReceipts', {}), []);
+    const event = await endedEvent(client, { accepted: [guard] });
+    await master('adminCompleteEvents', { ids: [event.objectId] });
+    await master('adminRefundEvent', { id: event.objectId, amount: 20, reason: 'arrived late' });
+
+    const receipts = await client.call('getReceipts', {});
+    assert.deepEqual(receipts.map((r) => [r.kind, r.state, r.amount, r.amountText, r.last4, r.eventId]), [
+      ['refund', 'Refunded', 2000, '$20.00', '4242', event.objectId],
+      ['charge', 'Charged', 22000, '$220.00', '4242', event.objectId],
+    ]);
+    assert.match(receipts[0].event, /^Event of [A-Z][a-z]{2} \d{1,2}, \d{1,2}:\d{2} [AP]M/);
+    assert.match(receipts[0].dateText, /^[A-Z][a-z]{2} \d{1,2}, \d{4}$/);
+    assert.deepEqual(await other.call('getReceipts', {}), [], 'another Client\'s are never shown');
+    assert.equal((await guard.callRaw('getReceipts', {})).body.code, 119);
   });
 });
 

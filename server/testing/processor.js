@@ -47,9 +47,18 @@ async function setOutage(on) {
   }
 }
 
+// Moves the stand-in's clock `seconds` ahead of the real one (0: back to it).
+async function setProcessorClock(seconds) {
+  pool ||= new Pool({ connectionString: databaseURI(settings), max: 2 });
+  await pool.query(`INSERT INTO ${SCHEMA}.objects (id, type, data) VALUES ('clock', 'clock', $1)
+    ON CONFLICT (id) DO UPDATE SET data = EXCLUDED.data`, [{ offsetSeconds: seconds }]);
+}
+
 async function endProcessorTesting() {
   if (pool) await pool.end();
   pool = null;
 }
 
-module.exports = { processorClient, processClients, tokeniseAsDevice, storedObjects, setOutage, endProcessorTesting, YEAR };
+module.exports = {
+  processorClient, processClients, tokeniseAsDevice, storedObjects, setOutage, setProcessorClock, endProcessorTesting, YEAR,
+};

@@ -84,6 +84,8 @@ TEST_F(Resume, RoutesByScreenAndUserKind) {
       {"documents", kGuardWaiting, 0, true, nullptr},
       {"location", kGuardWaiting, 0, true, nullptr},
   };
+  // The payment screen's receipts, answered whenever it is entered.
+  run.fake().autoAnswer("callFunction:getReceipts", {{"result", json::array()}});
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.screen) + " as " + row.user.dump() + " updateMode " +
                  std::to_string(row.updateMode));

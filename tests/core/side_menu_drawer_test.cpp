@@ -20,7 +20,7 @@ using nlohmann::json;
 using Rows = std::vector<std::string>;
 
 const Rows kClientRows{"SHOW EVENTS", "RATE GUARDS", "INSURANCE", "PAYMENT", "SUPPORT", "ABOUT US", "SIGN OUT"};
-const Rows kGuardRows{"JOBS AVAILABLE", "JOBS ACCEPTED", "PROFILE", "PROMOTIONS",
+const Rows kGuardRows{"JOBS AVAILABLE", "JOBS ACCEPTED", "EARNINGS", "PROFILE", "PROMOTIONS",
                       "DOCUMENTS",      "SUPPORT",       "ABOUT US", "SIGN OUT"};
 
 // The app with its own drawer, started to the menu; `about` is the real
@@ -227,7 +227,7 @@ TEST_F(Drawer, EveryRowOfEachKindLeadsToItsScreen) {
                                     {"SUPPORT", "support"},        {"ABOUT US", "about"},
                                     {"SIGN OUT", "menu"}};
   const std::vector<Row> guardRows{{"JOBS AVAILABLE", "showjobs"}, {"JOBS ACCEPTED", "accepted"},
-                                   {"PROFILE", "guardprofile"},    {"PROMOTIONS", "promotions"},
+                                   {"EARNINGS", "earnings"},       {"PROFILE", "guardprofile"},    {"PROMOTIONS", "promotions"},
                                    {"DOCUMENTS", "documents2"},    {"SUPPORT", "support"},
                                    {"ABOUT US", "about"},          {"SIGN OUT", "menu"}};
   const std::pair<json, std::vector<Row>> kinds[] = {{kClient, clientRows}, {kGuardApproved, guardRows}};

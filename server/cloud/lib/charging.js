@@ -7,12 +7,16 @@
 // tried again by the background round and reported to the operator. Each
 // event is settled once: under its lock, from its stored state, with one
 // idempotency key, whichever process and however many calls at once.
+// A hold that expired before the capture (the processor keeps one 7 days)
+// is held again on the Client's card and captured; a decline of that is a
+// failed settlement like any other, tried again and reported.
 const runtime = require('../../lib/runtime');
 const { CardError } = require('../../lib/cards');
 const records = require('./records');
 const mails = require('./mails');
 const sql = require('./sql');
 const { cancellationFeeCents } = require('./cancellationRule');
+const payouts = require('./payouts');
 const { invalid, failed } = require('./failure');
 
 const SETTLEABLE = ['authorised', 'settling'];
@@ -35,17 +39,20 @@ async function completedAmountCents(event) {
 // Settles one event (a Parse object, loaded under its lock) for `due` cents,
 // at most what is held. Answers the new state; a failure leaves "settling".
 async function settle(event, due) {
-  const intent = event.get('paymentIntent');
   const amount = Math.min(due, event.get('authorisedAmount') || 0);
   try {
     if (amount > 0) {
-      await runtime.cards.capture(intent, amount, `event:${event.id}:settle`);
-      event.set({ paymentState: 'charged', chargedAmount: amount, chargeDue: 0, paymentError: '' });
+      const captured = await captureHold(event, amount);
+      event.set({
+        paymentState: 'charged', chargedAmount: amount, chargeDue: 0, paymentError: '', chargedAt: new Date(),
+        chargedLast4: await chargedLast4(event, captured),
+      });
     } else {
-      await runtime.cards.release(intent, `event:${event.id}:settle`);
+      await releaseHold(event);
       event.set({ paymentState: 'released', chargedAmount: 0, chargeDue: 0, paymentError: '' });
     }
     event.unset('settleFailures');
+    await payouts.recordEarnings(event).catch((error) => runtime.log(`recording the earnings of event ${event.id} failed: ${error.message}`));
     if (amount > 0) await mailReceipt(event, { kind: 'charge', amountCents: amount });
   } catch (error) {
     const failures = (event.get('settleFailures') || 0) + 1;
@@ -55,6 +62,62 @@ async function settle(event, due) {
   }
   await event.save(null, records.master);
   return event.get('paymentState');
+}
+
+// The key of a settlement of the event's current hold.
+function settleKey(event) {
+  return event.get('reauthorised') ? `event:${event.id}:settle:${event.get('paymentIntent')}` : `event:${event.id}:settle`;
+}
+
+// Whether the processor let the hold expire (it cancels it "automatically").
+async function holdExpired(intentId) {
+  const intent = await runtime.cards.retrieveIntent(intentId);
+  return intent.status === 'canceled' && intent.cancellation_reason === 'automatic';
+}
+
+// Captures `amount` of the event's hold; an expired hold is held again on
+// the Client's card first. Answers the captured payment intent.
+async function captureHold(event, amount) {
+  try {
+    return await runtime.cards.capture(event.get('paymentIntent'), amount, settleKey(event));
+  } catch (error) {
+    if (!(error instanceof CardError) || error.code !== 'payment_intent_unexpected_state'
+      || event.get('reauthorised') || !(await holdExpired(event.get('paymentIntent')))) throw error;
+  }
+  const client = await records.loadUser(event.get('client').id);
+  const card = client.get('stripecard');
+  // A declined card is tried again once it has been changed.
+  const intent = await runtime.cards.authorise({
+    customerId: client.get('stripecustomer'), cardId: card && card !== 'none' ? card : undefined, amount,
+    idempotencyKey: `event:${event.id}:${card}:reauthorise`, metadata: { client: client.id, event: event.id },
+    description: 'Security agents',
+  });
+  if (intent.status !== 'requires_capture') throw new CardError('card_declined', 'Your card was declined.', true);
+  runtime.log(`the hold of event ${event.id} had expired; held again`);
+  event.set({ paymentIntent: intent.id, authorisedAmount: amount, reauthorised: true });
+  return runtime.cards.capture(intent.id, amount, settleKey(event));
+}
+
+// Releases the event's hold; one the processor already let expire is released.
+async function releaseHold(event) {
+  try {
+    await runtime.cards.release(event.get('paymentIntent'), settleKey(event));
+  } catch (error) {
+    if (!(error instanceof CardError) || !(await holdExpired(event.get('paymentIntent')))) throw error;
+  }
+}
+
+// The last four digits of the card charged, for the receipts; the card on
+// file when the processor does not say.
+async function chargedLast4(event, intent) {
+  try {
+    const charge = await runtime.cards.retrieveCharge(intent.latest_charge);
+    const last4 = charge.payment_method_details?.card?.last4;
+    if (last4) return String(last4);
+  } catch (error) {
+    runtime.log(`the charge of event ${event.id} could not be read: ${error.message}`);
+  }
+  return String((await records.loadUser(event.get('client').id)).get('last4') || '');
 }
 
 // The Client's receipt; a mail that fails leaves the money as it is.

@@ -14,6 +14,7 @@ const LIMITS = {
   passwordReset: { limit: 3, windowSeconds: HOUR, text: 'Too many password reset requests; please try again in an hour.' },
   arrivalCode: { limit: 10, windowSeconds: HOUR, text: 'Too many arrival codes tried in a short time; please try again in an hour.' },
   card: { limit: 20, windowSeconds: HOUR, text: 'Too many card attempts in a short time; please try again in an hour.' },
+  payoutSetup: { limit: 20, windowSeconds: HOUR, text: 'The payout set-up was opened too often in a short time; please try again in an hour.' },
 };
 
 // At most this many pending events of one Client that have not started.

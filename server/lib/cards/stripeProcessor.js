@@ -74,6 +74,10 @@ class StripeCardProcessor {
     }, { idempotencyKey }));
   }
 
+  retrieveCharge(chargeId) {
+    return this.call(() => this.stripe.charges.retrieve(chargeId));
+  }
+
   retrieveIntent(intentId) {
     return this.call(() => this.stripe.paymentIntents.retrieve(intentId));
   }
@@ -93,6 +97,29 @@ class StripeCardProcessor {
   refund(intentId, amount, idempotencyKey, metadata = {}) {
     return this.call(() => this.stripe.refunds.create({
       payment_intent: intentId, amount, reason: 'requested_by_customer', metadata,
+    }, { idempotencyKey }));
+  }
+
+  // A connected account for a Guard's payouts (one per idempotency key).
+  createPayoutAccount({ email, metadata, idempotencyKey }) {
+    return this.call(() => this.stripe.accounts.create({ type: 'express', country: 'US', email, metadata }, { idempotencyKey }));
+  }
+
+  retrieveAccount(accountId) {
+    return this.call(() => this.stripe.accounts.retrieve(accountId));
+  }
+
+  // The address of the processor's page where the account's holder sets it up.
+  onboardingLink(accountId, { returnUrl, refreshUrl, idempotencyKey }) {
+    return this.call(() => this.stripe.accountLinks.create({
+      account: accountId, type: 'account_onboarding', return_url: returnUrl, refresh_url: refreshUrl,
+    }, { idempotencyKey }));
+  }
+
+  // Pays `amount` (cents) into the connected account.
+  transfer({ accountId, amount, description, metadata, transferGroup, idempotencyKey }) {
+    return this.call(() => this.stripe.transfers.create({
+      amount, currency: 'usd', destination: accountId, description, metadata, transfer_group: transferGroup,
     }, { idempotencyKey }));
   }
 

@@ -240,3 +240,63 @@ TEST_F(PaymentTest, FromTheOrderCancelChangesNothingAndAStoredCardPlacesTheOrder
 }
 
 }  // namespace
+
+// The receipts under the card: each charge and refund newest first as the
+// backend lists them, an empty list's words, and a failed fetch's RETRY and
+// CANCEL, after which the card view stays usable.
+json receipt(const char* kind, const char* state, const char* amount, const char* date) {
+  return {{"kind", kind},     {"state", state}, {"amountText", amount}, {"amount", 1},
+          {"dateText", date}, {"last4", "4242"}, {"event", "Event of Jan 9, 1:00 PM, 12 Main St"},
+          {"eventId", "ev1"}};
+}
+
+TEST_F(PaymentTest, ListsTheReceiptsNewestFirstOrSaysThereAreNone) {
+  me().update({{"stripecard", "card_9"}, {"stripename", "Ann Lee"}, {"last4", "4242"}, {"cardmonth", 5},
+               {"cardyear", 2030}, {"cardzip", "90012"}});
+  goPayment();
+  EXPECT_TRUE(client.run.h.shows("RECEIPTS"));
+  EXPECT_TRUE(client.run.h.shows("Loading receipts..."));
+  ASSERT_TRUE(client.run.fake().answerFunction(
+      "getReceipts", json::array({receipt("refund", "Refunded", "$20.00", "Jan 12, 2027"),
+                                  receipt("charge", "Charged", "$220.00", "Jan 10, 2027")})));
+  client.run.step(100);
+  for (const char* text : {"Jan 12, 2027", "-$20.00", "Refunded to card ending 4242", "Jan 10, 2027", "$220.00",
+                           "Charged on card ending 4242", "Event of Jan 9, 1:00 PM, 12 Main St"}) {
+    EXPECT_TRUE(client.run.h.shows(text)) << text;
+  }
+  const auto first = client.run.h.driver().findId("receipt1");
+  const auto second = client.run.h.driver().findId("receipt2");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_LT(first->contentBounds().yMin, second->contentBounds().yMin) << "newest first";
+  EXPECT_FALSE(client.run.h.shows("Loading receipts..."));
+
+  goPayment();
+  ASSERT_TRUE(client.run.fake().answerFunction("getReceipts", json::array()));
+  client.run.step(100);
+  EXPECT_TRUE(client.run.h.shows("No receipts yet. Each charge and refund of your events will be listed here."));
+  EXPECT_EQ(client.run.h.driver().findId("receipt1"), nullptr);
+}
+
+TEST_F(PaymentTest, AReceiptsFetchThatFailsOffersRetryAndCancel) {
+  me()["stripecard"] = "none";
+  goPayment();
+  // A failure, then an answer that is no list of receipts: both ask again.
+  ASSERT_TRUE(client.run.fake().fail("callFunction:getReceipts", "Network error"));
+  client.run.step(100);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+  client.run.step(100);
+  EXPECT_EQ(client.run.fake().count("callFunction:getReceipts"), 2);
+  ASSERT_TRUE(client.run.fake().answerFunction("getReceipts", json::array({{{"kind", "charge"}}})));
+  client.run.step(100);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+  client.run.step(100);
+  EXPECT_TRUE(client.run.h.shows("Your receipts could not be loaded."));
+  EXPECT_EQ(client.run.fake().count("callFunction:getReceipts"), 2);
+  // The screen goes on: the card can still be added.
+  client.tapId("addCard", 700);
+  EXPECT_EQ(client.run.h.driver().overlayName(), "addcard");
+}

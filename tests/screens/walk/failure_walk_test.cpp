@@ -154,6 +154,16 @@ void serveEverything(sim::SimHttp& http) {
                                              {"firstName", "Bo"},
                                              {"userPhoto", fileOnRecord("abc_bo.jpg")}}})}});
   http.respondJson("POST", "/parse/functions/sendratings", 200, {{"result", json::object()}});
+  // Money: the Client's receipts, the Guard's earnings and its payout set-up.
+  http.respondJson("POST", "/parse/functions/getReceipts", 200, {{"result", json::array()}});
+  http.respondJson("POST", "/parse/functions/getEarnings", 200,
+                   {{"result",
+                     {{"jobs", json::array()},
+                      {"weekTotalText", "$0"},
+                      {"weekStartText", "Jan 4, 2027"},
+                      {"account", "none"}}}});
+  http.respondJson("POST", "/parse/functions/payoutSetup", 200,
+                   {{"result", {{"url", "https://cards.walk.test/v1/connect/onboarding/link_1"}}}});
   http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
   for (const char* picture :
        {"guardcardimg.jpg", "profilepic.jpg", "driverimg.jpg", "cprimg.jpg", "lawimg.jpg", "firearmimg.jpg"}) {
@@ -732,6 +742,14 @@ const std::vector<Step>& clientSteps() {
        .refusalShown = true,
        .doneAlert = "Find a Replacement",
        .polled = {"/parse/functions/getattendance", "/abc_cy.jpg"}},
+      {.where = "payment: the receipts",
+       .method = "POST",
+       .path = "/parse/functions/getReceipts",
+       .reach = clientHome,
+       .outcome = Outcome::Retry,
+       .then = "payment",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().app->gotoScene("payment")); }},
       {.where = "addevent: the address's zone",
        .method = "POST",
        .path = "/parse/functions/placeZone",
@@ -930,6 +948,27 @@ const std::vector<Step>& guardSteps() {
              w.settle();
              ASSERT_TRUE(w.run().h.ui().pressAlertButton("DECLINE"));
            }},
+      {.where = "earnings: the earnings",
+       .method = "POST",
+       .path = "/parse/functions/getEarnings",
+       .reach = guardSignIn,
+       .outcome = Outcome::Retry,
+       .then = "earnings",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().app->gotoScene("earnings")); }},
+      {.where = "earnings: the payout set-up",
+       .method = "POST",
+       .path = "/parse/functions/payoutSetup",
+       .reach =
+           [](Walk& w) {
+             guardSignIn(w);
+             ASSERT_TRUE(w.run().app->gotoScene("earnings"));
+             w.settle();
+           },
+       .outcome = Outcome::Retry,
+       .then = "earnings",
+       .signedIn = true,
+       .trigger = [](Walk& w) { tap(w, "setupPayouts"); }},
       {.where = "accepted: the jobs",
        .method = "POST",
        .path = "/parse/functions/getJobs",

@@ -3,7 +3,10 @@
 // confirmation authorises the amount (status "requires_capture"); a capture
 // takes the amount given (at most the authorised one) and releases the rest;
 // a cancel releases it all. Each confirmed intent has one charge
-// ("ch_..."), which refunds draw on.
+// ("ch_..."), which refunds draw on. A hold not captured within 7 days
+// expires as the processor's do: the intent is then canceled ("automatic")
+// and its amount released; this is seen by the next request that reads it,
+// by the stand-in's clock (Transaction.clockNow).
 const { cardError, invalidRequest, missing } = require('./errors');
 const { amountParam, currencyParam } = require('./amounts');
 const { cardOf, metadataOf } = require('./customers');
@@ -13,6 +16,7 @@ const { newId, now } = require('./store');
 const CAPTURE_METHODS = ['automatic', 'automatic_async', 'manual'];
 const CANCELABLE = ['requires_payment_method', 'requires_capture', 'requires_confirmation', 'requires_action', 'processing'];
 const CANCELLATION_REASONS = ['duplicate', 'fraudulent', 'requested_by_customer', 'abandoned'];
+const HOLD_SECONDS = 7 * 24 * 3600;
 
 function isTrue(value) {
   return value === true || value === 'true';
@@ -21,7 +25,20 @@ function isTrue(value) {
 async function intentFor(tx, id) {
   const intent = await tx.get(id, { type: 'payment_intent', forUpdate: true });
   if (!intent) throw missing('payment_intent', id, 'intent');
-  return intent;
+  return expireHold(tx, intent);
+}
+
+// An uncaptured hold older than 7 days is released and its intent canceled.
+async function expireHold(tx, intent) {
+  if (intent.status !== 'requires_capture' || (await tx.clockNow()) < (intent._heldAt ?? intent.created) + HOLD_SECONDS) {
+    return intent;
+  }
+  const charge = await tx.get(intent.latest_charge, { type: 'charge', forUpdate: true });
+  if (charge) await tx.put({ ...charge, amount_refunded: charge.amount, refunded: true });
+  Object.assign(intent, {
+    status: 'canceled', amount_capturable: 0, canceled_at: await tx.clockNow(), cancellation_reason: 'automatic',
+  });
+  return tx.put(intent);
 }
 
 async function createPaymentIntent(tx, params) {
@@ -96,6 +113,9 @@ async function confirm(tx, intent, params) {
     customer: intent.customer,
     payment_intent: intent.id,
     payment_method: card.id,
+    payment_method_details: {
+      type: 'card', card: { brand: card.brand ?? null, last4: card.last4 ?? null, exp_month: card.exp_month ?? null, exp_year: card.exp_year ?? null },
+    },
     created: now(),
     livemode: false,
   });
@@ -105,6 +125,7 @@ async function confirm(tx, intent, params) {
     amount_received: manual ? 0 : intent.amount,
     latest_charge: charge.id,
     last_payment_error: null,
+    _heldAt: await tx.clockNow(),
   });
   return tx.put(intent);
 }
@@ -150,9 +171,7 @@ async function cancelPaymentIntent(tx, id, params) {
 }
 
 async function retrievePaymentIntent(tx, id) {
-  const intent = await tx.get(id, { type: 'payment_intent' });
-  if (!intent) throw missing('payment_intent', id, 'intent');
-  return intent;
+  return intentFor(tx, id);
 }
 
 async function retrieveCharge(tx, id) {

@@ -15,6 +15,7 @@ const customers = require('./customers');
 const intents = require('./paymentIntents');
 const refunds = require('./refunds');
 const transfers = require('./transfers');
+const onboarding = require('./onboarding');
 const { newId } = require('./store');
 
 const ID = '([A-Za-z0-9_]{1,255})';
@@ -38,6 +39,7 @@ const ROUTES = [
   ['GET', `/refunds/${ID}`, 'secret', (tx, p, id) => refunds.retrieveRefund(tx, id)],
   ['POST', '/accounts', 'secret', (tx, p) => transfers.createAccount(tx, p)],
   ['GET', `/accounts/${ID}`, 'secret', (tx, p, id) => transfers.retrieveAccount(tx, id)],
+  ['POST', '/account_links', 'secret', (tx, p) => onboarding.createAccountLink(tx, p, p.base)],
   ['POST', '/transfers', 'secret', (tx, p) => transfers.createTransfer(tx, p)],
   ['GET', `/transfers/${ID}`, 'secret', (tx, p, id) => transfers.retrieveTransfer(tx, id)],
 ].map(([method, path, key, handle]) => ({ method, pattern: new RegExp(`^${path}$`), key, handle }));
@@ -93,6 +95,19 @@ function router({ store, secretKey, publishableKey, log = () => {} }) {
     verify: (req, res, buffer) => { req.rawBody = buffer.toString('utf8'); },
   }));
 
+  // The onboarding page of an account link, opened in the account holder's browser.
+  const onboardingPage = (handle) => async (req, res) => {
+    try {
+      const [status, html] = await store.inTransaction((tx) => handle(tx, req.params.id, req.body || {}));
+      res.status(status).set('Cache-Control', 'no-store').type('html').send(html);
+    } catch (error) {
+      log(`card processor stand-in: the onboarding page failed: ${error.message || error}`);
+      res.status(500).type('text').send('Something went wrong. Please try again.');
+    }
+  };
+  app.get('/connect/onboarding/:id', onboardingPage((tx, id) => onboarding.showPage(tx, id)));
+  app.post('/connect/onboarding/:id', onboardingPage((tx, id, body) => onboarding.submitPage(tx, id, body)));
+
   app.use(async (req, res) => {
     res.set('Request-Id', newId('req'));
     if (req.get('stripe-version')) res.set('Stripe-Version', req.get('stripe-version'));
@@ -109,7 +124,8 @@ function router({ store, secretKey, publishableKey, log = () => {} }) {
       }
       const ids = path.match(route.pattern).slice(1);
       const body = req.body && typeof req.body === 'object' ? req.body : {};
-      const params = { ...body, expand: expandOf(req.url.split('?')[1] || '', body) };
+      // base: the stand-in's own address as the caller reached it.
+      const params = { ...body, expand: expandOf(req.url.split('?')[1] || '', body), base: `${req.protocol}://${req.get('host')}${req.baseUrl}` };
       const key = req.method === 'POST' ? req.get('idempotency-key') : undefined;
       if (key !== undefined) {
         if (!key || key.length > 255) throw invalidRequest('Idempotency-Key must be 1 to 255 characters.');

@@ -54,6 +54,13 @@ class Transaction {
       [scope, key, requestHash, status, body]);
   }
 
+  // The stand-in's clock, in seconds: the real one moved by the offset the
+  // tests may set (a "clock" row), so that holds can be seen to expire.
+  async clockNow() {
+    const { rows } = await this.connection.query(`SELECT data FROM ${SCHEMA}.objects WHERE id = 'clock' AND type = 'clock'`);
+    return now() + (Number(rows[0]?.data?.offsetSeconds) || 0);
+  }
+
   query(text, values) {
     return this.connection.query(text, values);
   }

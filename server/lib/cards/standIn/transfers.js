@@ -1,6 +1,8 @@
 'use strict';
 // Connected accounts (the Guards' payout accounts) and transfers to them.
-// The stand-in records transfers; it keeps no balance.
+// A new account takes no transfers until its holder has gone through the
+// onboarding page of an account link (onboarding.js) and given a bank
+// account. The stand-in records transfers; it keeps no balance.
 const { invalidRequest, missing } = require('./errors');
 const { amountParam, currencyParam } = require('./amounts');
 const { metadataOf } = require('./customers');
@@ -18,9 +20,10 @@ async function createAccount(tx, params) {
     country: params.country ? String(params.country) : 'US',
     email: params.email ? String(params.email) : null,
     metadata: metadataOf(params.metadata),
-    charges_enabled: true,
-    payouts_enabled: true,
-    details_submitted: true,
+    charges_enabled: false,
+    payouts_enabled: false,
+    details_submitted: false,
+    external_accounts: { object: 'list', data: [], has_more: false, total_count: 0 },
     created: now(),
   });
 }
@@ -35,8 +38,13 @@ async function createTransfer(tx, params) {
   const amount = amountParam(params.amount, 'amount');
   const currency = currencyParam(params.currency);
   if (!params.destination) throw invalidRequest('Missing required param: destination.', { param: 'destination' });
-  if (!(await tx.get(String(params.destination), { type: 'account' }))) {
+  const destination = await tx.get(String(params.destination), { type: 'account' });
+  if (!destination) {
     throw invalidRequest(`No such destination: '${params.destination}'`, { code: 'resource_missing', param: 'destination' });
+  }
+  if (!destination.payouts_enabled) {
+    throw invalidRequest('Your destination account needs to have at least one of the following capabilities enabled: '
+      + 'transfers, crypto_transfers, legacy_payments', { code: 'insufficient_capabilities_for_transfer', param: 'destination' });
   }
   return tx.put({
     id: newId('tr'),
