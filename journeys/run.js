@@ -336,7 +336,8 @@ class Run {
           const zone = clock.zoneOf(opts.zone);
           return { ms: clock.pinnedInstant(opts.clock, zone, Date.now()), zone };
         })() : null;
-        await person.start(extra, opts.login, pinned, opts.password);
+        if (opts.screen && device !== 'web') return { ok: false, error: 'screen= is for device=web' };
+        await person.start(extra, opts.login, pinned, opts.password, opts.screen);
         return { ok: true, said: person.clockWords() };
       }
       case 'quit':

@@ -17,8 +17,16 @@ const kStartMs = 60000;
 const kDragSteps = 10;
 const kShotSettleMs = 2000;
 const kSecondTapMs = 3000;
-// The phone: the smaller of the two the browser tests use.
+// The phone unless a start names one (screen=390x844@3): the smaller of the
+// two the browser tests use.
 const kPhone = { width: 375, height: 667, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+function phoneOf(text) {
+  if (text === undefined) return kPhone;
+  const m = /^(\d+)x(\d+)@(\d+(?:\.\d+)?)$/.exec(text);
+  if (!m) throw new Error(`not a phone's screen: ${text} (WIDTHxHEIGHT@RATIO, 390x844@3)`);
+  return { ...kPhone, width: Number(m[1]), height: Number(m[2]), deviceScaleFactor: Number(m[3]) };
+}
 
 function delay(ms) { return new Promise((done) => setTimeout(done, ms)); }
 
@@ -31,11 +39,13 @@ class WebPerson {
     this.browser = null;
     this.page = null;
     this.errors = [];
+    this.phone = kPhone;
   }
 
-  async start(extra, login, pinned, password) {
+  async start(extra, login, pinned, password, screen) {
     if (pinned) throw new Error('a pinned clock is for the desktop device (the web device runs on the browser\'s)');
     if (extra.length) throw new Error(`the web device takes no options: ${extra.join(' ')}`);
+    this.phone = phoneOf(screen);
     const url = this.options['web-app'];
     if (!url) throw new Error('device=web needs the served app: run.js --web-app=URL (tools/journeys.sh gives it)');
     const puppeteer = require(path.join(root, 'tools', 'web-test', 'node_modules', 'puppeteer-core'));
@@ -50,7 +60,7 @@ class WebPerson {
     this.log = fs.createWriteStream(path.join(this.options.out, `${this.role}.log`), { flags: 'a' });
     const page = await this.browser.newPage();
     this.page = page;
-    await page.setViewport(kPhone);
+    await page.setViewport(this.phone);
     page.on('console', (message) => this.log.write(message.text() + '\n'));
     page.on('pageerror', (error) => {
       this.errors.push(error.message);
@@ -72,7 +82,10 @@ class WebPerson {
 
   appClock() { return { ms: Date.now(), zone: Intl.DateTimeFormat().resolvedOptions().timeZone, pinned: false }; }
 
-  clockWords() { return `${this.role}: in the browser (Chromium, ${kPhone.width} × ${kPhone.height}), the browser's clock`; }
+  clockWords() {
+    const p = this.phone;
+    return `${this.role}: in the browser (Chromium, ${p.width} × ${p.height} at ${p.deviceScaleFactor}x), the browser's clock`;
+  }
 
   // The app's agent.
   async agent(command) {
@@ -201,7 +214,7 @@ class WebPerson {
       : await this.agent({ do: 'middle', ...offset });
     if (!place.ok) return this.fail(`no longer shown: ${what}`);
     const [x, y] = place.at;
-    if (x < 0 || y < 0 || x > kPhone.width || y > kPhone.height) return this.fail(`${what} lies outside the page`);
+    if (x < 0 || y < 0 || x > this.phone.width || y > this.phone.height) return this.fail(`${what} lies outside the page`);
     await this.page.touchscreen.tap(x, y);
     if (!command.until) return { ok: true, widget: 'canvas' };
     // A tap that should open a screen: when nothing happens a person taps
