@@ -1,0 +1,116 @@
+#!/usr/bin/env node
+'use strict';
+// The web device's benchmark rows (tools/bench.sh prints them in its table):
+// each round a new headless Chromium with a cold cache on a 390 x 844 phone
+// at 3x opens the served app and measures
+//   - the bytes transferred before the first visible frame (compressed, as
+//     they came over the network),
+//   - the first visible frame after the navigation (the canvas's middle no
+//     longer the page's bare colour),
+//   - the JavaScript heap plus the WebAssembly memory on the welcome menu,
+//   - the main thread's busy share on the still menu over a few seconds.
+// One JSON row a line on standard output.
+//
+//   node tools/web-test/web-bench.js --url=http://127.0.0.1:PORT/app/ [--rounds=N]
+const { execFileSync } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const kIdleMs = 5000;
+
+function option(name, fallback) {
+  const found = process.argv.find((a) => a.startsWith(`--${name}=`));
+  return found ? found.slice(name.length + 3) : fallback;
+}
+
+function quantile(values, q) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+}
+
+// Watches each frame for the first one that shows something: the canvas's
+// middle pixel no longer the page's colour (or transparent).
+function firstFrameWatch() {
+  window.__firstFrame = null;
+  const look = () => {
+    const canvas = document.getElementById('screen');
+    if (canvas && canvas.width > 0) {
+      const ctx = canvas.getContext('2d', { willReadFrequently: true });
+      const [r, g, b, a] = ctx.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+      if (a > 0 && !(r === 0x0e && g === 0x10 && b === 0x18) && r + g + b > 0) {
+        const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+        window.__firstFrame = { ms: performance.now(), bytes: entries.reduce((sum, e) => sum + (e.transferSize || 0), 0) };
+        return;
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+async function round(browser, url) {
+  const context = await browser.createBrowserContext();  // a cold cache of its own
+  try {
+    const page = await context.newPage();
+    await page.setViewport(kPhone);
+    await page.evaluateOnNewDocument(firstFrameWatch);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await cdp.send('Performance.enable');
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.__firstFrame !== null, { timeout: 60000, polling: 50 });
+    const first = await page.evaluate(() => window.__firstFrame);
+    await page.waitForFunction(() => window.guardappDev && window.guardappDev.scene() === 'menu',
+      { timeout: 60000, polling: 100 });
+    // The menu at rest before its memory and its idle are read.
+    await new Promise((resolve) => setTimeout(resolve, 3000));
+    const memory = await page.evaluate(() => {
+      const heap = performance.memory ? performance.memory.usedJSHeapSize : 0;
+      const wasm = Module.HEAPU8 ? Module.HEAPU8.buffer.byteLength : 0;
+      return heap + wasm;
+    });
+    const busy = async () => {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      return metrics.find((m) => m.name === 'TaskDuration').value;
+    };
+    const before = await busy();
+    await new Promise((resolve) => setTimeout(resolve, kIdleMs));
+    const idle = ((await busy()) - before) / (kIdleMs / 1000) * 100;
+    return { firstMs: first.ms, bytes: first.bytes, memoryMb: memory / (1024 * 1024), idle };
+  } finally {
+    await context.close();
+  }
+}
+
+async function main() {
+  const url = option('url');
+  if (!url) throw new Error('--url=... names the served app');
+  const rounds = Number(option('rounds', '3'));
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--enable-precise-memory-info'];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath, headless: true, args });
+  const results = [];
+  try {
+    for (let i = 0; i < rounds; ++i) results.push(await round(browser, url));
+  } finally {
+    await browser.close();
+  }
+  const row = (what, key, unit, budget, scale = 1) => {
+    const values = results.map((r) => r[key] * scale);
+    console.log(JSON.stringify({ what, median: quantile(values, 0.5), p95: quantile(values, 0.95), unit, budget,
+      note: `headless Chromium, ${kPhone.width}x${kPhone.height}@${kPhone.deviceScaleFactor}x, ${rounds} rounds` }));
+  };
+  row('web: bytes before the first frame (cold cache)', 'bytes', 'MB', '<= 3 MB', 1 / (1024 * 1024));
+  // (The intro's video plays in an element over the canvas: not counted.)
+  row('web: first visible frame after navigation', 'firstMs', 'ms', '<= 600 ms');
+  row('web: JS heap + wasm memory on the menu', 'memoryMb', 'MB', '<= 80 MB');
+  row('web: main thread busy on a still menu', 'idle', '%', '< 1 %');
+}
+
+main().catch((error) => {
+  console.log(`web device: the benchmark failed (${error.message})`);
+  process.exit(1);
+});
