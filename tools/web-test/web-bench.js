@@ -5,8 +5,8 @@
 // at 3x opens the served app and measures
 //   - the bytes transferred before the first visible frame (compressed, as
 //     they came over the network),
-//   - the first visible frame after the navigation (the canvas's middle no
-//     longer the page's bare colour),
+//   - the first visible frame after the navigation (the intro's video
+//     playing, or the canvas's middle no longer the page's bare colour),
 //   - the JavaScript heap plus the WebAssembly memory on the welcome menu,
 //   - the main thread's busy share on the still menu over a few seconds.
 // One JSON row a line on standard output.
@@ -28,20 +28,25 @@ function quantile(values, q) {
   return sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 }
 
-// Watches each frame for the first one that shows something: the canvas's
-// middle pixel no longer the page's colour (or transparent).
+// Watches each frame for the first one that shows something: the intro's
+// video playing over the canvas, or the canvas's middle pixel no longer the
+// page's colour (or transparent).
 function firstFrameWatch() {
   window.__firstFrame = null;
-  const look = () => {
+  const videoShows = () => [...document.querySelectorAll('video')]
+    .some((v) => v.style.display !== 'none' && v.currentTime > 0 && v.readyState >= 2);
+  const canvasShows = () => {
     const canvas = document.getElementById('screen');
-    if (canvas && canvas.width > 0) {
-      const ctx = canvas.getContext('2d', { willReadFrequently: true });
-      const [r, g, b, a] = ctx.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
-      if (a > 0 && !(r === 0x0e && g === 0x10 && b === 0x18) && r + g + b > 0) {
-        const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
-        window.__firstFrame = { ms: performance.now(), bytes: entries.reduce((sum, e) => sum + (e.transferSize || 0), 0) };
-        return;
-      }
+    if (!canvas || canvas.width === 0) return false;
+    const ctx = canvas.getContext('2d', { willReadFrequently: true });
+    const [r, g, b, a] = ctx.getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+    return a > 0 && !(r === 0x0e && g === 0x10 && b === 0x18) && r + g + b > 0;
+  };
+  const look = () => {
+    if (videoShows() || canvasShows()) {
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      window.__firstFrame = { ms: performance.now(), bytes: entries.reduce((sum, e) => sum + (e.transferSize || 0), 0) };
+      return;
     }
     requestAnimationFrame(look);
   };
@@ -104,7 +109,6 @@ async function main() {
       note: `headless Chromium, ${kPhone.width}x${kPhone.height}@${kPhone.deviceScaleFactor}x, ${rounds} rounds` }));
   };
   row('web: bytes before the first frame (cold cache)', 'bytes', 'MB', '<= 3 MB', 1 / (1024 * 1024));
-  // (The intro's video plays in an element over the canvas: not counted.)
   row('web: first visible frame after navigation', 'firstMs', 'ms', '<= 600 ms');
   row('web: JS heap + wasm memory on the menu', 'memoryMb', 'MB', '<= 80 MB');
   row('web: main thread busy on a still menu', 'idle', '%', '< 1 %');
