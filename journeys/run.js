@@ -6,7 +6,10 @@
 // leaves a screenshot; the run writes OUT/index.html, each journey a row of
 // pictures with the step's words under each.
 //
-//   node journeys/run.js --app=GUARDAPP --resources=DIR --out=DIR [JOURNEY...]
+//   node journeys/run.js --app=GUARDAPP --resources=DIR --out=DIR [--web-app=URL] [JOURNEY...]
+//
+// A person's `start device=web` opens the app in the browser instead
+// (journeys/web_person.js), served at --web-app (tools/web.sh serves it).
 //
 // JOURNEY names files of journeys/ (e.g. 5-outside-area); without any, all
 // of them in order. The exit status is 1 when a journey failed.
@@ -29,6 +32,7 @@ const path = require('path');
 const { spawn, spawnSync } = require('child_process');
 const readline = require('readline');
 const clock = require('./clock');
+const { WebPerson } = require('./web_person');
 
 const root = path.resolve(__dirname, '..');
 const serverDir = path.join(root, 'server');
@@ -298,6 +302,17 @@ class Run {
     return this.people[role];
   }
 
+  // The person on that device from its next start: a desktop window or a
+  // browser page.
+  onDevice(role, device) {
+    const web = device === 'web';
+    if (web !== (this.people[role] instanceof WebPerson)) {
+      this.people[role] = web ? new WebPerson(role, this.options, this.env, demoPassword)
+        : new Instance(role, this.options, this.env);
+    }
+    return this.people[role];
+  }
+
   // Plays one step; answers { ok, error?, dump? }.
   async step(step, values) {
     const { verb, args, opts } = resolve(step, values);
@@ -314,12 +329,16 @@ class Run {
         // A person already at work there leaves the window first.
         const left = who.quitVerdict(await who.stop());
         if (!left.ok) return left;
+        const device = opts.device ?? 'desktop';
+        if (device !== 'desktop' && device !== 'web') return { ok: false, error: `no device ${device} (desktop or web)` };
+        const person = this.onDevice(actor, device);
         const pinned = opts.clock ? (() => {
           const zone = clock.zoneOf(opts.zone);
           return { ms: clock.pinnedInstant(opts.clock, zone, Date.now()), zone };
         })() : null;
-        await who.start(extra, opts.login, pinned, opts.password);
-        return { ok: true, said: who.clockWords() };
+        if (opts.screen && device !== 'web') return { ok: false, error: 'screen= is for device=web' };
+        await person.start(extra, opts.login, pinned, opts.password, opts.screen);
+        return { ok: true, said: person.clockWords() };
       }
       case 'quit':
         return who.quitVerdict(await who.stop());
@@ -678,7 +697,8 @@ async function main() {
   fs.rmSync(path.join(options.out, 'people'), { recursive: true, force: true });
   for (const log of fs.readdirSync(options.out).filter((f) => f.endsWith('.log'))) fs.rmSync(path.join(options.out, log));
 
-  const files = fs.readdirSync(__dirname).filter((f) => f.endsWith('.journey')).sort();
+  const files = fs.readdirSync(__dirname).filter((f) => f.endsWith('.journey'))
+    .sort((a, b) => parseInt(a, 10) - parseInt(b, 10) || a.localeCompare(b));
   const wanted = options.journeys.length
     ? options.journeys.map((name) => {
       const file = files.find((f) => f === `${name}.journey` || f.startsWith(`${name}-`));

@@ -105,6 +105,12 @@ trap 'rm -f "$rows"; cleanup' EXIT
     build/release/bench/frames_bench --rounds "$frame_rounds" --resources "$root/build/release/resources" ||
       echo "frames of the long lists: the benchmark failed (its error above)"
   fi
+  # The web device's rows, on the app tools/web.sh builds and serves.
+  if web_url=$(tools/web.sh 2>/dev/null | tail -n 1) && tools/lib/web-test-modules.sh; then
+    node tools/web-test/web-bench.js --url="$web_url" --rounds="$start_rounds" || true
+  else
+    echo "web device: the web app was not built or served"
+  fi
 } > "$rows"
 echo
 events=${scales//,/, }

@@ -15,12 +15,7 @@ if ! built=$(tools/web.sh 2>&1); then
 fi
 url=$(tail -n 1 <<<"$built")
 tests=tools/web-test
-lock_hash=$(sha256sum "$tests/package-lock.json" | cut -d' ' -f1)
-stamp=$tests/node_modules/.installed-lock-hash
-if [[ ! -f $stamp || $(cat "$stamp") != "$lock_hash" ]]; then
-  (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-  echo "$lock_hash" > "$stamp"
-fi
+tools/lib/web-test-modules.sh
 cd "$tests"
 # One test file at a time: each drives a browser running the whole app, and
 # several at once on a busy machine starve each other past their waits.

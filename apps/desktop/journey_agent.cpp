@@ -18,55 +18,19 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 
-#include "backend/secret_fields.hpp"
-#include "platform/engine/text.hpp"
-#include "platform/engine/tree_search.hpp"
+#include "common/journey_view.hpp"
 
 namespace desktop_app {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kPollMs = 100;
+constexpr int kPollMs = journey::RestWatch::kPollMs;
 constexpr int kDefaultWaitMs = 10000;
 constexpr int kDragSteps = 10;
 constexpr int kDragStepMs = 16;
-// Before a touch the screen is let come to rest, as a person waits for it:
-// the curtain up, the wait overlay gone, and no transition running (after
-// this long the touch goes in anyway: some screens never stop moving).
-constexpr int kRestMs = 3000;
-constexpr int kStillPolls = 4;
 constexpr int kShotSettleMs = 2000;
 constexpr int kSecondTapPolls = 30;  // 3 s
-
-// The target as the last poll saw it.
-struct Seen {
-  const engine::DisplayObject* object = nullptr;
-  port::Rect bounds;
-  double alpha = 0;
-  int polls = 0;
-};
-
-// A session value without its secret fields: they never leave the app.
-Json withoutSecrets(const Json& value) {
-  if (value.is_object()) {
-    Json out = Json::object();
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (!backend::isSecretField(it.key())) out[it.key()] = withoutSecrets(it.value());
-    }
-    return out;
-  }
-  if (value.is_array()) {
-    Json out = Json::array();
-    for (const Json& item : value) out.push_back(withoutSecrets(item));
-    return out;
-  }
-  return value;
-}
-
-const engine::Text* asText(const engine::DisplayObject& object) {
-  return dynamic_cast<const engine::Text*>(&object);
-}
 
 // The visible alert boxes of the window, oldest first.
 std::vector<QMessageBox*> openAlerts(QWidget& window) {
@@ -208,53 +172,8 @@ void JourneyAgent::poll(int ms, std::string what, std::function<bool()> ready, s
   poller_.start();
 }
 
-namespace {
-
-// What a journey names: a text shown (or a part of it), an object id.
-struct Target {
-  std::string text;
-  std::string id;
-  bool contains = false;
-  std::string near;  // of several matches, the one nearest this text
-};
-
-Target targetOf(const Json& command) {
-  return {command.value("text", ""), command.value("id", ""), command.value("contains", false),
-          command.value("near", "")};
-}
-
-// The match a target means: the front-most, or with `near` the one whose
-// middle lies nearest a text shown that holds it.
-engine::DisplayPtr pick(engine::Stage& stage, const Target& target) {
-  const std::vector<engine::DisplayPtr> found =
-      engine::findShown(stage.shared_from_this(), [&](const engine::DisplayObject& o) {
-        if (!target.id.empty()) return o.id() == target.id;
-        const engine::Text* t = asText(o);
-        if (t == nullptr || target.text.empty()) return false;
-        return target.contains ? t->text().find(target.text) != std::string::npos : t->text() == target.text;
-      });
-  if (found.empty() || target.near.empty()) return found.empty() ? nullptr : found.back();
-  const std::vector<engine::DisplayPtr> marks =
-      engine::findShown(stage.shared_from_this(), [&](const engine::DisplayObject& o) {
-        const engine::Text* t = asText(o);
-        return t != nullptr && t->text().find(target.near) != std::string::npos;
-      });
-  if (marks.empty()) return nullptr;
-  const port::Point mark = marks.back()->contentBounds().center();
-  engine::DisplayPtr best;
-  double bestDistance = 0;
-  for (const engine::DisplayPtr& candidate : found) {
-    const port::Point c = candidate->contentBounds().center();
-    const double distance = std::hypot(c.x - mark.x, c.y - mark.y);
-    if (!best || distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-}  // namespace
+using journey::Target;
+using journey::targetOf;
 
 void JourneyAgent::waitFor(const Json& command) {
   const std::string scene = command.value("scene", "");
@@ -263,27 +182,10 @@ void JourneyAgent::waitFor(const Json& command) {
   const int ms = command.value("ms", kDefaultWaitMs);
   const std::string image = command.value("image", "");
   auto shows = [this, target, image] {
-    if (!image.empty()) {
-      // A picture shown (by its file or frame name), of that id if one is
-      // named.
-      const std::vector<engine::DisplayPtr> found =
-          engine::findShown(runtime_.stage().shared_from_this(), [&](const engine::DisplayObject& o) {
-            return (target.id.empty() || o.id() == target.id) && o.describe().find(image) != std::string::npos;
-          });
-      return !found.empty();
-    }
-    if (target.text.empty()) return target.id.empty() || pick(runtime_.stage(), target) != nullptr;
-    const auto match = [&](const std::string& shown) {
-      return target.contains ? shown.find(target.text) != std::string::npos : shown == target.text;
-    };
-    // A text a person can see: a list laid out but not yet faded in
-    // (its group at alpha 0) does not count.
-    const std::vector<engine::DisplayPtr> found =
-        engine::findShown(runtime_.stage().shared_from_this(), [&](const engine::DisplayObject& o) {
-          const engine::Text* t = asText(o);
-          return t != nullptr && match(t->text()) && o.effectiveAlpha() > 0;
-        });
-    if (!found.empty()) return true;
+    if (!image.empty()) return journey::pictureShown(runtime_.stage(), target, image);
+    if (journey::drawingShows(runtime_.stage(), target)) return true;
+    if (target.text.empty()) return false;
+    const auto match = [&target](const std::string& shown) { return journey::matches(target, shown); };
     for (QMessageBox* box : openAlerts(device_.window())) {
       if (match(str(box->text())) || match(str(box->windowTitle())) || match(str(box->informativeText()))) {
         return true;
@@ -297,14 +199,10 @@ void JourneyAgent::waitFor(const Json& command) {
     }
     return false;
   };
-  std::string what = scene.empty() ? "" : "scene " + scene;
-  if (!target.id.empty()) what += (what.empty() ? "" : " and ") + std::string("id ") + target.id;
-  if (!target.text.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "text \"" + target.text + "\"";
-  if (!image.empty()) what += (what.empty() ? "" : " and ") + std::string(gone ? "no " : "") + "picture " + image;
+  const std::string what = journey::waitWords(command);
   poll(ms, what,
        [this, scene, shows, gone] {
-         const bool sceneUp = scene.empty() || (app_.scenes().currentName() == scene && app_.qx().curtainAlpha() == 0);
-         return sceneUp && shows() != gone;
+         return journey::sceneUp(app_, scene) && shows() != gone;
        },
        [this] { answer({{"ok", true}, {"scene", app_.scenes().currentName()}}); });
 }
@@ -323,34 +221,10 @@ void JourneyAgent::tap(const Json& command) {
     }
     return nullptr;
   };
-  auto object = [this, target]() -> engine::DisplayPtr { return pick(runtime_.stage(), target); };
-  auto atRest = std::make_shared<int>(0);
   const bool point = command.contains("at");
-  poll(ms, what,
-       [this, alertButton, object, atRest, point, seen = std::make_shared<Seen>()] {
-         if (alertButton() != nullptr) return true;
-         const engine::DisplayPtr found = point ? nullptr : object();
-         if (!point && found == nullptr) return false;
-         // A person taps only what they can see, and the stage passes over
-         // what is fully transparent: a list that fades in after a pause
-         // (the accepted jobs') is waited for, not tapped through.
-         if (found && found->effectiveAlpha() <= 0 && !found->isHitTestable()) return false;
-         // Found; now the curtain must be up and the wait overlay gone
-         // (it takes every touch), and the target still where it was for
-         // a few polls, with nothing moving.
-         if (app_.qx().curtainAlpha() > 0 || app_.qx().isWaiting()) return false;
-         *atRest += kPollMs;
-         const port::Rect bounds = found ? found->contentBounds() : port::Rect{};
-         const bool same = found.get() == seen->object && bounds.xMin == seen->bounds.xMin &&
-                           bounds.yMin == seen->bounds.yMin && found && found->effectiveAlpha() == seen->alpha;
-         seen->polls = same ? seen->polls + 1 : 0;
-         seen->object = found.get();
-         seen->bounds = bounds;
-         seen->alpha = found ? found->effectiveAlpha() : 0;
-         const bool still = !runtime_.wantsFrames() && (point || seen->polls >= kStillPolls);
-         return still || *atRest >= kRestMs;
-       },
-       [this, command, alertButton, object, point, what] {
+  auto watch = std::make_shared<journey::RestWatch>(app_, runtime_, target, point);
+  poll(ms, what, [alertButton, watch] { return alertButton() != nullptr || watch->poll(); },
+       [this, command, alertButton, watch, point, what] {
          if (QAbstractButton* button = alertButton()) {
            clickWidget(*button);
            return answer({{"ok", true}, {"alert", true}});
@@ -360,9 +234,7 @@ void JourneyAgent::tap(const Json& command) {
          if (point) {
            at = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
          } else {
-           engine::DisplayPtr found = object();
-           if (!found) return fail("no longer shown: " + what);
-           at = found->contentBounds().center();
+           if (!watch->middle(at)) return fail("no longer shown: " + what);
          }
          // An offset from the middle: a place along a slider's track.
          at.x += command.value("dx", 0.0);
@@ -463,7 +335,7 @@ void JourneyAgent::drag(const Json& command) {
   if (command.contains("at")) {
     from = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
   } else {
-    const engine::DisplayPtr found = pick(runtime_.stage(), target);
+    const engine::DisplayPtr found = journey::pick(runtime_.stage(), target);
     if (!found) return fail("nothing to drag");
     from = found->contentBounds().center();
   }
@@ -490,7 +362,7 @@ void JourneyAgent::wheel(const Json& command) {
   port::Point at{0, 0};
   if (command.contains("at")) {
     at = {command["at"].at(0).get<double>(), command["at"].at(1).get<double>()};
-  } else if (const engine::DisplayPtr found = pick(runtime_.stage(), targetOf(command))) {
+  } else if (const engine::DisplayPtr found = journey::pick(runtime_.stage(), targetOf(command))) {
     at = found->contentBounds().center();
   } else {
     return fail("nothing to turn the wheel over");
@@ -511,7 +383,7 @@ void JourneyAgent::wheel(const Json& command) {
 void JourneyAgent::shot(const Json& command) {
   // The picture a person would look at: once a fade or slide has ended, or
   // as things are after a couple of seconds.
-  auto settled = [this] { return app_.qx().curtainAlpha() == 0 && !runtime_.wantsFrames(); };
+  auto settled = [this] { return journey::settled(app_, runtime_); };
   if (settled()) return saveShot(command);
   auto waited = std::make_shared<int>(0);
   poller_.disconnect();
@@ -542,46 +414,14 @@ void JourneyAgent::saveShot(const Json& command) {
 }
 
 void JourneyAgent::session(const Json& command) {
-  const core::Session& s = app_.session();
-  const Json all = withoutSecrets(Json{{"myData", s.myData},
-                                       {"myEventData", s.myEventData},
-                                       {"setup_Event", s.setup_Event},
-                                       {"updateMode", s.updateMode},
-                                       {"updateEvent", s.updateEvent},
-                                       {"install_objectId", s.install_objectId ? Json(*s.install_objectId) : Json()}});
-  const std::string key = command.value("key", "");
-  Json::json_pointer pointer;
-  try {
-    pointer = Json::json_pointer("/" + key);
-  } catch (const Json::exception&) {
-    return fail("not a session key: " + key, false);
-  }
-  if (!all.contains(pointer)) return fail("no session value " + key, false);
-  answer({{"ok", true}, {"value", all.at(pointer)}});
+  Json value;
+  std::string error;
+  if (!journey::sessionValue(app_, command.value("key", ""), value, error)) return fail(error, false);
+  answer({{"ok", true}, {"value", std::move(value)}});
 }
 
 JourneyAgent::Json JourneyAgent::dump() const {
-  Json out;
-  out["scene"] = app_.scenes().currentName();
-  out["overlay"] = app_.scenes().overlayName();
-  out["curtain"] = app_.qx().curtainAlpha();
-  out["waiting"] = app_.qx().isWaiting();
-  Json texts = Json::array();
-  Json ids = Json::array();
-  const std::vector<engine::DisplayPtr> shown =
-      engine::findShown(runtime_.stage().shared_from_this(), [](const engine::DisplayObject&) { return true; });
-  for (const engine::DisplayPtr& object : shown) {
-    const port::Point c = object->contentBounds().center();
-    if (const engine::Text* t = asText(*object)) {
-      Json entry = {{"text", t->text()}, {"at", {std::lround(c.x), std::lround(c.y)}}};
-      if (!object->id().empty()) entry["id"] = object->id();
-      texts.push_back(std::move(entry));
-    } else if (!object->id().empty()) {
-      ids.push_back({{"id", object->id()}, {"at", {std::lround(c.x), std::lround(c.y)}}});
-    }
-  }
-  out["texts"] = std::move(texts);
-  out["ids"] = std::move(ids);
+  Json out = journey::stageDump(app_, runtime_);
   Json fields = Json::array();
   for (QLineEdit* edit : device_.window().findChildren<QLineEdit*>()) {
     if (!edit->isVisible()) continue;

@@ -8,7 +8,9 @@
 // what the window shows (the display tree's texts, the native controls,
 // the open alerts). Never part of a user's run: refused in production mode,
 // and driven only through the standard input of the process that started
-// the app (no socket another program could reach).
+// the app (no socket another program could reach). What it asks of the
+// screen is every device's (apps/common/journey_view.hpp); the events, the
+// widgets and the standard input are this device's own.
 //
 // Protocol: one JSON command a line on standard input; each gets one answer
 // line on standard output, `@journey {"ok":true|false, ...}`, when it is

@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "journey_agent.hpp"
 #include "platform/engine/tree_search.hpp"
 
 namespace web_app {
@@ -19,6 +20,7 @@ void startDevelopmentHook(core::App& app, engine::Runtime& runtime, bool product
   if (productionMode) return;
   hooked = &app;
   hookedRuntime = &runtime;
+  startJourneyAgent(app, runtime, productionMode);
 }
 
 }  // namespace web_app

@@ -12,7 +12,7 @@ namespace web_app {
 // there as a finger would, and guardappDev.signIn(email, password) signs
 // an account in from the welcome menu as the sign-in screen does (the
 // password handed over in the page, never in its address). Without it they
-// all answer nothing.
+// all answer nothing. It starts the journeys' agent too (journey_agent.hpp).
 void startDevelopmentHook(core::App& app, engine::Runtime& runtime, bool productionMode);
 
 }  // namespace web_app

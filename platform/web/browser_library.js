@@ -56,6 +56,17 @@ mergeInto(LibraryManager.library, {
       if (!from || url.indexOf(from + '/') !== 0) return url;
       return window.location.origin + url.slice(from.length);
     },
+    // What lies outside the app's art (a tall phone shows more than its
+    // backgrounds cover) is the page's own background colour, the app's
+    // dark blue (index.html), never a black band.
+    pageColourText: null,
+    pageColour: function() {
+      if (!browser.pageColourText) {
+        var colour = getComputedStyle(document.body).backgroundColor;
+        browser.pageColourText = colour && colour !== 'rgba(0, 0, 0, 0)' ? colour : '#000';
+      }
+      return browser.pageColourText;
+    },
     heap: function(text) {
       var length = lengthBytesUTF8(text) + 1;
       var at = _malloc(length);
@@ -78,7 +89,7 @@ mergeInto(LibraryManager.library, {
     browser.layers = [];
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
-    ctx.fillStyle = '#000';
+    ctx.fillStyle = browser.pageColour();
     ctx.fillRect(0, 0, width, height);
   },
   web_screen_width__deps: ['$browser'],

@@ -1,8 +1,11 @@
 #include "platform/web/canvas_painter.hpp"
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "platform/web/browser_calls.hpp"
+#include "platform/web/browser_camera_calls.hpp"
 
 namespace web {
 
@@ -10,6 +13,17 @@ namespace web {
 #define WEB_PLACED(at)                                                                                   \
   (at).toSurface.m11, (at).toSurface.m12, (at).toSurface.m21, (at).toSurface.m22, (at).toSurface.dx, \
       (at).toSurface.dy, (at).alpha
+
+namespace {
+
+std::string localPictureUrl(const std::filesystem::path& file) {
+  char* made = web_local_picture_url(file.c_str());
+  std::string url(made);
+  std::free(made);
+  return url;
+}
+
+}  // namespace
 
 CanvasPainter::CanvasPainter(const CanvasFonts& fonts, const ServedResources& resources, double pixelsPerUnit)
     : fonts_(fonts), resources_(resources), pixelsPerUnit_(pixelsPerUnit) {}
@@ -26,8 +40,9 @@ void CanvasPainter::drawRect(const engine::Placement& at, const port::Rect& box,
 
 void CanvasPainter::drawPicture(const engine::Placement& at, const port::Rect& box,
                                 const std::filesystem::path& file) {
-  const std::optional<std::string> url = resources_.url(file);
-  if (!url) return placeholder(at, box);  // files the app wrote: not on this device yet
+  std::optional<std::string> url = resources_.url(file);
+  if (!url) url = localPictureUrl(file);  // a file the app wrote: a photo, a download
+  if (url->empty()) return placeholder(at, box);
   web_draw_image(WEB_PLACED(at), box.xMin, box.yMin, box.width(), box.height(), url->c_str(), 0, 0, 0, 0);
 }
 

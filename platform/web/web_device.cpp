@@ -1,5 +1,6 @@
 #include "platform/web/web_device.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +151,9 @@ WebDevice::WebDevice()
   if (const auto seq = launchArguments_.find("pushSeq"); seq != launchArguments_.end()) {
     push_.launchedWith(seqOf(*seq));
   }
+  nativeUi_->drawAreasWith(
+      loop_, {.pixelsPerUnit = [this] { return stage_ != nullptr ? stage_->mapping().pixelsPerUnit() : 1.0; },
+              .draw = [this](const port::Rect& area, double ppu) { drawArea(area, ppu); }});
   active = this;
   web_push_listen();  // taps that came before reach the app now
   if (resources_.imageCount() == 0) printer_.print("web device: no table of image sizes in the resources");
@@ -235,6 +239,18 @@ void WebDevice::draw() {
   CanvasPainter painter(fonts_, resources_, ppu);
   engine::renderTree(*stage_, target, painter);
   mirror();
+}
+
+void WebDevice::drawArea(const port::Rect& area, double pixelsPerUnit) {
+  if (stage_ == nullptr) return;
+  engine::RenderTarget target;
+  target.contentToSurface = engine::Affine::translation(-area.xMin, -area.yMin)
+                                .then(engine::Affine::scaling(pixelsPerUnit, pixelsPerUnit));
+  target.width = static_cast<int>(std::lround(area.width() * pixelsPerUnit));
+  target.height = static_cast<int>(std::lround(area.height() * pixelsPerUnit));
+  target.visible = {0, 0, static_cast<double>(target.width), static_cast<double>(target.height)};
+  CanvasPainter painter(fonts_, resources_, pixelsPerUnit);
+  engine::renderTree(*stage_, target, painter);
 }
 
 // The mirror in step with the frame just drawn: at once when what it holds

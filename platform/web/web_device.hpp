@@ -80,6 +80,8 @@ class WebDevice final : public port::Device {
   };
   static int frame(double time, void* self);  // EM_BOOL: go on
   void draw();
+  // The content `area` at `pixelsPerUnit` onto the capture canvas begun.
+  void drawArea(const port::Rect& area, double pixelsPerUnit);
   void follow();
   void mirror();
   void showMirror();
