@@ -67,6 +67,7 @@ const DEFAULTS = [
   ['UPLOAD_QUOTA_MB', () => '60', 'what one user\'s uploads may take in all, in MiB'],
   ['UNLINKED_UPLOAD_HOURS', () => '24', 'an upload no record links is removed once this many hours old'],
   ['USAGE_LIMITS', () => 'on', 'off only for the benchmarks\' own server: no limits on orders, offer rounds, mails'],
+  ['BALANCER_ADDRESSES', () => '', 'a host of several behind one balancer: the addresses the balancer reaches it from (whose caller address it believes); empty for one machine'],
 ];
 
 function parse(text) {
