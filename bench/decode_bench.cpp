@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "backend/parse_rest_client.hpp"
 #include "bench/sample_answers.hpp"
 #include "bench/stats.hpp"
@@ -140,31 +142,17 @@ std::vector<double> run(bool withLogger, int rounds, const std::string& body) {
   return samples;
 }
 
-// The floor under any decoding into the app's JSON records: reading the
-// text alone with the same library, building nothing.
-struct Reader final : nlohmann::json_sax<nlohmann::json> {
-  std::size_t values = 0;
-  bool null() override { return ++values, true; }
-  bool boolean(bool) override { return ++values, true; }
-  bool number_integer(number_integer_t) override { return ++values, true; }
-  bool number_unsigned(number_unsigned_t) override { return ++values, true; }
-  bool number_float(number_float_t, const string_t&) override { return ++values, true; }
-  bool string(string_t&) override { return ++values, true; }
-  bool binary(binary_t&) override { return ++values, true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-};
-
+// The floor under any decoding into the app's JSON records: the fast
+// reader the app reads answers with (port::readJson) reading the text into
+// its own document, one parser kept for every round as the app keeps one,
+// building none of the app's records.
 std::vector<double> readOnly(int rounds, const std::string& body) {
+  simdjson::dom::parser parser;
   std::vector<double> samples;
   for (int i = 0; i < rounds + 5; ++i) {
-    Reader reader;
     const auto started = std::chrono::steady_clock::now();
-    if (!nlohmann::json::sax_parse(body, &reader) || reader.values == 0) std::exit(1);
+    simdjson::dom::element root;
+    if (parser.parse(body.data(), body.size()).get(root) != simdjson::SUCCESS) std::exit(1);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (i >= 5) samples.push_back(ms);
   }
@@ -191,7 +179,7 @@ int main(int argc, char** argv) {
                           runStore(rounds, body), "<= 5 ms")
                    .dump()
             << "\n";
-  std::cout << bench::row("  of which reading the text alone (JSON library, no records)", readOnly(rounds, body), "")
+  std::cout << bench::row("  of which reading the text alone (the app's fast reader, no records)", readOnly(rounds, body), "")
                    .dump()
             << "\n";
   return 0;

@@ -221,12 +221,15 @@ void printRows(const std::string& list, int cards, const Figures& figures) {
   const std::string what = list + ", " + std::to_string(cards) + " cards: ";
   json fill = bench::row(what + "fill (simulated device)", figures.fill, cards == 500 ? "<= 5 ms" : "");
   std::printf("%s\n", fill.dump().c_str());
-  json engine = bench::row(what + "frame while scrolling (engine)", figures.engineFrames, "");
+  // A frame of 60 a second leaves 16.7 ms, of which the engine's frame
+  // and the renderer's are half each, whatever the list holds.
+  json engine = bench::row(what + "frame while scrolling (engine)", figures.engineFrames, "p99 <= 8 ms");
+  engine["p99"] = bench::percentile(figures.engineFrames, 0.99);
   engine["note"] = "p99 " + std::to_string(bench::percentile(figures.engineFrames, 0.99)).substr(0, 5) +
                    " ms; scrolled " + std::to_string(static_cast<int>(figures.scrolled)) + " units";
   std::printf("%s\n", engine.dump().c_str());
-  json renderer = bench::row(what + "frame while scrolling (renderer, offscreen)", figures.rendererFrames,
-                             cards == 100 ? "p99 <= 8 ms" : "");
+  json renderer =
+      bench::row(what + "frame while scrolling (renderer, offscreen)", figures.rendererFrames, "p99 <= 8 ms");
   renderer["p99"] = bench::percentile(figures.rendererFrames, 0.99);
   renderer["note"] = "p99 " + std::to_string(bench::percentile(figures.rendererFrames, 0.99)).substr(0, 5) +
                      " ms; " + std::to_string(figures.drawn) + " objects painted";

@@ -27,7 +27,7 @@ const { applyIndexes } = require('./lib/indexes');
 const startupReads = require('./lib/startupReads');
 const { serverTiming } = require('./lib/serverTiming');
 const { installationHandOver } = require('./lib/installationHandOver');
-const { trustBalancerHop } = require('./lib/callerAddress');
+const { trustBalancerHop, trustBalancerAt } = require('./lib/callerAddress');
 const { userIdOfSession } = require('./lib/sessionUser');
 const geocoder = require('./lib/geocoder');
 const mapLibrary = require('./lib/mapLibrary');
@@ -146,7 +146,9 @@ async function main() {
   // here, on the app Parse Server is mounted in, whose setting it inherits:
   // the caller's address is what the master key's address rule and the
   // sign-up limits judge.
-  app.set('trust proxy', several ? trustBalancerHop : false);
+  // A host of several hears the balancer from its addresses.
+  const balancers = settings.BALANCER_ADDRESSES.split(',').map((address) => address.trim()).filter(Boolean);
+  app.set('trust proxy', balancers.length ? trustBalancerAt(balancers) : (several ? trustBalancerHop : false));
   app.use(serverTiming());
   // Health answers "ok" only once the schema and permissions are in place.
   app.get('/parse/health', (req, res, next) => (ready ? next() : res.status(503).json({ status: 'initializing' })));

@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <string_view>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include "platform/qt/video_surface.hpp"
 
 namespace desktop_app {
 
@@ -62,7 +66,8 @@ StartupMarks::StartupMarks(QWidget& window, std::function<bool()> interactive, s
       scene_(std::move(scene)),
       done_(std::move(done)),
       main_(mainStarted) {
-  window_.installEventFilter(this);
+  // Paints of the window's native children too (the intro video's surface).
+  QCoreApplication::instance()->installEventFilter(this);
   poll();
 }
 
@@ -70,10 +75,22 @@ double StartupMarks::sinceMainMs() const {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - main_).count();
 }
 
+// A paint that shows what the app drew, not the black of a window whose
+// first screen has nothing yet: the intro video's surface with a picture,
+// or the window on a screen past the splash (where no video showed one).
+bool StartupMarks::showsContent(QObject* watched) const {
+  if (const auto* video = dynamic_cast<const desktop::VideoSurface*>(watched)) {
+    return video->isVisible() && !video->frame().isNull();
+  }
+  if (watched != &window_) return false;
+  const std::string_view scene = scene_();
+  return !scene.empty() && scene != "splash";
+}
+
 bool StartupMarks::eventFilter(QObject* watched, QEvent* event) {
-  if (!firstFrame_ && watched == &window_ && event->type() == QEvent::Paint) {
+  if (!firstFrame_ && event->type() == QEvent::Paint && showsContent(watched)) {
     firstFrame_ = true;
-    window_.removeEventFilter(this);
+    QCoreApplication::instance()->removeEventFilter(this);
     // Marked once the paint is done: the next turn of the loop.
     QTimer::singleShot(0, this, [this] {
       std::fprintf(stderr, "startup-mark first-frame ms=%.1f\n", sinceMainMs());

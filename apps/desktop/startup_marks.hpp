@@ -10,7 +10,9 @@ class QWidget;
 namespace desktop_app {
 
 // With --print-startup-marks the app tells on stderr, one line each, the
-// moments of its start: the first frame the window drew, the first moment
+// moments of its start: the first frame that shows the app's content (the
+// intro video's first picture, or a screen past the splash where the video
+// showed none; not the black of the window before it), the first moment
 // the app is interactive (a screen past the splash, nothing moving, no
 // wait overlay: a tap is taken), and, once it has sat still a while, its
 // resident memory, threads and the CPU it uses on the still screen:
@@ -37,6 +39,7 @@ class StartupMarks final : public QObject {
 
  private:
   double sinceMainMs() const;
+  bool showsContent(QObject* watched) const;
   void poll();
   void measureIdle();
 

@@ -18,6 +18,7 @@ const settings = require('../lib/settings').read();
 const { databaseURI } = require('../lib/runtime');
 const { RestClient, pointer, geoPoint, date } = require('../lib/restClient');
 const stats = require('./stats');
+const { tokeniseAsDevice } = require('../lib/cards/deviceTokenisation');
 
 function option(name, fallback) {
   const at = process.argv.indexOf(`--${name}`);
@@ -57,9 +58,14 @@ async function benchClient() {
   // card, through the card processor the backend runs with.
   const fresh = await api.request('GET', `/users/${account.id}`, { master: true });
   if (!fresh.stripecard || fresh.stripecard === 'none') {
-    const demoClient = require('../seed/data').DEMO_ACCOUNTS.find((a) => a.card);
+    // As the app does: the card tokenised with the publishable key, the token to the backend.
+    const { cardnum, cardmonth, cardyear, cardcvc, cardzip } = require('../seed/data').DEMO_ACCOUNTS.find((a) => a.card).card;
+    const token = await tokeniseAsDevice(settings, {
+      number: cardnum, exp_month: cardmonth, exp_year: cardyear, cvc: cardcvc, name: 'Bench Client', address_zip: cardzip,
+    });
+    if (token.status !== 200) throw new Error(`the bench card was refused: ${token.body.error?.message}`);
     await api.call('updatecreditcard', {
-      client: account.id, customer: fresh.stripecustomer || 'none', name: 'Bench Client', ...demoClient.card,
+      client: account.id, customer: fresh.stripecustomer || 'none', name: 'Bench Client', cardzip, cardtoken: token.body.id,
     }, { sessionToken });
   }
   return { ...account, sessionToken };

@@ -42,9 +42,9 @@ class PushDrainThread {
   async answer(message) {
     if (message?.log) return this.log(message.log);
     if (!message?.record) return undefined;
-    const { id, data, devices } = message.record;
+    const { id, data, devices, options } = message.record;
     try {
-      await this.relay.record(data, devices);
+      await this.relay.record(data, devices, options);
       this.worker?.postMessage({ recorded: id });
     } catch (error) {
       this.worker?.postMessage({ recorded: id, error: error.message || String(error) });
@@ -67,12 +67,12 @@ async function runThread() {
   const waiting = new Map();
   let next = 0;
   const relay = {
-    record(data, devices) {
+    record(data, devices, options) {
       next += 1;
       const id = next;
       return new Promise((resolve, reject) => {
         waiting.set(id, { resolve, reject });
-        parentPort.postMessage({ record: { id, data, devices } });
+        parentPort.postMessage({ record: { id, data, devices, options } });
       });
     },
   };

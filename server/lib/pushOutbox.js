@@ -5,11 +5,13 @@
 // so the push exists exactly when they do; every server process drains the
 // table in the background and deletes a row only in the transaction that
 // handed it over. A process that dies mid-way leaves its row to the next
-// drain (a device may then get a push twice, never none).
+// drain, which hands it over again: the relay records a hand-over once, so
+// a device gets it once, never none.
 //
 // A row: the push's data (custom, title, alert, sound) and the users whose
 // devices get it. Their badges are counted up as the push goes out, as the
 // push service does for a badge of "Increment".
+const crypto = require('crypto');
 const { Pool } = require('pg');
 const { PgListener } = require('./pgListener');
 const { inTransaction } = require('./transaction');
@@ -163,7 +165,14 @@ class PushOutbox {
         badge: device.badge,
       });
     }
-    for (const [badge, group] of byBadge) await this.relay.record({ ...row.data, badge }, group);
+    // Each hand-over names its row and devices: one made again after a
+    // process died between the relay's commit and this row's deletion
+    // records nothing twice.
+    for (const [badge, group] of byBadge) {
+      const tokens = group.map((device) => device.deviceToken).sort().join('\n');
+      const source = `outbox:${row.id}:${crypto.createHash('sha256').update(tokens).digest('hex').slice(0, 32)}`;
+      await this.relay.record({ ...row.data, badge }, group, { source });
+    }
   }
 
   // Waits for the drain under way and lets go of the database.

@@ -63,6 +63,10 @@ class PushRelay {
       seq bigint NOT NULL,
       message jsonb NOT NULL,
       PRIMARY KEY (device_token, seq))`);
+    // What a push was recorded for (the outbox's row and devices), so that
+    // the same hand-over made again records nothing.
+    await this.pool.query(`ALTER TABLE ${this.pushes} ADD COLUMN IF NOT EXISTS source text`);
+    await this.pool.query(`CREATE UNIQUE INDEX IF NOT EXISTS ${this.pushes}_source ON ${this.pushes} (source)`);
   }
 
   // Takes in the pushes of an earlier version's pushes.jsonl (one push a
@@ -126,13 +130,16 @@ class PushRelay {
 
   // Records one push for the given devices and wakes their polls, in every
   // process. devices: [{ deviceToken, deviceType, installationId, userId, data? }]
-  async record(data, devices) {
+  // With a `source`, a push of that source recorded before is not recorded
+  // again (answered with `again: true`).
+  async record(data, devices, { source = null } = {}) {
     const reached = devices.filter((d) => d && typeof d.deviceToken === 'string' && d.deviceToken);
     return inTransaction(this.pool, async (connection) => {
       await connection.query('SELECT pg_advisory_xact_lock($1)', [SEQ_LOCK]);
-      const { rows: [entry] } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices)
-        VALUES (nextval('${this.sequence}'), now(), $1, $2)
-        RETURNING seq, sent_at AS "sentAt"`, [JSON.stringify(data), JSON.stringify(reached)]);
+      const { rows: [entry] } = await connection.query(`INSERT INTO ${this.pushes} (seq, sent_at, data, devices, source)
+        VALUES (nextval('${this.sequence}'), now(), $1, $2, $3) ON CONFLICT (source) DO NOTHING
+        RETURNING seq, sent_at AS "sentAt"`, [JSON.stringify(data), JSON.stringify(reached), source]);
+      if (!entry) return { again: true, data, devices: reached };
       const seq = Number(entry.seq);
       const sentAt = entry.sentAt.toISOString();
       const messages = reached.map((device) => messageOf(seq, sentAt, data, device));

@@ -85,6 +85,7 @@ const DEFAULTS = [
   ['WEB_PUSH_PRIVATE_KEY', () => newVapidPrivateKey(), 'Web Push: the VAPID key that signs pushes to browsers (backend only; base64url)'],
   ['WEB_PUSH_PUBLIC_KEY', (s) => vapidPublicKeyOf(s.WEB_PUSH_PRIVATE_KEY), 'Web Push: its public half, handed to the app in the configuration'],
   ['WEB_PUSH_SUBJECT', (s) => `mailto:${s.MAIL_FROM}`, 'Web Push: whom push services may contact about this sender'],
+  ['BALANCER_ADDRESSES', () => '', 'a host of several behind one balancer: the addresses the balancer reaches it from (whose caller address it believes); empty for one machine'],
 ];
 
 function parse(text) {

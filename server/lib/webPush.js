@@ -145,8 +145,10 @@ class WebPushSender {
   // relay has it (so its seq is known); the relay's answer is not held up.
   alongside(relay) {
     return {
-      record: async (data, devices) => {
-        const entry = await relay.record(data, devices);
+      record: async (data, devices, options) => {
+        const entry = await relay.record(data, devices, options);
+        // A hand-over made again (the same source) was sent the first time.
+        if (entry?.again) return entry;
         const sending = this.sendFor(entry).catch((error) => this.log(`web push: ${error.message}`));
         this.pending.add(sending);
         sending.finally(() => this.pending.delete(sending));

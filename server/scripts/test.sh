@@ -15,6 +15,12 @@ fi
 
 status=0
 (cd "$server_dir" && node --test --test-concurrency=1 test/) || status=$?
+# The backend on three hosts (network namespaces: root only, as on CI).
+if is_root; then
+  "$server_dir/scripts/three-hosts.sh" || status=$?
+else
+  log "the three-hosts test is left out: it needs root (network namespaces)"
+fi
 
 if [ "$was_up" = 0 ]; then
   "$server_dir/scripts/stop.sh"

@@ -3,7 +3,7 @@
 // and knowing when the plane's candidates may have missed one.
 const { it } = require('node:test');
 const assert = require('node:assert/strict');
-const { nearestOnSphere, SPHERE_METRES } = require('../cloud/lib/planeCandidates');
+const { nearestOnSphere, sphereMetres, SPHERE_METRES } = require('../cloud/lib/planeCandidates');
 
 const RADIUS = 40000;
 const DEGREE = (Math.PI / 180) * SPHERE_METRES;   // metres of a degree of latitude
@@ -57,4 +57,17 @@ it('merges the kinds serving an event, nearest first, as many as asked; unsure w
   assert.deepEqual(nearestOfKinds([guards, executives, armed], 3).map((row) => row.id), ['e1', 'g1', 'a1']);
   assert.deepEqual(nearestOfKinds([[], []], 3), []);
   assert.equal(nearestOfKinds([guards, null], 3), null);
+});
+
+it('measures distances on the sphere as the database does', () => {
+  // [from, to, metres by ST_DistanceSphere]
+  const cases = [
+    [[34.0522, -118.2437], [33.85, -118.5], 32624.98693555],
+    [[34.0522, -118.2437], [34.0522, -118.2437], 0],
+    [[60, 179.9], [60.2, -179.9], 24848.92641165],   // across the date line
+    [[0, 0], [0, 180], 20015114.35223369],            // antipodes
+  ];
+  for (const [[latA, lonA], [latB, lonB], metres] of cases) {
+    assert.ok(Math.abs(sphereMetres(latA, lonA, latB, lonB) - metres) < 1e-4, `${latA},${lonA} to ${latB},${lonB}`);
+  }
 });

@@ -3,7 +3,9 @@
 // queued in PostgreSQL with the offers and sent after the answer: every
 // offered guard's devices get theirs, whichever server process answered,
 // with the badge counted up; a queued push that no process sent (its sender
-// died) goes out on a later drain; a failed hand-over is kept and retried.
+// died) goes out on a later drain; a failed hand-over is kept and retried;
+// one made again after its process died past the relay's commit reaches
+// the device once.
 const { describe, it, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { Pool } = require('pg');
@@ -12,6 +14,7 @@ const h = require('../testing/helpers');
 const { NEAR, offerParams } = h;
 const { databaseURI } = require('../lib/runtime');
 const { PushOutbox, TABLE } = require('../lib/pushOutbox');
+const { PushRelay } = require('../lib/pushRelay');
 
 before(h.retireStaleTestGuards);
 after(h.cleanup);
@@ -139,5 +142,38 @@ describe('the push outbox', () => {
     }
     assert.deepEqual(delivered.map((push) => push.data.n).sort(), [0, 1, 2, 3, 4]);
     assert.deepEqual(delivered.map((push) => push.data.badge).sort(), [1, 2, 3, 4, 5]);
+  });
+
+  it('records a hand-over made again once, after its process died past the relay\'s commit', async () => {
+    const prefix = `app_relay_test_outbox_${process.pid}`;
+    const store = new PushRelay({ connectionString: databaseURI(h.settings), prefix, pollSeconds: 3600 });
+    await store.ensureTables();
+    // The relay records, then the process "dies" before the row's deletion.
+    let dies = true;
+    const dying = {
+      async record(data, devices, options) {
+        await store.record(data, devices, options);
+        if (dies) throw new Error('process gone');
+      },
+    };
+    const own = new PushOutbox({ connectionString: databaseURI(h.settings), relay: dying, table, pollSeconds: 3600 });
+    try {
+      await outbox.pool.query(`DELETE FROM ${table}`);
+      const guard = await h.makeGuard({ at: NEAR, approved: false });
+      const device = await h.makeDevice(guard);
+      await own.queue({ custom: 'newjob', eventId: 'once' }, [guard.id]);
+      assert.equal(await own.sendOne(), true);
+      dies = false;
+      await own.pool.query(`UPDATE ${table} SET next_at = now()`);
+      assert.equal(await own.sendOne(), true);
+      const messages = await store.messagesFor(device);
+      assert.deepEqual(messages.map((m) => [m.data.eventId, m.data.badge]), [['once', 1]]);
+      const { rows } = await own.pool.query(`SELECT count(*)::int AS n FROM ${table}`);
+      assert.equal(rows[0].n, 0);
+    } finally {
+      await own.stop();
+      await store.pool.query(`DROP TABLE IF EXISTS ${prefix}_pushes, ${prefix}_messages; DROP SEQUENCE IF EXISTS ${prefix}_seq`);
+      await store.stop();
+    }
   });
 });

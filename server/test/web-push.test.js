@@ -136,6 +136,25 @@ describe('web push', () => {
     assert.throws(() => browserKeys().read(message.body), 'another browser cannot read it');
   });
 
+  it('sends a hand-over made again (the same source) once, and passes the source to the relay', async () => {
+    const { device } = await subscribed();
+    const seen = new Set();
+    const sources = [];
+    const relay = {
+      record: async (d, devices, { source } = {}) => {
+        sources.push(source);
+        if (seen.has(source)) return { again: true, data: d, devices };
+        seen.add(source);
+        return { seq: 42, sentAt: '2027-01-01T00:00:00.000Z', data: d, devices };
+      },
+    };
+    const data = { custom: 'newjob', title: 'Job Notification', alert: 'A new job has been posted', eventId: 'e2' };
+    for (let i = 0; i < 2; i += 1) await sender.alongside(relay).record(data, [{ deviceToken: device }], { source: 'outbox:7:ab' });
+    await Promise.all([...sender.pending]);
+    assert.deepEqual(sources, ['outbox:7:ab', 'outbox:7:ab']);
+    assert.equal(received.length, 1);
+  });
+
   it('drops a subscription its push service has gone from (404, 410) and keeps it on other failures', async () => {
     for (const [status, stays] of [[410, false], [404, false], [500, true], [429, true]]) {
       const { device } = await subscribed();

@@ -11,14 +11,14 @@
 // The guards are found through a spatial index of their kind and the
 // offers written in one statement; both go straight to the database, as no
 // Parse object is needed for either. The same statement queues the guards'
-// push (lib/pushOutbox.js): it exists exactly when their offers do.
+// push (lib/pushOutbox.js) and marks the event: the push and the mark exist
+// exactly when the offers do.
 const runtime = require('../../lib/runtime');
 const { HOME_GEOGRAPHY, GUARD_KINDS } = require('../../lib/indexes');
 const { objectIds } = require('./objectIds');
-const { nearestOnSphere, nearestOfKinds, servingKinds } = require('./planeCandidates');
+const { nearestOnSphere, nearestOfKinds, servingKinds, sphereMetres } = require('./planeCandidates');
 const booking = require('./booking');
 const { OFFER_RADIUS_MILES } = booking;
-const records = require('./records');
 const sql = require('./sql');
 const { jobPushData } = require('./notifications');
 
@@ -56,18 +56,18 @@ async function nearestOnPlane(event, kind, languages, latitude, longitude) {
   const values = [longitude, latitude, JSON.stringify(languages), PLANE_CANDIDATES];
   const extra = wishes(event, values);
   const candidates = await sql.rows(`
-    SELECT id, latitude, longitude, planar,
-      ST_DistanceSphere(ST_MakePoint(longitude, latitude), ST_MakePoint($1, $2)) AS metres
-    FROM (
-      SELECT "objectId" AS id, "location"[1] AS latitude, "location"[0] AS longitude,
-        "location" <-> point($1, $2) AS planar
-      FROM "_User"
-      WHERE "Approved" = true AND "location" IS NOT NULL AND "jobType" = ${kind}
-        AND ("UserType" <> 'Client' OR "UserType" IS NULL)
-        AND "Language" @> $3::jsonb
-        ${extra}
-      ORDER BY "location" <-> point($1, $2)
-      LIMIT $4) near`, values);
+    SELECT "objectId" AS id, "location"[1] AS latitude, "location"[0] AS longitude,
+      "location" <-> point($1, $2) AS planar
+    FROM "_User"
+    WHERE "Approved" = true AND "location" IS NOT NULL AND "jobType" = ${kind}
+      AND ("UserType" <> 'Client' OR "UserType" IS NULL)
+      AND "Language" @> $3::jsonb
+      ${extra}
+    ORDER BY "location" <-> point($1, $2)
+    LIMIT $4`, values);
+  // Their distances on the sphere, here rather than in the database (a
+  // function call of PostGIS a row there).
+  for (const row of candidates) row.metres = sphereMetres(latitude, longitude, row.latitude, row.longitude);
   return nearestOnSphere(candidates, { latitude, radiusMetres: RADIUS_METRES, max: MAX_OFFERS, read: PLANE_CANDIDATES });
 }
 
@@ -105,13 +105,14 @@ async function matchingGuards(event) {
   return nearestOfKinds(perKind, MAX_OFFERS) || nearestOnSpheroid(event, kinds, languages, latitude, longitude);
 }
 
-// Writes a pending offer for each guard that has none for the event yet
-// (`offered`: whether the event has offers already) and queues their
-// "newjob" push; answers the ids of the guards newly offered. Runs under
-// the event's lock, so no other round writes offers of the event meanwhile
-// (the unique index on event and guard stands behind it).
-async function insertOffers(event, guards, offered) {
-  if (!guards.length) return [];
+// In one statement: writes a pending offer for each guard that has none
+// for the event yet, queues their "newjob" push and marks the event
+// offered; answers { fresh: the ids of the guards newly offered, before:
+// the event's offers before }. Runs under the event's lock, so no other
+// round writes offers of the event meanwhile (the unique index on event and
+// guard stands behind it); the offers, their push and the mark are made
+// together or not at all.
+async function writeRound(event, guards) {
   const ids = objectIds(guards.length);
   const eventPoint = event.get('location');
   const miles = guards.map((guard) => {
@@ -120,21 +121,28 @@ async function insertOffers(event, guards, offered) {
   });
   // Master-key only: an empty ACL. On the server's own pool, whose driver
   // sends the lists as three parameters (Parse's connection would write
-  // 3000 values into the statement's text for the database to parse).
-  const { rows } = await runtime.sql.query(`
+  // 3000 values into the statement's text for the database to parse). The
+  // closing count reads the statement's snapshot: the offers made before.
+  const { rows: [row] } = await runtime.sql.query(`
     WITH inserted AS (
       INSERT INTO "JobOffer" ("objectId", "createdAt", "updatedAt", "event", "guard", "answer", "distanceMiles",
                               "eventEnd", "_rperm", "_wperm")
       SELECT offer.id, now(), now(), $1, offer.guard, 'Pending', offer.miles, $6, '{}', '{}'
       FROM unnest($2::text[], $3::text[], $4::float8[]) AS offer(id, guard, miles)
-      ${offered ? 'WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)' : ''}
+      WHERE NOT EXISTS (SELECT 1 FROM "JobOffer" o WHERE o."event" = $1 AND o."guard" = offer.guard)
       RETURNING "guard"),
+    marked AS (
+      UPDATE "ClientEvent" SET "offeredAt" = now(), "updatedAt" = now()
+      WHERE "objectId" = $1 AND "offeredAt" IS NULL
+      RETURNING 1),
     users AS (SELECT "guard" AS user_id FROM inserted),
     ${runtime.pushOutbox.queueStatement('users', '$5')}
-    SELECT "guard" FROM inserted WHERE (SELECT count(*) FROM woken) >= 0`,
+    SELECT ARRAY(SELECT "guard" FROM inserted) AS fresh,
+      (SELECT count(*)::int FROM "JobOffer" WHERE "event" = $1) AS before,
+      (SELECT count(*) FROM woken) AS woken`,
   [event.id, ids, guards.map((guard) => guard.id), miles, JSON.stringify(jobPushData('newjob', event)),
     new Date(booking.endMs(event))]);
-  return rows.map((row) => row.guard);
+  return { fresh: row.fresh, before: row.before };
 }
 
 async function offerCount(eventId) {
@@ -145,12 +153,7 @@ async function offerCount(eventId) {
 // One round for the event (a Parse object, loaded under the event's lock by
 // the caller): { offered: newly offered, total: offers of the event }.
 async function offerRound(event) {
-  const [guards, before] = await Promise.all([matchingGuards(event), offerCount(event.id)]);
-  const fresh = await insertOffers(event, guards, before > 0);
-  if (!event.get('offeredAt')) {
-    event.set('offeredAt', new Date());
-    await event.save(null, records.master);
-  }
+  const { fresh, before } = await writeRound(event, await matchingGuards(event));
   return { offered: fresh.length, total: before + fresh.length };
 }
 

@@ -8,6 +8,23 @@ const SPHERE_METRES = 6370986;
 
 const radians = (degrees) => (degrees * Math.PI) / 180;
 
+// The sphere of ST_DistanceSphere's distances (the mean radius of WGS 84),
+// in metres; a little larger than SPHERE_METRES, which the bound above keeps
+// on the safe side of.
+const MEAN_RADIUS_METRES = 6371008.771415;
+
+// The distance in metres between two points, as ST_DistanceSphere measures
+// it (the same formula: exact for antipodes and near ones alike).
+function sphereMetres(latitudeA, longitudeA, latitudeB, longitudeB) {
+  const latA = radians(latitudeA);
+  const latB = radians(latitudeB);
+  const dLon = radians(longitudeB - longitudeA);
+  const across = Math.cos(latB) * Math.sin(dLon);
+  const along = Math.cos(latA) * Math.sin(latB) - Math.sin(latA) * Math.cos(latB) * Math.cos(dLon);
+  const ahead = Math.sin(latA) * Math.sin(latB) + Math.cos(latA) * Math.cos(latB) * Math.cos(dLon);
+  return Math.atan2(Math.sqrt(across * across + along * along), ahead) * MEAN_RADIUS_METRES;
+}
+
 // candidates: the first `read` (or fewer) rows on the plane, each with
 // `planar` (its distance on the plane, in degrees) and `metres` (on the
 // sphere), in the plane's order. Answers the rows within radiusMetres,
@@ -44,4 +61,4 @@ function servingKinds(kind, kinds) {
   return kinds.filter((k) => k >= kind);
 }
 
-module.exports = { nearestOnSphere, nearestOfKinds, servingKinds, SPHERE_METRES };
+module.exports = { nearestOnSphere, nearestOfKinds, servingKinds, sphereMetres, SPHERE_METRES };

@@ -9,6 +9,8 @@ const { router } = require('./router');
 function servedHere(settings) {
   try {
     const url = new URL(settings.STRIPE_API_URL);
+    // This server's own address, or the service's (a host behind the balancer).
+    if (url.protocol === 'http:' && url.origin === new URL(settings.PARSE_SERVER_URL).origin) return true;
     return url.protocol === 'http:' && url.port === String(settings.PARSE_PORT)
       && ['127.0.0.1', 'localhost', '[::1]', settings.PARSE_HOST].includes(url.hostname);
   } catch {
