@@ -10,6 +10,7 @@ const { PushOutbox } = require('./pushOutbox');
 const { PushDrainThread } = require('./pushDrainThread');
 const { createCardProcessor } = require('./cards');
 const { Pool } = require('pg');
+const { unconfirmedAddress } = require('./unconfirmedAddress');
 
 const runtime = {
   settings: null,
@@ -54,6 +55,7 @@ const runtime = {
     // For the few questions Parse's queries cannot ask (a File field's value).
     this.sql = new Pool({ connectionString: databaseURI(settings), max: 4 });
     this.sql.on('error', () => {});
+    this.mailer.holds = unconfirmedAddress(this.sql);
     this.cards = createCardProcessor(settings);
     return this;
   },
