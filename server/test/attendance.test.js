@@ -340,6 +340,30 @@ describe('find a replacement', () => {
   });
 });
 
+describe('the accepted jobs list', () => {
+  it('carries the guard\'s own attendance on each accepted job, and who checked it out', async () => {
+    const client = await h.makeClient();
+    const guard = await guardOf();
+    const start = Date.now() + 10 * MINUTE;
+    const [leaves, stays] = [await jobWith(client, start, [guard]), await jobWith(client, start + 2 * 24 * 60 * MINUTE, [guard])];
+    const listed = async () => {
+      const answer = await guard.call('getJobs', { ownerId: guard.pointer });
+      const jobs = answer.slice(0, -3);
+      return Object.fromEntries([leaves, stays].map((id) => {
+        const found = jobs.find((j) => j.objectId === id);
+        return [id, found && [found.attendanceState, found.checkOutBy]];
+      }));
+    };
+    await guard.call('getattendance', job(leaves));
+    await guard.call('getattendance', job(stays));
+    assert.deepEqual(await listed(), { [leaves]: ['Accepted', undefined], [stays]: ['Accepted', undefined] });
+    await guard.call('checkin', { ...job(leaves), position: north(10), accuracy: 10 });
+    assert.deepEqual((await listed())[leaves], ['CheckedIn', undefined]);
+    await step(leaves, start + 3 * 60 * MINUTE + 30 * MINUTE);
+    assert.deepEqual(await listed(), { [leaves]: ['CheckedOut', 'automatic'], [stays]: ['Accepted', undefined] });
+  });
+});
+
 describe('the scheduled work', () => {
   it('asks "Still coming?" once, keeps a yes, releases a no and the unanswered at 12 hours, reminds at 2 hours', async () => {
     const client = await h.makeClient();
