@@ -979,6 +979,21 @@ const std::vector<Step>& guardSteps() {
        .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES")) << w.run().h.dump(); },
        .refusalShown = true,
        .askedOnce = true},
+      {.where = "a push: still coming",
+       .method = "POST",
+       .path = "/parse/functions/stillcoming",
+       .reach =
+           [](Walk& w) {
+             onAccepted(w);
+             w.run().h.device().deliverPush({{"custom", "stillcoming"}, {"eventId", "e1"}});
+             w.settle();
+           },
+       .outcome = Outcome::Retry,
+       .then = "accepted",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES")) << w.run().h.dump(); },
+       .refusalShown = true,
+       .askedOnce = true},
       {.where = "jobdetails: check in by position",
        .method = "POST",
        .path = "/parse/functions/checkin",
