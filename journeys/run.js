@@ -444,7 +444,8 @@ class Run {
       }
       await api.request('POST', '/users', {
         master: true,
-        body: { ...fields, username: email, email, password, firstName: 'Jo', lastName: `Journey ${values.run}`, mobile: '(213) 555-0177' },
+        // Its address confirmed, as its owner's link would.
+        body: { ...fields, username: email, email, password, emailVerified: true, firstName: 'Jo', lastName: `Journey ${values.run}`, mobile: '(213) 555-0177' },
       });
       madePasswords.set(email, password);
       const approved = await this.admin('approve', [email], {}, values);
@@ -459,10 +460,12 @@ class Run {
       const api = new RestClient(this.env);
       const email = `journey.client.${values.run}.${Object.keys(values).length}@example.test`;
       const password = require('crypto').randomBytes(12).toString('base64url');
-      await api.call('newclient', {
+      const { objectId } = await api.call('newclient', {
         username: email, password, firstName: 'Cleo', lastName: `Journey ${values.run}`, mobile: '2135550199',
         stripecustomer: 'none', stripecard: 'none',
       });
+      // Its address confirmed, as its owner's link would.
+      await api.request('PUT', `/users/${objectId}`, { master: true, body: { emailVerified: true } });
       madePasswords.set(email, password);
       if (opts.as) values[opts.as] = email;
       return { ok: true, said: `made ${email}` };
