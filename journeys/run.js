@@ -442,11 +442,12 @@ class Run {
         'location', 'streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode']) {
         if (key in model) fields[key] = model[key];
       }
-      await api.request('POST', '/users', {
+      const made = await api.request('POST', '/users', {
         master: true,
-        // Its address confirmed, as its owner's link would.
-        body: { ...fields, username: email, email, password, emailVerified: true, firstName: 'Jo', lastName: `Journey ${values.run}`, mobile: '(213) 555-0177' },
+        body: { ...fields, username: email, email, password, firstName: 'Jo', lastName: `Journey ${values.run}`, mobile: '(213) 555-0177' },
       });
+      // Its address confirmed, as its owner's link would (a sign-up itself leaves it unconfirmed).
+      await api.request('PUT', `/users/${made.objectId}`, { master: true, body: { emailVerified: true } });
       madePasswords.set(email, password);
       const approved = await this.admin('approve', [email], {}, values);
       if (!approved.ok) return approved;

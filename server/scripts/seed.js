@@ -103,9 +103,9 @@ async function seedAccount(account, password) {
     // The administration makes the demo accounts as they stand, onboarding
     // done (an app's own sign-up cannot say so).
     const created = await api.request('POST', '/users', {
-      ...master, body: { username, email: username, password, emailVerified: true, ...account.fields },
+      ...master, body: { username, email: username, password, ...account.fields },
     });
-    user = { objectId: created.objectId, emailVerified: true, ...account.fields };
+    user = { objectId: created.objectId, ...account.fields };
   } else {
     // Keep the password the file names (set anew when the file was lost).
     const login = await api.raw('POST', '/login', { body: { username, password } });
@@ -124,7 +124,8 @@ async function seedAccount(account, password) {
     }
   }
   if (account.approved && user.Approved !== true) extra.Approved = true;
-  // The demo accounts' addresses are the service's to confirm.
+  // The demo accounts' addresses are the service's to confirm (a sign-up,
+  // even the administration's, leaves an address unconfirmed).
   if (user.emailVerified !== true) extra.emailVerified = true;
   if (Object.keys(extra).length) await api.request('PUT', `/users/${user.objectId}`, { ...master, body: extra });
 
