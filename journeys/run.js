@@ -454,6 +454,19 @@ class Run {
       if (opts.as) values[opts.as] = email;
       return { ok: true, said: `made ${email}` };
     }
+    if (verb === 'confirm') {
+      // confirm EMAIL: opens the link of the verification mail to that
+      // address, as its owner would.
+      const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
+      const api = new RestClient(this.env);
+      const mails = await api.call('adminMails', { to: args[0], kind: 'verifyemail' }, { master: true });
+      const link = /(https?:\/\/\S+verify_email\S*)/.exec(mails.length ? mails[mails.length - 1].text : '')?.[1];
+      if (!link) return { ok: false, error: `no verification mail to ${args[0]}` };
+      const page = await fetch(link);
+      const text = await page.text();
+      if (!/is confirmed/.test(text)) return { ok: false, error: `the link's page: ${text.replace(/\s+/g, ' ').slice(0, 300)}` };
+      return { ok: true, said: `${args[0]} confirmed` };
+    }
     if (verb === 'client') {
       // client as NAME: a new Client of this run (no card: it books
       // nothing here); {NAME} is its e-mail.
