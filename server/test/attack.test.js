@@ -337,6 +337,22 @@ describe('unconfirmed addresses', () => {
     assert.equal(await confirmed.call('resendverification', {}), 'confirmed');
   });
 
+  it('nobody but the link confirms an address: not its account, not a stranger without a session', async () => {
+    const fresh = await h.makeClient('self-confirm', { card: false, confirmed: false });
+    const attempts = [
+      ['its own session', { sessionToken: fresh.sessionToken }],
+      ['no session', {}],
+    ];
+    for (const [label, auth] of attempts) {
+      const answer = await h.api.raw('PUT', `/users/${fresh.id}`, { ...auth, body: { emailVerified: true } });
+      assert.notEqual(answer.status, 200, `${label}: ${JSON.stringify(answer.body)}`);
+    }
+    const stripped = await h.api.raw('PUT', `/users/${fresh.id}`,
+      { sessionToken: fresh.sessionToken, body: { emailVerified: true, _email_verify_token: 'x' } });
+    assert.notEqual(stripped.status, 200, JSON.stringify(stripped.body));
+    assert.notEqual((await h.getMaster('_User', fresh.id)).emailVerified, true);
+  });
+
   it('the service\'s own addresses, a name that is not the address and an account without one are refused', async () => {
     const own = 'This address belongs to the service and cannot be registered.';
     const guardFields = { password: 'pw-123456', UserType: 'Guard', Approved: false, answeredQuestions: false, uploadedPics: false };
