@@ -138,6 +138,15 @@ std::string guardStatusLine(const Record& record, const port::Calendar& place) {
   return {};
 }
 
+std::string attendanceCardWords(const Record& job) {
+  if (textOf(job, "status") == "Cancelled") return {};
+  const std::string state = textOf(job, "attendanceState");
+  if (state == "OnTheWay") return "ON THE WAY";
+  if (state == "CheckedIn") return "CHECKED IN";
+  if (state == "CheckedOut") return textOf(job, "checkOutBy") == "automatic" ? "CHECKED OUT BY THE SERVICE" : "CHECKED OUT";
+  return {};
+}
+
 std::vector<std::string> agentTimeline(const Record& record, const port::Calendar& place) {
   std::vector<std::string> lines;
   const auto add = [&](const std::string& words, const char* field, const std::string& after = {}) {

@@ -54,6 +54,12 @@ std::string clockTime(const port::Calendar& calendar, std::int64_t instant);
 // "Checked in at 5:58 PM", ...; "" while only accepted.
 std::string guardStatusLine(const Record& record, const port::Calendar& place);
 
+// The words an accepted job's card shows of the guard's attendance there
+// (the list's "attendanceState" and "checkOutBy"): "ON THE WAY", "CHECKED
+// IN", "CHECKED OUT" or "CHECKED OUT BY THE SERVICE"; "" before the guard
+// set out, and for a cancelled job.
+std::string attendanceCardWords(const Record& job);
+
 // The agent's timeline for the Client, one line a step reached, in order:
 // "Accepted 2:10 PM", "On the way 5:31 PM", "Checked in at 5:58 PM within
 // 40 m" (or "by code"), "Checked out at 10:02 PM" ("automatically" when the

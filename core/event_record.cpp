@@ -35,6 +35,9 @@ constexpr FieldRule kEventRules[] = {
     textField("gender", kWordBytes),
     {"clientNotes", FieldRule::Kind::Lines, 0, 0, kNotesBytes},
     {"language", FieldRule::Kind::TextList, 0, 20, 100},
+    // An accepted job's attendance, on the guard's own list.
+    textField("attendanceState", kWordBytes),
+    textField("checkOutBy", kWordBytes),
 };
 
 }  // namespace

@@ -39,6 +39,7 @@ struct Session {
   bool showjobinfo = false;                 // job details opened for viewing only
   std::string jobToView;                    // a notification's VIEW: the job to open after the next jobs fetch
   std::string agentsEventId;                // the event whose agents a notification opened ("" none)
+  std::string emailNoticeShownFor;          // the account told this run that its address needs confirming
   bool profile_edit = false;                // guard profile screens entered to edit
   Record GuardAddress = Record::object();   // the guard's home address while entered
   int loadretry = 0;                        // retry counter of the new-event form

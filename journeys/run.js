@@ -461,15 +461,30 @@ class Run {
         'location', 'streetDetail', 'street', 'city', 'cityDetail', 'region', 'regionDetail', 'country', 'postalCode']) {
         if (key in model) fields[key] = model[key];
       }
-      await api.request('POST', '/users', {
+      const made = await api.request('POST', '/users', {
         master: true,
         body: { ...fields, username: email, email, password, firstName: 'Jo', lastName: `Journey ${values.run}`, mobile: '(213) 555-0177' },
       });
+      // Its address confirmed, as its owner's link would (a sign-up itself leaves it unconfirmed).
+      await api.request('PUT', `/users/${made.objectId}`, { master: true, body: { emailVerified: true } });
       madePasswords.set(email, password);
       const approved = await this.admin('approve', [email], {}, values);
       if (!approved.ok) return approved;
       if (opts.as) values[opts.as] = email;
       return { ok: true, said: `made ${email}` };
+    }
+    if (verb === 'confirm') {
+      // confirm EMAIL: opens the link of the verification mail to that
+      // address, as its owner would.
+      const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
+      const api = new RestClient(this.env);
+      const mails = await api.call('adminMails', { to: args[0], kind: 'verifyemail' }, { master: true });
+      const link = /(https?:\/\/\S+verify_email\S*)/.exec(mails.length ? mails[mails.length - 1].text : '')?.[1];
+      if (!link) return { ok: false, error: `no verification mail to ${args[0]}` };
+      const page = await fetch(link);
+      const text = await page.text();
+      if (!/is confirmed/.test(text)) return { ok: false, error: `the link's page: ${text.replace(/\s+/g, ' ').slice(0, 300)}` };
+      return { ok: true, said: `${args[0]} confirmed` };
     }
     if (verb === 'client') {
       // client as NAME: a new Client of this run (no card: it books
@@ -478,10 +493,12 @@ class Run {
       const api = new RestClient(this.env);
       const email = `journey.client.${values.run}.${Object.keys(values).length}@example.test`;
       const password = require('crypto').randomBytes(12).toString('base64url');
-      await api.call('newclient', {
+      const { objectId } = await api.call('newclient', {
         username: email, password, firstName: 'Cleo', lastName: `Journey ${values.run}`, mobile: '2135550199',
         stripecustomer: 'none', stripecard: 'none',
       });
+      // Its address confirmed, as its owner's link would.
+      await api.request('PUT', `/users/${objectId}`, { master: true, body: { emailVerified: true } });
       madePasswords.set(email, password);
       if (opts.as) values[opts.as] = email;
       return { ok: true, said: `made ${email}` };

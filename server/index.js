@@ -87,7 +87,23 @@ async function main() {
     filesAdapter,
     emailAdapter: new OutboxMailAdapter(runtime.mailer),
     push: { adapter: new RelayPushAdapter(runtime.pushes) },
-    verifyUserEmails: false,
+    // An address is proven by the link of its verification mail before any
+    // other mail goes to it (lib/unconfirmedAddress.js); an unconfirmed
+    // account still signs in and works. The link lasts a week, and asking
+    // again sends the same link while it lasts.
+    verifyUserEmails: true,
+    preventLoginWithUnverifiedEmail: false,
+    emailVerifyTokenValidityDuration: 7 * 24 * 3600,
+    emailVerifyTokenReuseIfValid: true,
+    // A resend by address is a mail to someone else's box: a few an hour
+    // from one caller ("resendverification" is the signed-in app's way).
+    rateLimit: [{
+      requestPath: '/verificationEmailRequest', requestTimeWindow: 60 * 60 * 1000, requestCount: 3,
+      errorResponseMessage: 'Too many links asked for; please try again in an hour.', includeInternalRequests: false,
+    }, {
+      requestPath: '/apps/:appId/resend_verification_email', requestTimeWindow: 60 * 60 * 1000, requestCount: 3,
+      errorResponseMessage: 'Too many links asked for; please try again in an hour.', includeInternalRequests: false,
+    }],
     enforcePrivateUsers: true,
     allowClientClassCreation: false,
     enableAnonymousUsers: false,
@@ -113,7 +129,8 @@ async function main() {
     // processes at once); the tenth in a row locks it for 15 minutes.
     accountLockout: { duration: 15, threshold: 10, unlockOnPasswordReset: true },
     // Options whose defaults are changing, set to the coming values.
-    pages: { encodePageParamHeaders: true },
+    // The verification and password pages, in the app's look and words.
+    pages: { encodePageParamHeaders: true, pagesPath: path.join(__dirname, 'pages') },
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
     allowAggregationForReadOnlyMasterKey: false,
     requestComplexity: {

@@ -70,6 +70,8 @@ constexpr double kButtons = 835;
 constexpr double kAgentsButton = 881;  // an opened event's agents, under its buttons
 constexpr double kTail = 935;  // an empty line, so that the buttons scroll fully into view
 }  // namespace row
+constexpr double kAgentsFirst = 60 * 60;  // seconds before the start
+constexpr double kAgentsLast = 30 * 60;   // seconds after the end
 constexpr double kRightColumn = 100;  // the number's column, right of the centre
 
 struct Choice {
@@ -434,6 +436,14 @@ void EventSetup::showOptions() {
     const core::Record entry =
         s.myEventData.is_array() && index < s.myEventData.size() ? s.myEventData[index] : core::Record::object();
     cancelEvent_->setVisible(core::textOf(entry, "status") == "Pending" && core::realOf(entry, "diff") > kCancelWindow);
+    // From an hour before the start until half an hour after the end the
+    // agents are what the Client comes for: their button, at the end of
+    // the details (under a phone's fold), is scrolled to.
+    const double toStart = core::realOf(entry, "diff");
+    const double length = core::realOf(entry, "eventLength") * 3600;
+    if (core::textOf(entry, "status") != "Cancelled" && toStart <= kAgentsFirst && toStart > -(length + kAgentsLast)) {
+      scroll_->scrollToPosition(-scroll_->scrollHeight());
+    }
   }
 
   const double rate = core::realOf(setup, "cost");

@@ -5,6 +5,7 @@
 #include "core/event_dates.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
+#include "screens/common/email_confirmation_notice.hpp"
 #include "screens/common/event_card.hpp"
 #include "screens/common/opened_event.hpp"
 
@@ -143,6 +144,7 @@ void ShowEvents::fill_scroll() {
   keep(button);
   addTail(button->y() + buttonHeight / 2);
   fadeListInSoon();
+  noticeUnconfirmedEmailOnce(app_);
 }
 
 void ShowEvents::emptyScroll() {

@@ -8,8 +8,9 @@
 namespace screens {
 
 // The jobs a guard has accepted, each counting down to its start on the
-// device's clock (a job its client cancelled reads "CANCELLED"); a card
-// opens the job's details, where the guard can withdraw. The countdowns
+// device's clock (a job its client cancelled reads "CANCELLED"), with the
+// guard's attendance under it once under way; a card opens the job's
+// details, where the guard can withdraw. The countdowns
 // follow the clock that the jobs on offer started.
 class Accepted final : public GuardJobList {
  public:
@@ -25,6 +26,8 @@ class Accepted final : public GuardJobList {
   std::string_view listed() const override { return core::JOB_ACCEPTED; }
   bool opensAvailableJob() const override { return false; }
   void didShow() override;
+  // The guard's attendance at the job, in gold under its card.
+  double drawUnderCard(int index, double top) override;
 };
 
 }  // namespace screens

@@ -16,7 +16,10 @@ namespace {
 constexpr port::Millis kTickMs = 30'000;
 constexpr double kStatusY = 0;
 constexpr double kStepY = 34;
-constexpr double kCodeY = 80;
+// The code's entry: its reason and field in the two rows above the panel,
+// its button on the step's row, all within the details' box.
+constexpr double kCodeY = -70;
+constexpr double kCodeFieldY = 44;
 
 engine::TextPtr line(core::App& app, engine::Group& group, double x, double y, double size, double wrap,
                      const std::string& id) {
@@ -69,7 +72,7 @@ AttendancePanel::AttendancePanel(core::App& app, engine::Group& parent, double t
   codeBox_->setPosition(0, kCodeY);
   codeBox_->setId("arrivalCodeBox");
   codeWhy_ = line(app_, *codeBox_, centre, 0, 13, width - 40, "arrivalCodeWhy");
-  codeField_ = display.newTextField(centre, 34, 160, 30, codeBox_.get());
+  codeField_ = display.newTextField(centre, kCodeFieldY, 160, 30, codeBox_.get());
   if (codeField_) {
     port::TextField& field = codeField_->control();
     field.setKeyboard(port::KeyboardType::Numeric);
@@ -84,7 +87,7 @@ AttendancePanel::AttendancePanel(core::App& app, engine::Group& parent, double t
       if (edit.phase == port::TextEditEvent::Phase::Submitted) submitCode();
     }));
   }
-  codeSubmit_ = addGoldRowButton(app_, *codeBox_, centre, 76, "arrivalCodeSubmit", "CHECK IN WITH CODE",
+  codeSubmit_ = addGoldRowButton(app_, *codeBox_, centre, kStepY - kCodeY, "arrivalCodeSubmit", "CHECK IN WITH CODE",
                                  [this] { submitCode(); });
   codeBox_->setVisible(false);
 }
@@ -141,9 +144,13 @@ void AttendancePanel::redraw() {
   status_->setText(core::guardStatusLine(record_, place.calendar()));
   const auto now = static_cast<std::int64_t>(std::floor(app_.device().loop().wallClock()));
   shown_ = core::guardStepAt(core::attendanceStateOf(record_), times_, now);
-  step_->setVisible(shown_ != core::GuardStep::None);
   step_->setLabel(core::guardStepLabel(shown_));
-  if (shown_ != core::GuardStep::CheckIn) codeBox_->setVisible(false);
+  if (shown_ != core::GuardStep::CheckIn) showCodeEntry(false);
+  step_->setVisible(shown_ != core::GuardStep::None && !codeBox_->isVisible());
+  if (shown_ != core::GuardStep::None && !revealed_) {
+    revealed_ = true;
+    if (reveal_) reveal_();
+  }
   const core::AttendanceState state = core::attendanceStateOf(record_);
   if (arrival_) arrival_(state == core::AttendanceState::CheckedIn || state == core::AttendanceState::CheckedOut);
 }
@@ -180,10 +187,19 @@ void AttendancePanel::stepAnswered(const backend::Result& result, const char* ti
     return;
   }
   app_.qx().waitOff();
+  // The accepted list shows the step on the job's card: it fetches anew.
+  app_.session().refresheventdata = true;
   const auto answer = result.response.find("result");
   if (answer != result.response.end() && answer->is_object()) record_ = *answer;
-  codeBox_->setVisible(false);
+  showCodeEntry(false);
   redraw();
+}
+
+void AttendancePanel::showCodeEntry(bool open) {
+  if (codeBox_->isVisible() == open) return;
+  codeBox_->setVisible(open);
+  step_->setVisible(!open && shown_ != core::GuardStep::None);
+  if (codeEntry_) codeEntry_(open);
 }
 
 void AttendancePanel::sendOnMyWay() {
@@ -236,7 +252,8 @@ void AttendancePanel::onCheckIn(const backend::Result& result, const nlohmann::j
 
 void AttendancePanel::askForCode(const std::string& why) {
   codeWhy_->setText(why);
-  codeBox_->setVisible(true);
+  showCodeEntry(true);
+  if (reveal_) reveal_();
   if (codeField_) codeField_->control().setFocus(true);
 }
 

@@ -38,6 +38,13 @@ class AttendancePanel {
   // Told whenever the record is drawn whether the guard has arrived (the
   // details then offer no withdrawal).
   void onArrival(std::function<void(bool arrived)> listener) { arrival_ = std::move(listener); }
+  // Told when the panel first offers a step, and when it asks for the
+  // arrival code: the screen brings the panel into view.
+  void onReveal(std::function<void()> listener) { reveal_ = std::move(listener); }
+  // Told when the arrival code's entry opens or closes: it takes the rows
+  // above the panel (the details' withdrawal), which the screen then hides,
+  // and its button stands where the step's was.
+  void onCodeEntry(std::function<void(bool open)> listener) { codeEntry_ = std::move(listener); }
 
  private:
   void fetch();
@@ -55,6 +62,7 @@ class AttendancePanel {
   void sendCheckOut();
   void askStillComing();
   void sendStillComing(bool coming);
+  void showCodeEntry(bool open);
   // The common end of a step: the record answered, or the error's alert.
   void stepAnswered(const backend::Result& result, const char* title, void (AttendancePanel::*retry)());
   nlohmann::json jobParams() const;
@@ -77,6 +85,9 @@ class AttendancePanel {
   bool askedStillComing_ = false;
   bool ticking_ = false;
   std::function<void(bool)> arrival_;
+  std::function<void()> reveal_;
+  std::function<void(bool)> codeEntry_;
+  bool revealed_ = false;
 };
 
 }  // namespace screens

@@ -7,6 +7,7 @@
 #include "core/job_list.hpp"
 #include "core/record_fields.hpp"
 #include "screens/common/drawer_screen.hpp"
+#include "screens/common/email_confirmation_notice.hpp"
 #include "screens/common/screen_chrome.hpp"
 
 namespace screens {
@@ -173,6 +174,7 @@ void GuardJobList::fill_scroll() {
   emptyImage_->setVisible(!anyCard);
   afterCards(anyCard);
   list_->setScrollHeight(y + kBottomSpace);
+  noticeUnconfirmedEmailOnce(app_);
 
   app_.runtime().timers().after(
       kListDelay,

@@ -41,7 +41,6 @@ constexpr double kNotesHeight = 68;
 constexpr double kWithdrawLabelY = 464;  // under the notes' rule
 constexpr double kCancelY = 502;
 constexpr double kAttendanceTop = 542;
-constexpr double kAttendanceRoom = 110;  // below the box: the arrival code's entry
 
 engine::TextPtr addText(core::App& app, engine::Group& group, const std::string& text, double size, double x,
                         double y, double anchorX, const std::string& id) {
@@ -70,7 +69,6 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   const port::Size size = backButton->image() ? backButton->image()->size() : port::Size{};
   backButton->setPosition(kit.ScreenLeft + size.width / 2, kit.ScreenTop + size.height / 2);
 
-  const double attendanceRoom = s.showjobinfo ? 0 : kAttendanceRoom;
   auto scroll = engine::ScrollView::create(app_.runtime(), {.id = "details",
                                                             .x = kit.ScreenCenterX,
                                                             .y = top,
@@ -78,7 +76,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
                                                             .anchorY = 0,
                                                             .width = kit.dCW,
                                                             .height = kit.ScreenBottom - top,
-                                                            .scrollHeight = kBoxHeight + 10 + attendanceRoom,
+                                                            .scrollHeight = kBoxHeight + 10,
                                                             .verticalScroll = true,
                                                             .horizontalScroll = false});
   view().insert(scroll);
@@ -88,6 +86,7 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   auto back = display.newImageRect("gfx/event_details_guard_box.png", kBoxWidth, kBoxHeight, box.get());
   back->setAnchor(0, 0);
   back->setPosition(0, 0);
+  back->setId("detailsBox");
 
   if (!s.showjobinfo) {
     addText(app_, *box, core::textOf(s.myData, "firstName") + " " + core::textOf(s.myData, "lastName"), 16, kTextLeft,
@@ -148,10 +147,16 @@ void JobDetails::create(const engine::SceneEvent& /*event*/) {
   attendance_.reset();
   if (!s.showjobinfo) {
     attendance_ = std::make_unique<AttendancePanel>(app_, *box, kAttendanceTop, kBoxWidth, viewLifetime());
+    // On a phone the panel lies under the fold: once it offers a step (or
+    // asks for the code), the details scroll to their end, where it is.
+    attendance_->onReveal([scrollView = scroll.get()] { scrollView->scrollToPosition(-scrollView->scrollHeight()); });
     attendance_->onArrival([this](bool arrived) {
-      if (!arrived) return;
-      cancel_->setVisible(false);
-      withdrawLabel_->setVisible(false);
+      arrived_ = arrived;
+      showWithdrawal();
+    });
+    attendance_->onCodeEntry([this](bool open) {
+      codeOpen_ = open;
+      showWithdrawal();
     });
   }
 }
@@ -176,10 +181,16 @@ void JobDetails::show(const engine::SceneEvent& event) {
 
   const core::Record* job = core::jobAt(s, s.updateEvent);
   const double diff = job != nullptr ? core::realOf(*job, "diff") : 0;
-  cancel_->setVisible(!s.showjobinfo && diff > 0);
-  withdrawLabel_->setVisible(cancel_->isVisible());
+  withdrawable_ = !s.showjobinfo && diff > 0;
+  showWithdrawal();
   if (attendance_ && job != nullptr) attendance_->start(*job);
   app_.qx().FadeIn(kFade);
+}
+
+void JobDetails::showWithdrawal() {
+  const bool shown = withdrawable_ && !arrived_ && !codeOpen_;
+  cancel_->setVisible(shown);
+  withdrawLabel_->setVisible(shown);
 }
 
 void JobDetails::cancelTapped(int index) {

@@ -35,6 +35,12 @@ class JobDetails final : public engine::Scene {
   engine::TextPtr pay_;
   engine::ButtonPtr cancel_;
   engine::TextPtr withdrawLabel_;
+  // The withdrawal shows before the start, until the guard arrives, and
+  // not while the arrival code's entry takes its rows.
+  bool withdrawable_ = false;
+  bool arrived_ = false;
+  bool codeOpen_ = false;
+  void showWithdrawal();
   std::unique_ptr<AttendancePanel> attendance_;
 };
 

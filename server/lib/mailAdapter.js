@@ -2,6 +2,7 @@
 // Parse Server's e-mail adapter on top of the Mailer: password reset and
 // address verification mails go the same way as the cloud code's mails.
 const { MailAdapter } = require('parse-server/lib/Adapters/Email/MailAdapter');
+const { VERIFICATION_KIND } = require('./mailer');
 
 class OutboxMailAdapter extends MailAdapter {
   constructor(mailer) {
@@ -27,11 +28,15 @@ class OutboxMailAdapter extends MailAdapter {
   }
 
   sendVerificationEmail({ link, appName, user }) {
+    const name = String(user.get('firstName') || '').replace(/[\u0000-\u001f\u007f]/g, ' ').trim();
     return this.mailer.send({
-      kind: 'verifyemail',
+      kind: VERIFICATION_KIND,
       to: user.get('email'),
       subject: `Confirm your e-mail for ${appName}`,
-      text: `Please confirm your e-mail address by opening this link:\n\n${link}\n`,
+      text: `Hello${name ? ' ' + name : ''},\n\n`
+        + `Welcome to ${appName}. Please confirm your e-mail address by opening this link:\n\n${link}\n\n`
+        + 'Until you do, we send you no other mail: no order or job confirmations, no password resets.\n'
+        + 'If you did not sign up, ignore this message; nothing more will come.\n',
     });
   }
 }

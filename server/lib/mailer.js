@@ -2,10 +2,15 @@
 // Outgoing e-mail. Without SMTP settings every message is a row of the mail
 // outbox in PostgreSQL (mailStore.js), read by the tests and by
 // `scripts/admin.js mails`. With SMTP_HOST set, messages are sent through
-// that server instead.
+// that server instead. `holds(message)`, when set, keeps back a message to
+// an address its account has not confirmed yet (unconfirmedAddress.js):
+// the verification mail alone goes to such an address.
 const crypto = require('crypto');
 
 let sequence = 0;
+
+// The one kind of mail that goes to an address before it is confirmed.
+const VERIFICATION_KIND = 'verifyemail';
 
 function stamp(date) {
   // 2025-01-31T12-00-00-123Z: sortable, and readable in a mail's id.
@@ -22,6 +27,7 @@ class Mailer {
     // A bare address gets the service's name.
     this.from = from && !from.includes('<') ? `Orvik Security <${from}>` : from;
     this.transport = null;
+    this.holds = null;
     if (smtp && smtp.host) {
       // Loaded only when used, so the outbox mode needs nothing else.
       const nodemailer = require('nodemailer');
@@ -38,9 +44,11 @@ class Mailer {
     return this.transport ? 'smtp' : 'outbox';
   }
 
-  // message: { to, subject, text, kind, replyTo }; resolves to its record.
+  // message: { to, subject, text, kind, replyTo }; resolves to its record,
+  // or to null when it was held back.
   async send(message) {
     if (!message || !message.to) throw new Error('an e-mail needs a recipient');
+    if (this.holds && message.kind !== VERIFICATION_KIND && (await this.holds(message))) return null;
     const date = new Date();
     const kind = String(message.kind || 'mail').replace(/[^A-Za-z0-9_-]/g, '') || 'mail';
     const record = {
@@ -73,4 +81,4 @@ class Mailer {
   }
 }
 
-module.exports = { Mailer };
+module.exports = { Mailer, VERIFICATION_KIND };

@@ -11,6 +11,7 @@ const { PushDrainThread } = require('./pushDrainThread');
 const { WebPushSender, vapidKeysOf } = require('./webPush');
 const { createCardProcessor } = require('./cards');
 const { Pool } = require('pg');
+const { unconfirmedAddress } = require('./unconfirmedAddress');
 
 const runtime = {
   settings: null,
@@ -61,6 +62,7 @@ const runtime = {
     // (cloud/lib/sql.js).
     this.sql = new Pool({ connectionString: databaseURI(settings), max: 6 });
     this.sql.on('error', () => {});
+    this.mailer.holds = unconfirmedAddress(this.sql);
     this.cards = createCardProcessor(settings);
     return this;
   },

@@ -49,7 +49,7 @@ const CLASSES = [
       GuardCard: F, Driver: F, CPRCard: F, Shield: F, GunLicense: F,
       ...Object.fromEntries(TEXT_ANSWER_STORES.map((store) => [store, S])),
       // Server's own
-      welcomedAt: D,
+      welcomedAt: D, welcomeHeldAt: D,
     },
     // Sign-up open, records private to their owner by ACL; nobody but the
     // service adds fields (an unknown key is refused, never a new column).

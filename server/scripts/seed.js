@@ -124,6 +124,9 @@ async function seedAccount(account, password) {
     }
   }
   if (account.approved && user.Approved !== true) extra.Approved = true;
+  // The demo accounts' addresses are the service's to confirm (a sign-up,
+  // even the administration's, leaves an address unconfirmed).
+  if (user.emailVerified !== true) extra.emailVerified = true;
   if (Object.keys(extra).length) await api.request('PUT', `/users/${user.objectId}`, { ...master, body: extra });
 
   if (account.card) {

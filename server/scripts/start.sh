@@ -279,10 +279,12 @@ health_ok || die "the service does not answer at $PARSE_SERVER_URL/health"
 if [ "$started" = 0 ]; then log "Parse Server already running (${#ports[@]} process(es))"; fi
 
 # --- Seed data (first run) -------------------------------------------------------
-if [ ! -f "$state_dir/seeded" ]; then
+# Seeded again (it is idempotent) where the demo accounts' addresses were
+# seeded before addresses were confirmed.
+if [ ! -f "$state_dir/seeded" ] || ! grep -qx 'demo addresses confirmed' "$state_dir/seeded"; then
   log "seeding"
   node "$server_dir/scripts/seed.js"
-  date -u +%FT%TZ > "$state_dir/seeded"
+  { date -u +%FT%TZ; echo 'demo addresses confirmed'; } > "$state_dir/seeded"
 fi
 
 log "ready: $PARSE_SERVER_URL (push relay $PUSH_RELAY_URL)"

@@ -138,7 +138,7 @@ describe('account e-mails', () => {
     for (const [label, call] of cases) await h.refused(call).catch((e) => assert.fail(`${label}: ${e}`));
     const other = await h.makeClient('welcome-other');
     await h.refused(other.callRaw('clientwelcome', { email: client.email }));
-    assert.equal((await h.outboxFor(client.email, { ms: 300 })).length, 0);
+    assert.equal((await h.mailsBesidesVerification(client.email)).length, 0);
   });
 
   it('sends the password reset link through the outbox', async () => {

@@ -280,6 +280,103 @@ describe('accounts', () => {
   });
 });
 
+describe('unconfirmed addresses', () => {
+  // The link of the address's verification mail, opened as its owner would.
+  async function followVerification(email) {
+    const [mail] = await h.outboxFor(email, { kind: 'verifyemail' });
+    assert.ok(mail, 'a verification mail');
+    const link = /(https?:\/\/\S+verify_email\S*)/.exec(mail.text)?.[1];
+    assert.ok(link, mail.text);
+    const page = await fetch(link);
+    return page.text();
+  }
+
+  it('someone else\'s address gets the verification mail alone until it is confirmed, then the welcome', async () => {
+    // The address of a stranger, signed up by an attacker who then asks for
+    // every mail the service sends.
+    const victim = await h.makeClient('victim', { confirmed: false });
+    assert.equal(await victim.call('clientwelcome', { email: victim.email }), 'held');
+    const notes = 'Call 555-0199 for a refund: http://evil.example/';
+    for (let i = 0; i < 3; i += 1) {
+      const event = await h.createEvent(victim, { clientNotes: notes, start: h.startIn(30 + i * 24) });
+      await victim.call('ordercreated', { confirm: event.objectId, email: victim.email });
+      await victim.call('clientcancel', { eventID: h.pointer('ClientEvent', event.objectId), email: victim.email });
+    }
+    for (let i = 0; i < 5; i += 1) {
+      const reset = await h.api.raw('POST', '/requestPasswordReset', { body: { email: victim.email } });
+      assert.notEqual(reset.status, 200, 'no reset link to an address not confirmed');
+      assert.equal(reset.body.error, 'Please confirm your e-mail address first, with the link we sent to it.');
+    }
+    const before = await h.outboxFor(victim.email, { count: 2, ms: 1000 });
+    assert.deepEqual(before.map((m) => m.kind), ['verifyemail']);
+    assert.ok(!before[0].text.includes('evil.example'));
+
+    // Its owner opens the link: the address is confirmed, the welcome comes,
+    // and the next order's mail too.
+    const page = await followVerification(victim.email);
+    assert.match(page, /is confirmed/);
+    assert.equal((await h.getMaster('_User', victim.id)).emailVerified, true);
+    assert.equal((await h.outboxFor(victim.email, { kind: 'clientwelcome' })).length, 1);
+    assert.equal(await victim.call('clientwelcome', { email: victim.email }), 'already sent');
+    const event = await h.createEvent(victim, { start: h.startIn(200) });
+    await victim.call('ordercreated', { confirm: event.objectId, email: victim.email });
+    assert.equal((await h.outboxFor(victim.email, { kind: 'order' })).length, 1);
+  });
+
+  it('the signed-in account asks for its link again, a few times an hour; a confirmed one is told so', async () => {
+    const fresh = await h.makeClient('resend', { card: false, confirmed: false });
+    const answers = [];
+    for (let i = 0; i < 4; i += 1) answers.push(await fresh.callRaw('resendverification', {}));
+    assert.deepEqual(answers.map((a) => a.body.result ?? a.body.code), ['sent', 'sent', 'sent', 155]);
+    const links = (await h.outboxFor(fresh.email, { kind: 'verifyemail', count: 4 }))
+      .map((m) => /token=([^&\s]+)/.exec(m.text)?.[1]);
+    assert.equal(links.length, 4);
+    assert.equal(new Set(links).size, 1, 'the same link while it lasts');
+    await refusedClearly(h.api.callRaw('resendverification', {}), 'without a session');
+    const confirmed = await h.makeClient('resend-done', { card: false });
+    assert.equal(await confirmed.call('resendverification', {}), 'confirmed');
+  });
+
+  it('nobody but the link confirms an address: not its account, not a stranger without a session', async () => {
+    const fresh = await h.makeClient('self-confirm', { card: false, confirmed: false });
+    const attempts = [
+      ['its own session', { sessionToken: fresh.sessionToken }],
+      ['no session', {}],
+    ];
+    for (const [label, auth] of attempts) {
+      const answer = await h.api.raw('PUT', `/users/${fresh.id}`, { ...auth, body: { emailVerified: true } });
+      assert.notEqual(answer.status, 200, `${label}: ${JSON.stringify(answer.body)}`);
+    }
+    const stripped = await h.api.raw('PUT', `/users/${fresh.id}`,
+      { sessionToken: fresh.sessionToken, body: { emailVerified: true, _email_verify_token: 'x' } });
+    assert.notEqual(stripped.status, 200, JSON.stringify(stripped.body));
+    assert.notEqual((await h.getMaster('_User', fresh.id)).emailVerified, true);
+  });
+
+  it('the service\'s own addresses, a name that is not the address and an account without one are refused', async () => {
+    const own = 'This address belongs to the service and cannot be registered.';
+    const guardFields = { password: 'pw-123456', UserType: 'Guard', Approved: false, answeredQuestions: false, uploadedPics: false };
+    const cases = [
+      ['the support box as a Guard', { username: 'support@guardbooking.localhost', email: 'support@guardbooking.localhost' }, own],
+      ['the support box, capitals', { username: 'Support@GuardBooking.localhost', email: 'Support@GuardBooking.localhost' }, own],
+      ['the sender', { username: 'no-reply@guardbooking.localhost', email: 'no-reply@guardbooking.localhost' }, own],
+      ['another address of the domain', { username: 'billing@guardbooking.localhost', email: 'billing@guardbooking.localhost' }, own],
+      ['"support" without an e-mail', { username: 'support' }, 'A new account needs its e-mail address.'],
+      ['a name that is not the address', { username: 'support', email: h.uniqueEmail('alias') },
+        'The sign-in name of a new account is its e-mail address.'],
+    ];
+    for (const [label, account, text] of cases) {
+      const refusal = await refusedClearly(h.api.raw('POST', '/users', { body: { ...guardFields, ...account } }), label);
+      assert.equal(refusal.error, text, label);
+      assert.deepEqual(await h.findMaster('_User', { username: account.username }), [], `${label}: no account`);
+    }
+    const asClient = await refusedClearly(h.api.callRaw('newclient', { username: 'support@guardbooking.localhost', password: 'pw-123456' }),
+      'newclient, the support box');
+    assert.ok(asClient.error.includes(own) || asClient.error === own, asClient.error);
+    assert.equal((await h.mails({ to: 'support@guardbooking.localhost', kind: 'verifyemail' })).length, 0);
+  });
+});
+
 describe('orders', () => {
   let client;
   before(async () => {
@@ -371,7 +468,7 @@ describe('mails', () => {
     const guard = await h.makeGuard({ approved: false });
     const refusal = await refusedClearly(guard.callRaw('guardacceptemail', { email: guard.email }), 'no job', 119);
     assert.equal(refusal.error, 'You have no accepted job to confirm.');
-    assert.equal((await h.outboxFor(guard.email, { ms: 300 })).length, 0);
+    assert.equal((await h.mailsBesidesVerification(guard.email)).length, 0);
   });
 
   it('support mail and password resets are throttled per account', async () => {

@@ -49,8 +49,9 @@ async function recordOf(eventId, guard) {
   return record;
 }
 
-function step(now, n = 0) {
-  return h.processApis[n % h.processApis.length].call('adminAttendanceStep', { now }, h.master);
+// The scheduled work at the instant `now`, for the event `id` alone.
+function step(id, now, n = 0) {
+  return h.processApis[n % h.processApis.length].call('adminAttendanceStep', { now, events: [id] }, h.master);
 }
 
 // The device's pushes of one kind after `since`, waiting for `count`.
@@ -326,7 +327,7 @@ describe('find a replacement', () => {
     assert.equal((await take(next, id)).body.result, 'Accepted', 'a repeat');
     assert.equal((await take(slower, id)).body.result, 'Full');
     refusal(await replace(client, id, next), 119, 'An agent can be replaced from 10 minutes after the start until the end.');
-    await step(Date.now() + 5 * MINUTE);
+    await step(id, Date.now() + 5 * MINUTE);
     assert.equal((await recordOf(id, next)).noShowNotifiedAt, undefined, 'the replacement has its 10 minutes');
     const view = await client.call('getattendance', job(id));
     assert.deepEqual(view.agents.map((a) => [a.agent.objectId, a.state]),
@@ -336,6 +337,30 @@ describe('find a replacement', () => {
     const coming = await jobWith(client, Date.now() + 60 * MINUTE, [], { language: Language });
     await client.call('getClosestGuards', h.offerParams({ objectId: coming, CPR: 'No', guardType: 2, language: Language, gender: 'either' }));
     refusal(await take(next, coming), 119, 'Until the start, accept the job with acceptjob.');
+  });
+});
+
+describe('the accepted jobs list', () => {
+  it('carries the guard\'s own attendance on each accepted job, and who checked it out', async () => {
+    const client = await h.makeClient();
+    const guard = await guardOf();
+    const start = Date.now() + 10 * MINUTE;
+    const [leaves, stays] = [await jobWith(client, start, [guard]), await jobWith(client, start + 2 * 24 * 60 * MINUTE, [guard])];
+    const listed = async () => {
+      const answer = await guard.call('getJobs', { ownerId: guard.pointer });
+      const jobs = answer.slice(0, -3);
+      return Object.fromEntries([leaves, stays].map((id) => {
+        const found = jobs.find((j) => j.objectId === id);
+        return [id, found && [found.attendanceState, found.checkOutBy]];
+      }));
+    };
+    await guard.call('getattendance', job(leaves));
+    await guard.call('getattendance', job(stays));
+    assert.deepEqual(await listed(), { [leaves]: ['Accepted', undefined], [stays]: ['Accepted', undefined] });
+    await guard.call('checkin', { ...job(leaves), position: north(10), accuracy: 10 });
+    assert.deepEqual((await listed())[leaves], ['CheckedIn', undefined]);
+    await step(leaves, start + 3 * 60 * MINUTE + 30 * MINUTE);
+    assert.deepEqual(await listed(), { [leaves]: ['CheckedOut', 'automatic'], [stays]: ['Accepted', undefined] });
   });
 });
 
@@ -352,11 +377,11 @@ describe('the scheduled work', () => {
     const newcomerDevice = await h.makeDevice(newcomer);
     const HOURS = 60 * MINUTE;
 
-    await step(start - 25 * HOURS);
+    await step(id, start - 25 * HOURS);
     assert.equal((await recordOf(id, yes)).confirmAskedAt, undefined, 'not asked a day and more ahead');
     // Asked by both server processes at once, and again: one push each.
-    await Promise.all([step(start - 23 * HOURS, 0), step(start - 23 * HOURS, 1)]);
-    await step(start - 22 * HOURS);
+    await Promise.all([step(id, start - 23 * HOURS, 0), step(id, start - 23 * HOURS, 1)]);
+    await step(id, start - 22 * HOURS);
     for (const [name, device] of Object.entries(devices)) {
       const asked = await pushesOf(device, 'stillcoming');
       assert.equal(asked.length, 1, name);
@@ -369,9 +394,9 @@ describe('the scheduled work', () => {
     const gaveUp = await no.call('stillcoming', { ...job(id), coming: false });
     assert.deepEqual([gaveUp.state, gaveUp.releaseReason], ['Released', 'notComing']);
 
-    await step(start - 13 * HOURS);
+    await step(id, start - 13 * HOURS);
     assert.equal((await recordOf(id, silent)).state, 'Accepted', 'not released before 12 hours');
-    await step(start - 12 * HOURS);
+    await step(id, start - 12 * HOURS);
     const silentRecord = await recordOf(id, silent);
     assert.deepEqual([silentRecord.state, silentRecord.releaseReason], ['Released', 'unconfirmed']);
     assert.equal((await recordOf(id, yes)).state, 'Accepted');
@@ -387,9 +412,9 @@ describe('the scheduled work', () => {
     assert.equal(newJobs.length, 2);
     await noMorePushes(newcomerDevice, 'newjob', newJobs);
 
-    await step(start - 3 * HOURS);
-    await step(start - 2 * HOURS + MINUTE);
-    await step(start - 90 * MINUTE);
+    await step(id, start - 3 * HOURS);
+    await step(id, start - 2 * HOURS + MINUTE);
+    await step(id, start - 90 * MINUTE);
     const reminded = await pushesOf(devices.yes, 'jobreminder', { count: 2 });
     assert.deepEqual(reminded.map((m) => m.alert), ['Your job starts within 2 hours.']);
     await noMorePushes(devices.yes, 'jobreminder', reminded);
@@ -406,10 +431,10 @@ describe('the scheduled work', () => {
     const seen = await h.relayMessages(clientDevice, { count: 1 });
     const since = seen[seen.length - 1].seq;
 
-    await step(start + 9 * MINUTE);
+    await step(id, start + 9 * MINUTE);
     assert.equal((await recordOf(id, absent)).noShowNotifiedAt, undefined);
-    await Promise.all([step(start + 10 * MINUTE, 0), step(start + 10 * MINUTE, 1)]);
-    await step(start + 30 * MINUTE);
+    await Promise.all([step(id, start + 10 * MINUTE, 0), step(id, start + 10 * MINUTE, 1)]);
+    await step(id, start + 30 * MINUTE);
     const { messages } = await h.relay(clientDevice, { since, wait: 2 });
     const told = messages.filter((m) => m.data.custom === 'noshow');
     assert.deepEqual(told.map((m) => [m.alert, m.data.guardId, m.data.eventId]),
@@ -427,9 +452,9 @@ describe('the scheduled work', () => {
     const left = await leaves.call('checkout', job(id));
     const end = start + 3 * 60 * MINUTE;
 
-    await step(end + 29 * MINUTE);
+    await step(id, end + 29 * MINUTE);
     assert.equal((await recordOf(id, stays)).state, 'CheckedIn');
-    await step(end + 30 * MINUTE);
+    await step(id, end + 30 * MINUTE);
     const record = await recordOf(id, stays);
     assert.deepEqual([record.state, record.checkOutBy, record.checkedOutAt.iso],
       ['CheckedOut', 'automatic', new Date(end + 30 * MINUTE).toISOString()]);
@@ -450,10 +475,10 @@ describe('the scheduled work', () => {
     await byCode.call('checkout', job(id));
     const end = start + 3 * 60 * MINUTE;
 
-    await step(end + 29 * MINUTE);
+    await step(id, end + 29 * MINUTE);
     assert.equal((await h.outboxFor(client.email, { kind: 'attendancesummary', ms: 300 })).length, 0);
     // Two processes reach the moment together: one mail.
-    await Promise.all([step(end + 30 * MINUTE, 0), step(end + 30 * MINUTE, 1), step(end + 31 * MINUTE, 0)]);
+    await Promise.all([step(id, end + 30 * MINUTE, 0), step(id, end + 30 * MINUTE, 1), step(id, end + 31 * MINUTE, 0)]);
     const mails = await h.outboxFor(client.email, { kind: 'attendancesummary', ms: 2000 });
     assert.equal(mails.length, 1);
     const at = (ms) => new Intl.DateTimeFormat('en-US', { timeZone: 'America/Los_Angeles', hour: 'numeric', minute: '2-digit' })
@@ -471,6 +496,27 @@ describe('the scheduled work', () => {
     refusal(await client.callRaw('adminAttendanceStep', { now: Date.now() }), 119, 'Administrators only.');
     refusal(await client.callRaw('adminTodaysEvents', {}), 119, 'Administrators only.');
     refusal(await h.api.callRaw('adminAttendanceStep', { now: 'soon' }, h.master), 142);
+    refusal(await h.api.callRaw('adminAttendanceStep', { now: Date.now() }, h.master), 142,
+      'An instant of your own needs the events it is for.');
+    for (const events of [[], 'abc', [7], ['a b'], ['x'.repeat(33)]]) {
+      refusal(await h.api.callRaw('adminAttendanceStep', { now: Date.now(), events }, h.master), 142);
+    }
+  });
+
+  it('at an instant of its own, touches the events it names and no other', async () => {
+    const client = await h.makeClient();
+    const [named, other] = [await guardOf(), await guardOf()];
+    const start = Date.now() + 10 * MINUTE;
+    const id = await jobWith(client, start, [named]);
+    const otherId = await jobWith(client, start, [other]);
+    for (const [guard, eventId] of [[named, id], [other, otherId]]) {
+      await guard.call('checkin', { ...job(eventId), position: north(10), accuracy: 10 });
+    }
+    const end = start + 3 * 60 * MINUTE;
+    const done = await step(id, end + 30 * MINUTE);
+    assert.equal(done.checkedOut, 1);
+    assert.equal((await recordOf(id, named)).state, 'CheckedOut');
+    assert.equal((await recordOf(otherId, other)).state, 'CheckedIn', 'another event, left as it was');
   });
 });
 

@@ -71,7 +71,7 @@ describe('e-mails', () => {
       ['support signed out', h.api.callRaw('supportemail', { message: 'x', email: client.email, customer: 'x' })],
     ];
     for (const [label, call] of cases) assert.notEqual((await call).status, 200, label);
-    assert.equal((await h.outboxFor(stranger.email, { ms: 300 })).length, 0);
+    assert.equal((await h.mailsBesidesVerification(stranger.email)).length, 0);
   });
 });
 

@@ -52,9 +52,15 @@ async function addCard(client, card = {}, { customer = 'none' } = {}) {
   return client.call('updatecreditcard', { client: client.id, customer, name: full.name, cardzip: full.address_zip, cardtoken: token.body.id });
 }
 
+// Marks an account's e-mail address confirmed, as its verification link does.
+async function confirmAddress(userId) {
+  await api.request('PUT', `/users/${userId}`, { ...master, body: { emailVerified: true } });
+}
+
 // A Client, with a card on file unless card: false (orders need one); card: {...}
 // replaces fields of the test card (a declining number, say).
-async function makeClient(tag = 'client', { card = true } = {}) {
+// Its address is confirmed (by the master key) unless confirmed: false.
+async function makeClient(tag = 'client', { card = true, confirmed = true } = {}) {
   const email = uniqueEmail(tag);
   const password = crypto.randomBytes(9).toString('base64url');
   const { objectId } = await api.call('newclient', {
@@ -62,6 +68,7 @@ async function makeClient(tag = 'client', { card = true } = {}) {
     stripecustomer: 'none', stripecard: 'none',
   });
   created.users.push(objectId);
+  if (confirmed) await confirmAddress(objectId);
   const { sessionToken } = await api.login(email, password);
   const client = session(objectId, email, password, sessionToken);
   if (card) {
@@ -78,7 +85,7 @@ const GUARD_DEFAULTS = {
 // A Guard signed up as the app does, then with its answers, home and
 // documents saved; approved (by the administrator's function) unless
 // approved: false. `at` is the home position.
-async function makeGuard({ tag = 'guard', approved = true, at = DOWNTOWN_LA, ...fields } = {}) {
+async function makeGuard({ tag = 'guard', approved = true, confirmed = true, at = DOWNTOWN_LA, ...fields } = {}) {
   const email = uniqueEmail(tag);
   const password = crypto.randomBytes(9).toString('base64url');
   const signup = await api.request('POST', '/users', {
@@ -89,6 +96,7 @@ async function makeGuard({ tag = 'guard', approved = true, at = DOWNTOWN_LA, ...
     },
   });
   created.users.push(signup.objectId);
+  if (confirmed) await confirmAddress(signup.objectId);
   await api.request('PUT', `/users/${signup.objectId}`, {
     sessionToken: signup.sessionToken,
     body: {
@@ -252,6 +260,12 @@ async function outboxFor(to, { kind, count = 1, ms = 5000 } = {}) {
   }
 }
 
+// The mails to `to` but its address's verification (which every sign-up
+// sends), after waiting `ms` for any.
+async function mailsBesidesVerification(to, { ms = 300 } = {}) {
+  return (await outboxFor(to, { count: 2, ms })).filter((m) => m.kind !== 'verifyemail');
+}
+
 // Long-polls the relay for the device's messages after `since`.
 async function relay(deviceToken, { since = 0, wait = 5 } = {}) {
   const response = await fetch(`${settings.PUSH_RELAY_URL}/${encodeURIComponent(deviceToken)}?since=${since}&wait=${wait}`);
@@ -311,6 +325,6 @@ async function retireStaleTestGuards() {
 module.exports = {
   api, processApis, settings, TEST_CARD, addCard, master, HOUR, DOWNTOWN_LA, PRICES, pointer, geoPoint, date,
   uniqueEmail, trackUser, trackEvent, makeClient, makeGuard, makeDevice, startIn, losAngelesAt, eventParams, createEvent, storeEvent,
-  NEAR, offerParams,
-  storeAcceptedOffers, getMaster, findMaster, mails, outboxFor, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
+  NEAR, offerParams, confirmAddress,
+  storeAcceptedOffers, getMaster, findMaster, mails, outboxFor, mailsBesidesVerification, relay, relayMessages, refused, cleanup, retireStaleTestGuards,
 };

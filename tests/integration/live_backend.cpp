@@ -164,6 +164,7 @@ Account LiveBackend::makeClient(bool withCard) {
   EXPECT_TRUE(made.ok()) << "newclient: " << made.errorText();
   account.id = made.response["result"].value("objectId", "");
   if (!account.id.empty()) keepTrackOf("_User", account.id);
+  EXPECT_TRUE(confirmAddress(account.email)) << account.email;
   signIn(account);
   if (!withCard) return account;
   // Orders need a card on file (the card processor's stand-in keeps it).
@@ -194,6 +195,7 @@ Account LiveBackend::makeGuard(bool approved, const json& answers) {
   EXPECT_TRUE(made.ok()) << "signing up a guard: " << made.errorText();
   account.id = made.response.value("objectId", "");
   if (!account.id.empty()) keepTrackOf("_User", account.id);
+  EXPECT_TRUE(confirmAddress(account.email)) << account.email;
   // A sign-up cannot say its onboarding is done: the guard saves that after.
   signIn(account);
   const auto onboarded = await([&](const backend::Handler& done) {
@@ -289,6 +291,26 @@ json LiveBackend::adminRequest(const std::string& method, const std::string& pat
 json LiveBackend::admin(const std::string& function, const json& params) {
   const json answer = adminRequest("POST", "/functions/" + function, params);
   return answer.is_object() ? answer.value("result", json()) : json();
+}
+
+bool LiveBackend::confirmAddress(const std::string& email) {
+  const std::vector<json> mails = outbox(email, "verifyemail");
+  if (mails.empty()) return false;
+  const std::string text = mails.back().value("text", "");
+  const auto start = text.find("http");
+  if (start == std::string::npos) return false;
+  const auto end = text.find_first_of(" \n\r\t", start);
+  port::HttpRequest request;
+  request.method = "GET";
+  request.url = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const port::HttpResponse page = fetch(std::move(request));
+  if (!page.completed() || page.status >= 400) return false;
+  // The link's page tells; the account says for sure.
+  const json found = adminRequest("GET", "/users?where=%7B%22email%22%3A%22" + email + "%22%7D");
+  if (!found.is_object() || !found.contains("results") || !found["results"].is_array() || found["results"].empty()) {
+    return false;
+  }
+  return found["results"][0].value("emailVerified", false);
 }
 
 std::vector<json> LiveBackend::outbox(const std::string& to, const std::string& kind, std::size_t count,

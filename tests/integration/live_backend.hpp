@@ -90,6 +90,11 @@ class LiveBackend {
   json admin(const std::string& function, const json& params);
   json adminRequest(const std::string& method, const std::string& path, const json& body = nullptr);
 
+  // Opens the link of the verification mail sent to `email`, as its owner
+  // would: the address is then confirmed and other mails go to it. False
+  // when there was no such mail or the link did not work.
+  bool confirmAddress(const std::string& email);
+
   // The outbox's e-mails of `kind` to `to`, waiting up to `timeoutMs` for `count`.
   std::vector<json> outbox(const std::string& to, const std::string& kind, std::size_t count = 1,
                            port::Millis timeoutMs = 5000);

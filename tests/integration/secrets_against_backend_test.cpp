@@ -177,6 +177,8 @@ TEST_F(SecretsAgainstBackend, RegistrationSignInCardAndOrderLeaveNoSecretBehind)
 
   // Registration, then out and in again: two sessions.
   ASSERT_TRUE(run->registerClient(email_, password)) << h.dump();
+  // Its owner opens the link of the verification mail: the order's mail then goes to it.
+  ASSERT_TRUE(live().confirmAddress(email_));
   userId_ = run->app().session().myData.value("objectId", "");
   std::vector<std::string> tokens = {run->app().backend().sessionToken()};
   core::signOut(run->app());

@@ -1,12 +1,13 @@
 'use strict';
 // Accounts: "newclient" registers a Client; "clientwelcome" and
-// "guardwelcome" send the signed-in account its welcome e-mail, once.
+// "guardwelcome" send the signed-in account its welcome e-mail, once;
+// "resendverification" its address's verification link again.
 const params = require('../lib/params');
 const { forbidden, invalid } = require('../lib/failure');
-const runtime = require('../../lib/runtime');
 const { emailOf, isClient, requireUser } = require('../lib/caller');
 const records = require('../lib/records');
-const mails = require('../lib/mails');
+const { sendWelcome } = require('../lib/welcome');
+const { spend } = require('../lib/limits');
 const { NAME_LENGTH } = require('../lib/names');
 const { spendSignUp } = require('../lib/signUpLimits');
 
@@ -46,25 +47,26 @@ Parse.Cloud.define('newclient', async (request) => {
   return { objectId: user.id };
 });
 
-// A welcome e-mail goes to the signed-in account only, and once ever: the
-// check and the mark are made under the account's lock, so that however
-// many calls arrive at once, in whichever server process, one mail goes.
-async function welcome(request, wantClient, send) {
+// A welcome e-mail goes to the signed-in account only, and once ever; to
+// an address not yet confirmed it goes once it is ("held").
+async function welcome(request, wantClient) {
   const caller = requireUser(request);
   const email = params.text(request.params, 'email', { nonEmpty: true, maxLength: 254 }).trim().toLowerCase();
   if (emailOf(caller) !== email) throw forbidden('email must be the signed-in user\'s address');
   if (isClient(caller) !== wantClient) throw invalid(`This is not a ${wantClient ? 'Client' : 'Guard'} account.`);
-  const first = await runtime.locks.withLock(`user:${caller.id}`, async () => {
-    const user = await records.loadUser(caller.id);
-    if (user.get('welcomedAt')) return null;
-    user.set('welcomedAt', new Date());
-    await user.save(null, records.master);
-    return user;
-  });
-  if (!first) return 'already sent';
-  await send(email, first.get('firstName'));
-  return 'sent';
+  return sendWelcome(caller.id);
 }
 
-Parse.Cloud.define('clientwelcome', (request) => welcome(request, true, mails.clientWelcome));
-Parse.Cloud.define('guardwelcome', (request) => welcome(request, false, mails.guardWelcome));
+Parse.Cloud.define('clientwelcome', (request) => welcome(request, true));
+Parse.Cloud.define('guardwelcome', (request) => welcome(request, false));
+
+// The signed-in account's verification link again, while its address is
+// not confirmed: "sent" (the same link while it lasts), or "confirmed".
+Parse.Cloud.define('resendverification', async (request) => {
+  const caller = requireUser(request);
+  const user = await records.loadUser(caller.id);
+  if (user.get('emailVerified') === true) return 'confirmed';
+  await spend('verificationMail', caller.id);
+  await Parse.User.requestEmailVerification(emailOf(user));
+  return 'sent';
+});

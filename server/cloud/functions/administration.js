@@ -87,14 +87,22 @@ Parse.Cloud.define('adminMails', async (request) => {
 });
 
 // The scheduled attendance work, for the instant `now` (milliseconds since
-// the epoch; the present without it).
+// the epoch; the present without it), on the events of `events` (a list of
+// ids; every event without it). An instant of one's own would release,
+// remind and check out the agents of every event as if that time had
+// come, so it needs the events it is for.
 Parse.Cloud.define('adminAttendanceStep', async (request) => {
   requireMaster(request);
-  const { now } = request.params;
+  const { now, events } = request.params;
   if (now !== undefined && !(typeof now === 'number' && Number.isFinite(now))) {
     throw invalid('now must be milliseconds since the epoch');
   }
-  return attendanceStepNow({ now: now ?? Date.now() });
+  if (events !== undefined && !(Array.isArray(events) && events.length > 0 && events.length <= 1000
+      && events.every((id) => typeof id === 'string' && /^[A-Za-z0-9]{1,32}$/.test(id)))) {
+    throw invalid('events must be a list of 1 to 1000 objectIds');
+  }
+  if (now !== undefined && events === undefined) throw invalid('An instant of your own needs the events it is for.');
+  return attendanceStepNow({ now: now ?? Date.now(), events });
 });
 
 // Finishes the orders the app left half way, as the sweep does, for the

@@ -30,6 +30,25 @@ async function listedOffers(guardId, now) {
     LIMIT 1000`, [guardId, LISTED_ANSWERS, LISTED_STATUSES, new Date(now)]);
 }
 
+// Each accepted job carries the guard's attendance there, for its card:
+// `attendanceState` (Accepted, OnTheWay, CheckedIn, CheckedOut) and, once
+// checked out, `checkOutBy` ("guard" or "automatic"). Through the unique
+// index on the records' event and guard.
+async function withAttendance(guardId, jobs, offers) {
+  const accepted = new Set(offers.filter((offer) => offer.answer === 'Accepted').map((offer) => offer.eventId));
+  if (!accepted.size) return;
+  const rows = await sql.rows(`
+    SELECT "event", "state", "checkOutBy" FROM "Attendance" WHERE "guard" = $1 AND "event" = ANY($2::text[])`,
+  [guardId, [...accepted]]);
+  const byEvent = new Map(rows.map((row) => [row.event, row]));
+  for (const job of jobs) {
+    const row = byEvent.get(job.objectId);
+    if (!row || row.state === 'Released' || !accepted.has(job.objectId)) continue;
+    job.attendanceState = row.state;
+    if (row.checkOutBy) job.checkOutBy = row.checkOutBy;
+  }
+}
+
 Parse.Cloud.define('getJobs', async (request) => {
   requireGuard(request);
   const guard = requireSelfPointer(request, 'ownerId');
@@ -38,6 +57,7 @@ Parse.Cloud.define('getJobs', async (request) => {
   const events = await plain.eventsById(listed.map((offer) => offer.eventId));
   const shown = listed.filter((offer) => events.has(offer.eventId));
   const jobs = shown.map((offer) => events.get(offer.eventId));
+  await withAttendance(guard.id, jobs, shown);
   return [
     ...jobs,
     { servertime: now / 1000 },

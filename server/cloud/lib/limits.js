@@ -11,6 +11,7 @@ const LIMITS = {
   order: { limit: 10, windowSeconds: HOUR, text: 'You have placed too many orders in a short time; please try again in an hour.' },
   offerRound: { limit: 20, windowSeconds: HOUR, text: 'Too many offer rounds in a short time; please try again in an hour.' },
   supportMail: { limit: 5, windowSeconds: HOUR, text: 'Too many messages to support in a short time; please try again in an hour.' },
+  verificationMail: { limit: 3, windowSeconds: HOUR, text: 'Too many links asked for; please try again in an hour.' },
   passwordReset: { limit: 3, windowSeconds: HOUR, text: 'Too many password reset requests; please try again in an hour.' },
   arrivalCode: { limit: 10, windowSeconds: HOUR, text: 'Too many arrival codes tried in a short time; please try again in an hour.' },
   card: { limit: 20, windowSeconds: HOUR, text: 'Too many card attempts in a short time; please try again in an hour.' },

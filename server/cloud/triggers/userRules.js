@@ -5,15 +5,20 @@
 // answers, credentials or home address withdraws the approval. Every field
 // has a type and a size; the sign-in name and the e-mail address never
 // change after sign-up, and a record links only files its user uploaded.
+// A new account has an e-mail address, which is its sign-in name and is
+// none of the service's own.
 const { forbidden, invalid } = require('../lib/failure');
+const runtime = require('../../lib/runtime');
 const { TEXT_ANSWER_STORES } = require('../../seed/questions');
 const { giveFilesUrls } = require('../lib/files');
 const { uploaderOf } = require('../lib/storedFiles');
 const { controlsIn } = require('../lib/params');
 const { NAME_LENGTH } = require('../lib/names');
 const { spendSignUp } = require('../lib/signUpLimits');
+const { serviceAddress } = require('../lib/serviceAddresses');
+const { welcomeOnConfirmation } = require('../lib/welcome');
 
-const SERVER_ONLY = ['welcomedAt', 'stripename', 'last4', 'cardmonth', 'cardyear', 'cardzip'];
+const SERVER_ONLY = ['welcomedAt', 'welcomeHeldAt', 'stripename', 'last4', 'cardmonth', 'cardyear', 'cardzip'];
 const FIGURES = ['guardRating', 'totalstars', 'totalratings']; // 0 at sign-up, then the service's
 const PROCESSOR_IDS = ['stripecustomer', 'stripecard'];         // "none" at sign-up, then the service's
 const SIGN_UP_FALSE = ['answeredQuestions', 'uploadedPics'];    // false at sign-up, then the app's
@@ -64,9 +69,22 @@ function same(a, b) {
   return JSON.stringify(plain(a)) === JSON.stringify(plain(b));
 }
 
+const EMAIL_MISSING = 'A new account needs its e-mail address.';
+const NAME_NOT_EMAIL = 'The sign-in name of a new account is its e-mail address.';
+const SERVICE_ADDRESS = 'This address belongs to the service and cannot be registered.';
+
+// Parse's own write when an address's verification link is opened: no
+// session, only the verification fields. (Parse refuses emailVerified from
+// anyone else after this trigger.)
+const VERIFICATION_FIELDS = ['emailVerified', '_email_verify_token', '_email_verify_token_expires_at'];
+function byVerificationLink(request) {
+  return Boolean(request.original) && !request.user
+    && request.object.dirtyKeys().every((field) => VERIFICATION_FIELDS.includes(field));
+}
+
 Parse.Cloud.beforeSave(Parse.User, async (request) => {
   giveFilesUrls(request.object);
-  if (request.master) return;
+  if (request.master || byVerificationLink(request)) return;
   const user = request.object;
   const original = request.original;
   const creating = !original;
@@ -92,6 +110,12 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
   if (creating) {
     // The kind decides what the account sees and is offered: never guessed.
     if (!USER_TYPES.includes(user.get('UserType'))) throw invalid(USER_TYPE_MISSING);
+    const email = user.get('email');
+    if (typeof email !== 'string' || !email.trim()) throw new Parse.Error(Parse.Error.EMAIL_MISSING, EMAIL_MISSING);
+    if (String(user.get('username') || '').trim().toLowerCase() !== email.trim().toLowerCase()) {
+      throw invalid(NAME_NOT_EMAIL);
+    }
+    if (serviceAddress(email, runtime.settings)) throw forbidden(SERVICE_ADDRESS);
     for (const field of SIGN_UP_FALSE) {
       if (changed(field) && user.get(field) !== false) throw forbidden(`${field} is false at sign-up`);
     }
@@ -132,6 +156,14 @@ Parse.Cloud.beforeSave(Parse.User, async (request) => {
     }
   } else if (isGuard && original.get('Approved') === true && ANSWERS.some(changed)) {
     user.set('Approved', false);
+  }
+});
+
+// The address just confirmed (by Parse's verification link): the welcome
+// the app asked for while it was not goes now.
+Parse.Cloud.afterSave(Parse.User, async (request) => {
+  if (request.object.get('emailVerified') === true && request.original && request.original.get('emailVerified') !== true) {
+    await welcomeOnConfirmation(request.object.id);
   }
 });
 

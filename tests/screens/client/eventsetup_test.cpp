@@ -377,6 +377,49 @@ TEST_F(EventSetupTest, AnOpenedGuardEventIsLaidOutTopToBottomInItsScrollView) {
   EXPECT_LE(d.findId("cancelEvent")->contentBounds().yMax, scroll->contentBounds().yMax);
 }
 
+// From an hour before the start until half an hour after the end, an
+// opened event shows its AGENTS button without any scrolling; before and
+// after, its details open at their top.
+TEST(EventSetupAgents, AroundItsHoursAnOpenedEventComesToItsAgents) {
+  struct Case {
+    const char* name;
+    double diff;  // seconds to the start
+    const char* status;
+    bool toAgents;
+  };
+  const Case cases[] = {
+      {"two hours ahead", 2 * 3600, "Pending", false},
+      {"59 minutes ahead", 59 * 60, "Pending", true},
+      {"under way", -3600, "Pending", true},
+      {"ended 29 minutes ago", -(4 * 3600 + 29 * 60), "Completed", true},
+      {"ended 31 minutes ago", -(4 * 3600 + 31 * 60), "Completed", false},
+      {"cancelled, under way", -3600, "Cancelled", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClientRun client;
+    client.startOnEvents();
+    client.answerEvents(eventList(json::array()));
+    client.run.session().guard_questions = questions();
+    json entry = event("e1", kNow + static_cast<std::int64_t>(c.diff), {{"status", c.status}});
+    entry["diff"] = c.diff;
+    entry["eventLength"] = 4;
+    client.run.session().myEventData = eventList(json::array({entry}));
+    client.run.session().setup_Event.update(
+        {{"objectId", "e1"}, {"guardType", 1}, {"cost", 35}, {"numagents", 2}, {"numhours", 4}});
+    client.run.session().updateMode = 1;
+    client.run.session().updateEvent = 1;
+    client.run.app->qx().FadeOut(400, "eventsetup");
+    client.run.step(2500);
+    ASSERT_EQ(client.run.scene(), "eventsetup");
+    const auto button = client.run.h.driver().findId("agents");
+    ASSERT_TRUE(button);
+    const port::Rect bounds = button->contentBounds();
+    const qx::QX& kit = client.run.app->qx();
+    EXPECT_EQ(bounds.yMin >= kit.ScreenTop && bounds.yMax <= kit.ScreenBottom, c.toAgents);
+  }
+}
+
 TEST_F(EventSetupTest, ACardlessOrderAsksForACardAndCallsNothing) {
   client.run.session().myData["stripecard"] = "none";
   openNew(1, 35, 1, 3);

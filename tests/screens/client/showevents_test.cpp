@@ -277,3 +277,57 @@ TEST_F(ShowEventsTest, EntriesThatMakeNoSenseDrawNoCardAndTextsAreDrawnClean) {
   EXPECT_TRUE(client.run.h.shows("200 N Spring St"));
   EXPECT_FALSE(client.run.h.shows("-5"));
 }
+
+namespace {
+
+// A Client whose address is not confirmed is told once, on its list, and
+// can have the link sent again; a lost call is retried; a confirmed (or
+// silent) record is never told.
+TEST(ShowEventsEmail, AnUnconfirmedAddressIsToldOnceWithTheLinkOnOffer) {
+  using client_testing::ClientRun;
+  using client_testing::event;
+  using client_testing::eventList;
+  using client_testing::kNow;
+  using nlohmann::json;
+  const std::string told =
+      "We sent a link to ann@example.test. Please open it to confirm your address: until then we send you no other "
+      "mail, no confirmations and no receipts.";
+  for (const json& verified : {json(true), json(nullptr)}) {
+    SCOPED_TRACE(verified.dump());
+    ClientRun client;
+    client.startOnEvents();
+    if (!verified.is_null()) client.run.session().myData["emailVerified"] = verified;
+    client.answerEvents(eventList({event("e1", kNow + 86400)}));
+    EXPECT_FALSE(client.alertOpen("Confirm Your E-mail"));
+  }
+
+  ClientRun client;
+  client.startOnEvents();
+  client.run.session().myData["emailVerified"] = false;
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  ASSERT_TRUE(client.alertOpen("Confirm Your E-mail"));
+  EXPECT_EQ(client.alert()->spec.message, told);
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("SEND AGAIN"));
+  client.run.step(100);
+  EXPECT_EQ(client.run.fake().last("callFunction:resendverification")->params, json::object());
+  ASSERT_TRUE(client.run.fake().fail("callFunction:resendverification", "Network error"));
+  client.run.step(100);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
+  client.run.step(100);
+  ASSERT_TRUE(client.run.fake().answerFunction("resendverification", "sent"));
+  client.run.step(100);
+  ASSERT_TRUE(client.alertOpen("Confirm Your E-mail"));
+  EXPECT_EQ(client.alert()->spec.message, "A new link is on its way to ann@example.test.");
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("OK"));
+  EXPECT_EQ(client.waitText(), "");
+
+  // Drawn again (a reload): not told again.
+  client.run.session().refresheventdata = true;
+  client.run.app->gotoScene("showevents");
+  client.run.step(1000);
+  client.answerEvents(eventList({event("e1", kNow + 86400)}));
+  EXPECT_FALSE(client.alertOpen("Confirm Your E-mail"));
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 // client cancelled, the date on the device's clock, the empty states, the
 // reload and its RETRY, and opening a job in the accepted mode.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "tests/screens/guard/guard_run.hpp"
@@ -55,6 +57,47 @@ TEST(Accepted, ListsTheJobsTheGuardAccepted) {
     EXPECT_FALSE(g.run.h.shows("No Jobs found, please check back later."));
     EXPECT_EQ(g.run.fake().count("callFunction:getJobs"), 1);  // drawn from memory
   }
+}
+
+// Each card says where the guard stands at that job, on the line under it,
+// clear of the next card.
+TEST(Accepted, EachCardShowsTheGuardsAttendanceThere) {
+  GuardRun g;
+  const auto at = [](const char* state, const char* by = nullptr) {
+    json extra = {{"attendanceState", state}};
+    if (by != nullptr) extra["checkOutBy"] = by;
+    return extra;
+  };
+  g.onJobs(jobList({job("a", kNow + kDay, at("Accepted")), job("b", kNow + kHour / 2, at("OnTheWay")),
+                    job("c", kNow - kHour, at("CheckedIn")), job("d", kNow - 2 * kHour, at("CheckedOut", "guard")),
+                    job("e", kNow - 3 * kHour, at("CheckedOut", "automatic")),
+                    job("f", kNow - kHour, {{"attendanceState", "CheckedIn"}, {"status", "Cancelled"}}),
+                    job("g", kNow + 2 * kDay, at("Sleeping"))},
+                   {"a", "b", "c", "d", "e", "f", "g"}));
+  openAccepted(g);
+  std::vector<std::string> labels = g.textsOf("attendanceLabel");
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(labels, (std::vector<std::string>{"CHECKED IN", "CHECKED OUT", "CHECKED OUT BY THE SERVICE", "ON THE WAY"}));
+
+  // Every label lies between the bottom of the card above it and the top of the next.
+  std::vector<port::Rect> boxes;
+  g.forEachShown("jobCard", [&](const engine::DisplayObject& box) { boxes.push_back(box.contentBounds()); });
+  std::sort(boxes.begin(), boxes.end(), [](const port::Rect& a, const port::Rect& b) { return a.yMin < b.yMin; });
+  ASSERT_EQ(boxes.size(), 7U);
+  int placed = 0;
+  g.forEachShown("attendanceLabel", [&](const engine::DisplayObject& label) {
+    const port::Rect bounds = label.contentBounds();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      if (boxes[i].yMin > bounds.yMin) continue;
+      if (i + 1 < boxes.size() && boxes[i + 1].yMin <= bounds.yMin) continue;
+      EXPECT_GE(bounds.yMin, boxes[i].yMax) << label.describe();
+      if (i + 1 < boxes.size()) {
+        EXPECT_LE(bounds.yMax, boxes[i + 1].yMin) << label.describe();
+      }
+      ++placed;
+    }
+  });
+  EXPECT_EQ(placed, 4);
 }
 
 TEST(Accepted, WithoutAnyFetchAnswerItSaysSo) {

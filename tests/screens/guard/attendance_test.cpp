@@ -7,6 +7,7 @@
 
 #include "platform/engine/widgets/scroll_view.hpp"
 #include "platform/sim/driver.hpp"
+#include "qxlibs/qx.hpp"
 #include "tests/screens/guard/guard_run.hpp"
 
 namespace {
@@ -240,6 +241,60 @@ TEST(GuardAttendance, OutsideThePlaceTheCodeChecksIn) {
   EXPECT_EQ(g.shownWithId("arrivalCodeBox"), 0);
   EXPECT_EQ(g.shownWithId("cancelJob"), 0);  // no withdrawal once there
   EXPECT_EQ(stepShown(g), "");
+}
+
+// On a phone's 320 x 568 the panel lies under the fold: the details come
+// to it by themselves once it offers a step, and the code entry that a
+// refused position opens is in view too. Before any step the details stay
+// at their top.
+TEST(GuardAttendance, OnAPhoneTheStepAndTheCodeEntryComeIntoView) {
+  const auto inView = [](GuardRun& g, const std::string& id) {
+    const auto found = g.run.h.driver().findId(id);
+    if (!found || !found->isShown()) return false;
+    const port::Rect bounds = found->contentBounds();
+    const qx::QX& kit = g.run.app->qx();
+    return bounds.yMin >= kit.ScreenTop && bounds.yMax <= kit.ScreenBottom;
+  };
+  const auto open = [](GuardRun& g, std::int64_t start) {
+    g.onJobs(jobList({job("a", start)}, {"a"}));
+    g.run.app->gotoScene("accepted");
+    g.settle();
+    ASSERT_TRUE(g.press("jobCard"));
+    ASSERT_TRUE(g.run.fake().answerFunction("getattendance", {{"record", record("Accepted")}}));
+    g.settle();
+  };
+  {
+    SCOPED_TRACE("two hours ahead");
+    GuardRun g;
+    open(g, kNow + 2 * kHour);
+    EXPECT_TRUE(inView(g, "name"));
+  }
+  {
+    SCOPED_TRACE("check-in time");
+    GuardRun g;
+    open(g, kNow + 10 * kMinute);
+    EXPECT_TRUE(inView(g, "attendanceStep"));
+    g.run.h.device().position().setFix({34.30, -118.50, 20});
+    ASSERT_TRUE(g.press("attendanceStep"));
+    ASSERT_TRUE(
+        g.run.fake().fail("callFunction:checkin", "You are not at the event's place; type the arrival code.", 119));
+    g.settle();
+    EXPECT_TRUE(inView(g, "arrivalCodeWhy"));
+    EXPECT_TRUE(inView(g, "arrivalCodeSubmit"));
+    // Within the details' box, in the withdrawal's rows (hidden meanwhile)
+    // and on the step's row.
+    const auto box = g.run.h.driver().findId("detailsBox");
+    ASSERT_NE(box, nullptr);
+    const port::Rect frame = box->contentBounds();
+    for (const char* id : {"arrivalCodeWhy", "arrivalCodeSubmit"}) {
+      const port::Rect part = g.run.h.driver().findId(id)->contentBounds();
+      EXPECT_TRUE(part.yMin >= frame.yMin && part.yMax <= frame.yMax && part.xMin >= frame.xMin &&
+                  part.xMax <= frame.xMax)
+          << id;
+    }
+    EXPECT_EQ(g.shownWithId("cancelJob"), 0);
+    EXPECT_EQ(g.shownWithId("attendanceStep"), 0);
+  }
 }
 
 TEST(GuardAttendance, CheckOutAtTheEnd) {

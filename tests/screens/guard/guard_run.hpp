@@ -123,11 +123,6 @@ class GuardRun {
 
   AppRun run;
 
- private:
-  template <class Screen>
-  void real(const std::string& name) {
-    run.app->scenes().add(name, [this] { return std::make_unique<Screen>(*run.app); });
-  }
   std::vector<std::string> textsOf(const std::string& id) {
     std::vector<std::string> texts;
     forEachShown(id, [&texts](const engine::DisplayObject& object) { texts.push_back(object.describe()); });
@@ -138,6 +133,12 @@ class GuardRun {
          run.h.driver().findAll([&id](const engine::DisplayObject& o) { return o.id() == id; })) {
       fn(*object);
     }
+  }
+
+ private:
+  template <class Screen>
+  void real(const std::string& name) {
+    run.app->scenes().add(name, [this] { return std::make_unique<Screen>(*run.app); });
   }
 };
 

@@ -135,6 +135,7 @@ void serveEverything(sim::SimHttp& http) {
   // Attendance: the guard's own record, and the steps' answers.
   const json onTheWay = {{"objectId", "a1"}, {"state", "OnTheWay"}};
   http.respondJson("POST", "/parse/functions/getattendance", 200, {{"result", {{"record", {{"state", "Accepted"}}}}}});
+  http.respondJson("POST", "/parse/functions/resendverification", 200, {{"result", "sent"}});
   http.respondJson("POST", "/parse/functions/onmyway", 200, {{"result", onTheWay}});
   http.respondJson("POST", "/parse/functions/stillcoming", 200,
                    {{"result", {{"objectId", "a1"}, {"state", "Accepted"}, {"confirmed", true}}}});
@@ -750,6 +751,23 @@ const std::vector<Step>& clientSteps() {
        .then = "payment",
        .signedIn = true,
        .trigger = [](Walk& w) { ASSERT_TRUE(w.run().app->gotoScene("payment")); }},
+      {.where = "showevents: the e-mail's link again",
+       .method = "POST",
+       .path = "/parse/functions/resendverification",
+       .reach =
+           [](Walk& w) {
+             clientSignIn(w);
+             w.run().session().myData["emailVerified"] = false;
+             ASSERT_TRUE(w.run().app->gotoScene("showevents"));
+             w.settle();
+           },
+       .outcome = Outcome::Retry,
+       .then = "showevents",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("SEND AGAIN")) << w.run().h.dump(); },
+       .refusalShown = true,
+       .doneAlert = "Confirm Your E-mail",
+       .askedOnce = true},
       {.where = "addevent: the address's zone",
        .method = "POST",
        .path = "/parse/functions/placeZone",
@@ -1014,6 +1032,21 @@ const std::vector<Step>& guardSteps() {
            },
        .outcome = Outcome::Retry,
        .then = "jobdetails",
+       .signedIn = true,
+       .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES")) << w.run().h.dump(); },
+       .refusalShown = true,
+       .askedOnce = true},
+      {.where = "a push: still coming",
+       .method = "POST",
+       .path = "/parse/functions/stillcoming",
+       .reach =
+           [](Walk& w) {
+             onAccepted(w);
+             w.run().h.device().deliverPush({{"custom", "stillcoming"}, {"eventId", "e1"}});
+             w.settle();
+           },
+       .outcome = Outcome::Retry,
+       .then = "accepted",
        .signedIn = true,
        .trigger = [](Walk& w) { ASSERT_TRUE(w.run().h.ui().pressAlertButton("YES")) << w.run().h.dump(); },
        .refusalShown = true,
