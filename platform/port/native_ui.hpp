@@ -32,6 +32,9 @@ struct CameraResult {
   std::filesystem::path file;
   int pixelWidth = 0;
   int pixelHeight = 0;
+  // A file was chosen for the photo that holds no picture the device can
+  // read (taken stays false and nothing was written).
+  bool notAPicture = false;
 };
 
 struct CaptureResult {

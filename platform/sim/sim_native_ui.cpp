@@ -144,12 +144,24 @@ void SimNativeUi::queueCameraCancel() {
   answerPhoto(std::move(request), {});
 }
 
+void SimNativeUi::queueNotAPicture() {
+  const CameraAnswer answer{.notAPicture = true};
+  if (waitingPhotos_.empty()) {
+    cameraAnswers_.push_back(answer);
+    return;
+  }
+  PhotoRequest request = std::move(waitingPhotos_.front());
+  waitingPhotos_.pop_front();
+  answerPhoto(std::move(request), answer);
+}
+
 void SimNativeUi::answerPhoto(PhotoRequest request, CameraAnswer answer) {
   loop_.post([request = std::move(request), answer] {
     port::CameraResult result;
     if (answer.taken && writeJpeg(request.destination, answer.width, answer.height)) {
       result = {true, request.destination, answer.width, answer.height};
     }
+    result.notAPicture = answer.notAPicture;
     if (request.done) request.done(result);
   });
 }

@@ -98,6 +98,8 @@ class SimNativeUi final : public port::NativeUi {
   // next one. A photo is a JPEG of the given pixel size.
   void queuePhoto(int pixelWidth = 640, int pixelHeight = 480);
   void queueCameraCancel();
+  // The user picks a file that holds no picture.
+  void queueNotAPicture();
   int photoRequests() const { return photoRequests_; }
   bool photoRequestWaiting() const { return !waitingPhotos_.empty(); }
 
@@ -122,6 +124,7 @@ class SimNativeUi final : public port::NativeUi {
     bool taken = false;
     int width = 0;
     int height = 0;
+    bool notAPicture = false;
   };
   void answerPhoto(PhotoRequest request, CameraAnswer answer);
   AlertRecord* findAlert(port::AlertId id);

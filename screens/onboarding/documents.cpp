@@ -116,6 +116,14 @@ void Documents::capture(const DocumentKind& kind) {
 }
 
 void Documents::photoTaken(const port::CameraResult& photo) {
+  // A file that holds no picture is refused, and the row keeps the photo
+  // it had.
+  const bool readable = photo.taken && app_.device().imageInfo().pixelSize(photo.file).has_value();
+  if (photo.notAPicture || (photo.taken && !readable)) {
+    app_.showAlert({kNotAPictureTitle, kNotAPicture, {"OK"}},
+                   viewLifetime().guard([this](port::AlertResult) { busy_ = false; }));
+    return;
+  }
   // A cancelled camera changes nothing.
   if (!photo.taken || kind_ == nullptr) {
     busy_ = false;

@@ -26,6 +26,9 @@ class Documents final : public DrawerScreen {
   enum class Form { SignUp, Update };
 
   static constexpr const char* kUploading = "Uploading File...";
+  static constexpr const char* kNotAPictureTitle = "Not a Picture";
+  static constexpr const char* kNotAPicture =
+      "The file you chose is not a picture. Please choose a photo (JPEG or PNG) of the document.";
   static constexpr const char* kSignUpTop = "Please upload the following documents.";
   static constexpr const char* kSignUpBottom =
       "If you don't have these documents to hand you can hit SKIP and upload them later";

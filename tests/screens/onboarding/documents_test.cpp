@@ -190,6 +190,32 @@ TEST(Documents, ACancelledCameraChangesNothing) {
   EXPECT_TRUE(up.on.user().contains("GuardCard"));
 }
 
+TEST(Documents, AFileThatIsNoPictureIsRefusedAndTheEarlierPhotoKept) {
+  Upload up(guardWith({"haveGuardCard", "CPR"}), "documents");
+  up.upload("guardcard", "guardcardimg.jpg");
+  const auto capturesBefore = up.on.run.h.ui().captures().size();
+
+  ASSERT_TRUE(up.on.run.h.tapId("guardcard"));
+  up.on.run.h.ui().queueNotAPicture();
+  up.on.run.h.settle();
+  ASSERT_NE(up.on.alert(), nullptr);
+  EXPECT_EQ(up.on.alert()->spec.title, "Not a Picture");
+  EXPECT_EQ(up.on.alert()->spec.message,
+            "The file you chose is not a picture. Please choose a photo (JPEG or PNG) of the document.");
+  EXPECT_EQ(up.on.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(up.on.run.h.ui().captures().size(), capturesBefore) << "nothing is cut or saved";
+  EXPECT_EQ(up.on.run.fake().count("storeFile"), 1);
+  EXPECT_EQ(up.on.run.h.findId("guardcard-thumbnail")->describe(), "guardcardimg.jpg") << "the earlier photo stays";
+  EXPECT_EQ(up.on.user()["GuardCard"], fileRef("guardcardimg.jpg"));
+  EXPECT_EQ(up.on.waitText(), "");
+
+  // After OK the rows take photos again.
+  ASSERT_TRUE(up.on.run.h.driver().pressAlertButton("OK"));
+  up.on.run.h.settle();
+  up.upload("cpr", "cprimg.jpg");
+  EXPECT_TRUE(up.on.user().contains("CPRCard"));
+}
+
 TEST(Documents, AfterSignUpACredentialWithdrawsTheApproval) {
   json user = guardWith({"haveGuardCard"});
   user["uploadedPics"] = true;
