@@ -2,6 +2,7 @@
 
 #include <QCamera>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -9,6 +10,7 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
@@ -63,15 +65,37 @@ void PhotoTaker::finish(port::CameraResult result) {
   });
 }
 
+namespace {
+
+QString picturesFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+  return QDir::homePath();
+}
+
+}  // namespace
+
 void PhotoTaker::fromFile(const std::filesystem::path& destination) {
-  auto* dialog = new QFileDialog(&window_, QStringLiteral("Choose a photo"));
+  // Without a camera the photo comes from a picture file: the title says
+  // so, and the dialog opens where the person keeps pictures, no wider
+  // than the app's window.
+  auto* dialog = new QFileDialog(&window_, QString::fromUtf8(kFromFileTitle), picturesFolder());
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilter(QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setMinimumSize(0, 0);
+  dialog->resize(window_.size());
   dialog_ = dialog;
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                    [this, destination](const QString& file) {
-                     finish(saveJpeg(QImage(file), destination));
+                     const QImage image(file);
+                     if (image.isNull()) {
+                       port::CameraResult refused;
+                       refused.notAPicture = true;
+                       finish(refused);
+                       return;
+                     }
+                     finish(saveJpeg(image, destination));
                    });
   QObject::connect(dialog, &QDialog::rejected, dialog, [this] { finish({}); });
   dialog->open();

@@ -19,6 +19,9 @@ namespace desktop {
 // second request while one is open is answered as cancelled.
 class PhotoTaker {
  public:
+  // The file dialog's title, used where the machine has no camera.
+  static constexpr const char* kFromFileTitle = "No camera here: choose a photo from a file";
+
   PhotoTaker(QWidget& window, port::EventLoop& loop) : window_(window), loop_(loop) {}
   PhotoTaker(const PhotoTaker&) = delete;
   PhotoTaker& operator=(const PhotoTaker&) = delete;
