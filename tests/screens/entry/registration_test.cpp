@@ -453,6 +453,15 @@ TEST(RegistrationComplete, AfterTheAccountExistsNoFailureLeavesTheUserStuck) {
          ASSERT_TRUE(r.fake().answerFunction("guardwelcome", "sent"));
        },
        "thankyou"},
+      {"registerclient", "sign-in offline, then CANCEL",
+       [](AppRun& r) {
+         ASSERT_TRUE(r.fake().fail("signIn", "offline"));
+         r.step();
+         ASSERT_NE(r.h.ui().topAlert(), nullptr);
+         EXPECT_EQ(r.h.ui().topAlert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
+         ASSERT_TRUE(r.h.ui().pressAlertButton("CANCEL"));
+       },
+       "signin"},
       {"registerguard", "sign-in refused",
        [](AppRun& r) {
          ASSERT_TRUE(r.fake().fail("signIn", "Invalid username/password.", 101));
