@@ -1,5 +1,8 @@
 #include "platform/qt/photo_taker.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCamera>
 #include <QDialog>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QMediaDevices>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
@@ -25,6 +29,32 @@ port::CameraResult saveJpeg(const QImage& image, const std::filesystem::path& de
   result.file = destination;
   result.pixelWidth = image.width();
   result.pixelHeight = image.height();
+  return result;
+}
+
+port::CaptureResult cutPhoto(const port::PhotoCut& cut) {
+  port::CaptureResult result;
+  QImage photo(QString::fromStdString(cut.source.string()));
+  if (photo.isNull()) {
+    result.error = "not a picture: " + cut.source.string();
+    return result;
+  }
+  if (cut.rotation != 0) photo = photo.transformed(QTransform().rotate(cut.rotation), Qt::SmoothTransformation);
+  const QRect area = QRectF(cut.area.xMin, cut.area.yMin, cut.area.width(), cut.area.height()).toAlignedRect();
+  const QImage part = photo.copy(area.intersected(photo.rect()));
+  if (part.isNull() || cut.pixels.width <= 0 || cut.pixels.height <= 0) {
+    result.error = "nothing to cut";
+    return result;
+  }
+  const QImage scaled = part.scaled(cut.pixels.width, cut.pixels.height, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+  const int quality = static_cast<int>(std::lround(std::clamp(cut.quality, 0.0, 1.0) * 100));
+  if (!scaled.convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(cut.destination.string()), "JPG",
+                                                         quality)) {
+    result.error = "cannot write " + cut.destination.string();
+    return result;
+  }
+  result.ok = true;
   return result;
 }
 

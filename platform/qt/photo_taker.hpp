@@ -48,4 +48,7 @@ class PhotoTaker {
 port::CameraResult saveJpeg(const QImage& image, const std::filesystem::path& destination,
                             int quality = 90);
 
+// Writes the part of a photo file that `cut` names as a JPEG.
+port::CaptureResult cutPhoto(const port::PhotoCut& cut);
+
 }  // namespace desktop

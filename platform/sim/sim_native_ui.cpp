@@ -188,4 +188,21 @@ void SimNativeUi::captureArea(const port::Rect& area, const std::filesystem::pat
   });
 }
 
+void SimNativeUi::cutPhoto(const port::PhotoCut& cut, std::function<void(port::CaptureResult)> done) {
+  cuts_.push_back(cut);
+  port::CaptureResult result;
+  if (!captureFailure_.empty()) {
+    result.error = captureFailure_;
+  } else if (cut.pixels.width <= 0 || cut.pixels.height <= 0 || !std::filesystem::exists(cut.source)) {
+    result.error = "nothing to cut";
+  } else if (!writeJpeg(cut.destination, cut.pixels.width, cut.pixels.height, cut.quality)) {
+    result.error = "cannot write " + cut.destination.string();
+  } else {
+    result.ok = true;
+  }
+  loop_.post([done = std::move(done), result] {
+    if (done) done(result);
+  });
+}
+
 }  // namespace sim

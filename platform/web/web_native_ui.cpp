@@ -88,6 +88,11 @@ void WebNativeUi::captureArea(const port::Rect& /*area*/, const std::filesystem:
   if (done) done({.ok = false, .error = "screen capture is not on this device yet"});
 }
 
+void WebNativeUi::cutPhoto(const port::PhotoCut& /*cut*/, std::function<void(port::CaptureResult)> done) {
+  notYet("photo cuts");
+  if (done) done({.ok = false, .error = "photo cuts are not on this device yet"});
+}
+
 void WebNativeUi::openUrl(const std::string& url) { web_open_url(url.c_str()); }
 
 }  // namespace web

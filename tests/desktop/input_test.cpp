@@ -241,5 +241,43 @@ TEST_F(PhotoFromFile, APictureIsSavedAndAnythingElseIsNoPicture) {
   EXPECT_TRUE(refused.notAPicture);
 }
 
+TEST(PhotoCutTest, TurnsCutsAndScalesThePhotoAtItsOwnResolution) {
+  const auto dir = std::filesystem::temp_directory_path() / "photo-cut-test";
+  std::filesystem::create_directories(dir);
+  // A landscape photo: its left half red, its right half blue.
+  QImage photo(400, 300, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 200; ++x) photo.setPixel(x, y, qRgb(255, 0, 0));
+  }
+  const auto source = dir / "photo.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(source.string())));
+
+  // Turned clockwise it is 300 x 400 with red on top; its top half, at
+  // half size.
+  const port::PhotoCut cut{.source = source,
+                           .rotation = 90,
+                           .area = {0, 0, 300, 200},
+                           .pixels = {150, 100},
+                           .quality = 0.9,
+                           .destination = dir / "cut.jpg"};
+  const port::CaptureResult result = cutPhoto(cut);
+  ASSERT_TRUE(result.ok) << result.error;
+  const QImage written(QString::fromStdString(cut.destination.string()));
+  ASSERT_EQ(written.size(), QSize(150, 100));
+  const QColor middle(written.pixel(75, 50));
+  EXPECT_GT(middle.red(), 200);
+  EXPECT_LT(middle.blue(), 60);
+
+  // Not a picture: nothing written.
+  std::ofstream(dir / "notes.jpg") << "text";
+  port::PhotoCut bad = cut;
+  bad.source = dir / "notes.jpg";
+  bad.destination = dir / "none.jpg";
+  EXPECT_FALSE(cutPhoto(bad).ok);
+  EXPECT_FALSE(std::filesystem::exists(bad.destination));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace desktop::testing
