@@ -23,13 +23,17 @@ void App::connectionError(std::function<void()> retry, std::function<void()> dis
 }
 
 void App::connectionErrorOrBack(std::function<void()> retry, std::function<void()> back) {
+  auto dismissed = back;
+  connectionErrorOrBack(std::move(retry), std::move(back), std::move(dismissed));
+}
+
+void App::connectionErrorOrBack(std::function<void()> retry, std::function<void()> back,
+                                std::function<void()> dismissed) {
   showAlert({"Connection Error", "Network error, please check you Internet connection and Retry", {"RETRY", "CANCEL"}},
-            [retry = std::move(retry), back = std::move(back)](port::AlertResult result) {
-              if (result.buttonIndex == 1) {
-                if (retry) retry();
-              } else if (back) {
-                back();
-              }
+            [retry = std::move(retry), back = std::move(back),
+             dismissed = std::move(dismissed)](port::AlertResult result) {
+              const auto& then = result.buttonIndex == 1 ? retry : result.dismissed() ? dismissed : back;
+              if (then) then();
             });
 }
 

@@ -121,6 +121,10 @@ class App {
   // up and runs `back`, as does the app taking the alert away. `back` leaves
   // the screen as it was before the call, or leads to the one before.
   void connectionErrorOrBack(std::function<void()> retry, std::function<void()> back);
+  // The same, where the app taking the alert away (at suspend) must not
+  // count as CANCEL: `dismissed` runs then instead of `back`.
+  void connectionErrorOrBack(std::function<void()> retry, std::function<void()> back,
+                             std::function<void()> dismissed);
   // Any native alert that a suspend should take away; kept in network_alert.
   void showAlert(port::AlertSpec spec, std::function<void(port::AlertResult)> done = {});
 

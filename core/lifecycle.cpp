@@ -34,9 +34,17 @@ void App::onSystemEvent(port::LifecycleEvent event) {
 
 void App::resumeStepFailed(std::function<void()> retry) {
   // Every step alike: the wait overlay stays on under the alert and through
-  // the retry. A suspend that takes the alert away leaves the overlay for
-  // the next resume, which starts the chain again from its first step.
-  connectionError(std::move(retry), [] {});
+  // the retry. CANCEL gives the refresh up: the user is back on the screen
+  // it was on, with what it had before the resume. A suspend that takes
+  // the alert away leaves the overlay for the next resume, which starts the
+  // chain again from its first step.
+  connectionErrorOrBack(
+      std::move(retry),
+      [this] {
+        qx_->waitOff();
+        if (auto* screen = scenes().currentAs<ResumeAware>()) screen->onResumeSettled();
+      },
+      [] {});
 }
 
 void App::loadNewConfig2() {

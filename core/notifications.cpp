@@ -45,11 +45,16 @@ void Notifications::onRemote(const nlohmann::json& payload) {
     });
     return;
   }
-  // Which job, on its place's clock; VIEW opens it.
+  // Which job, on its place's clock; VIEW opens it. A cancelled job that
+  // the list no longer holds (its time is over) is said to be cancelled.
+  std::string ifGone;
+  if (customOf(payload) == "cancelledjob") {
+    ifGone = notifiedJobText("This job has been cancelled", *job, app_.device().calendar());
+  }
   app_.showAlert({alert->title, notifiedJobText(alert->text, *job, app_.device().calendar()), {"OK", "VIEW"}},
-                 [&app, id = job->eventId](port::AlertResult result) {
+                 [&app, id = job->eventId, title = alert->title, ifGone](port::AlertResult result) {
                    if (result.buttonIndex == 2) {
-                     viewNotifiedJob(app, id);
+                     viewNotifiedJob(app, id, title, ifGone);
                    } else if (!result.dismissed()) {
                      mytestfunction(app);
                    }
@@ -67,12 +72,13 @@ std::string notifiedJobText(const std::string& text, const NotifiedJob& job, con
   return said;
 }
 
-void viewNotifiedJob(App& app, const std::string& jobId) {
+void viewNotifiedJob(App& app, const std::string& jobId, const std::string& goneTitle, const std::string& ifGone) {
   Session& s = app.session();
   const std::string& current = app.scenes().currentName();
   if (current == "showjobs" || current == "accepted") {
     if (auto* list = app.scenes().currentAs<JobsList>()) {
       s.jobToView = jobId;
+      s.jobToViewGone = {goneTitle, ifGone};
       list->UpdateJobs();
     }
     return;
@@ -83,6 +89,7 @@ void viewNotifiedJob(App& app, const std::string& jobId) {
     return;
   }
   s.jobToView = jobId;
+  s.jobToViewGone = {goneTitle, ifGone};
   s.refresheventdata = true;
   app.gotoScene("showjobs");
 }

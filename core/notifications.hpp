@@ -21,8 +21,10 @@ void resetBadge(App& app);
 std::string notifiedJobText(const std::string& text, const NotifiedJob& job, const port::Calendar& device);
 // A notification's VIEW: the job list is fetched anew (the available jobs
 // screen for a guard elsewhere) and the job's details open once it is
-// listed. For anyone but an approved guard, as OK.
-void viewNotifiedJob(App& app, const std::string& jobId);
+// listed. For anyone but an approved guard, as OK. `ifGone`, when not
+// empty, is said (titled `goneTitle`) should the fresh list not hold the job.
+void viewNotifiedJob(App& app, const std::string& jobId, const std::string& goneTitle = {},
+                     const std::string& ifGone = {});
 
 // The app's handling of push notifications: registration results go to the
 // device's installation; a remote notification (also the one that launched

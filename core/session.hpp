@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +39,7 @@ struct Session {
   Record jobstatus;
   bool showjobinfo = false;                 // job details opened for viewing only
   std::string jobToView;                    // a notification's VIEW: the job to open after the next jobs fetch
+  std::pair<std::string, std::string> jobToViewGone;  // title and text said when that job is not listed
   std::string agentsEventId;                // the event whose agents a notification opened ("" none)
   std::string emailNoticeShownFor;          // the account told this run that its address needs confirming
   bool profile_edit = false;                // guard profile screens entered to edit

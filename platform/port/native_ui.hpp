@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/port/geometry.hpp"
+#include "platform/port/image_info.hpp"
 #include "platform/port/native_controls.hpp"
 
 namespace port {
@@ -32,6 +33,21 @@ struct CameraResult {
   std::filesystem::path file;
   int pixelWidth = 0;
   int pixelHeight = 0;
+  // A file was chosen for the photo that holds no picture the device can
+  // read (taken stays false and nothing was written).
+  bool notAPicture = false;
+};
+
+// A part of a photo file written as a JPEG of its own: the photo turned
+// by `rotation` degrees clockwise (0 or 90), then `area` of it (in the
+// turned photo's pixels) scaled to `pixels`.
+struct PhotoCut {
+  std::filesystem::path source;
+  double rotation = 0;
+  Rect area;
+  PixelSize pixels;
+  double quality = 0.8;  // 0 to 1
+  std::filesystem::path destination;
 };
 
 struct CaptureResult {
@@ -69,6 +85,10 @@ class NativeUi {
   // the given quality (0 to 1), at the device's full pixel resolution.
   virtual void captureArea(const Rect& area, const std::filesystem::path& destination,
                            double quality, std::function<void(CaptureResult)> done) = 0;
+
+  // Writes the part of a photo that `cut` names, at its own resolution
+  // (never that of the screen).
+  virtual void cutPhoto(const PhotoCut& cut, std::function<void(CaptureResult)> done) = 0;
 
   virtual void openUrl(const std::string& url) = 0;
 

@@ -144,12 +144,24 @@ void SimNativeUi::queueCameraCancel() {
   answerPhoto(std::move(request), {});
 }
 
+void SimNativeUi::queueNotAPicture() {
+  const CameraAnswer answer{.notAPicture = true};
+  if (waitingPhotos_.empty()) {
+    cameraAnswers_.push_back(answer);
+    return;
+  }
+  PhotoRequest request = std::move(waitingPhotos_.front());
+  waitingPhotos_.pop_front();
+  answerPhoto(std::move(request), answer);
+}
+
 void SimNativeUi::answerPhoto(PhotoRequest request, CameraAnswer answer) {
   loop_.post([request = std::move(request), answer] {
     port::CameraResult result;
     if (answer.taken && writeJpeg(request.destination, answer.width, answer.height)) {
       result = {true, request.destination, answer.width, answer.height};
     }
+    result.notAPicture = answer.notAPicture;
     if (request.done) request.done(result);
   });
 }
@@ -171,6 +183,23 @@ void SimNativeUi::captureArea(const port::Rect& area, const std::filesystem::pat
   }
   record.ok = result.ok;
   captures_.push_back(record);
+  loop_.post([done = std::move(done), result] {
+    if (done) done(result);
+  });
+}
+
+void SimNativeUi::cutPhoto(const port::PhotoCut& cut, std::function<void(port::CaptureResult)> done) {
+  cuts_.push_back(cut);
+  port::CaptureResult result;
+  if (!captureFailure_.empty()) {
+    result.error = captureFailure_;
+  } else if (cut.pixels.width <= 0 || cut.pixels.height <= 0 || !std::filesystem::exists(cut.source)) {
+    result.error = "nothing to cut";
+  } else if (!writeJpeg(cut.destination, cut.pixels.width, cut.pixels.height, cut.quality)) {
+    result.error = "cannot write " + cut.destination.string();
+  } else {
+    result.ok = true;
+  }
   loop_.post([done = std::move(done), result] {
     if (done) done(result);
   });

@@ -60,6 +60,7 @@ class SimNativeUi final : public port::NativeUi {
                  std::function<void(port::CameraResult)> done) override;
   void captureArea(const port::Rect& area, const std::filesystem::path& destination,
                    double quality, std::function<void(port::CaptureResult)> done) override;
+  void cutPhoto(const port::PhotoCut& cut, std::function<void(port::CaptureResult)> done) override;
   void openUrl(const std::string& url) override { openedUrls_.push_back(url); }
   void setStatusBarVisible(bool visible) override { statusBarVisible_ = visible; }
   void setAmbientAudio() override { ambientAudio_ = true; }
@@ -98,6 +99,8 @@ class SimNativeUi final : public port::NativeUi {
   // next one. A photo is a JPEG of the given pixel size.
   void queuePhoto(int pixelWidth = 640, int pixelHeight = 480);
   void queueCameraCancel();
+  // The user picks a file that holds no picture.
+  void queueNotAPicture();
   int photoRequests() const { return photoRequests_; }
   bool photoRequestWaiting() const { return !waitingPhotos_.empty(); }
 
@@ -107,6 +110,9 @@ class SimNativeUi final : public port::NativeUi {
   double pixelsPerUnit() const { return pixelsPerUnit_; }
   void setCaptureFailure(std::string error) { captureFailure_ = std::move(error); }
   const std::vector<CaptureRecord>& captures() const { return captures_; }
+  // Photo cuts write a JPEG of the asked size (the capture failure, if set,
+  // fails them too).
+  const std::vector<port::PhotoCut>& cuts() const { return cuts_; }
 
   const std::vector<std::string>& openedUrls() const { return openedUrls_; }
   // Unset until the app sets it.
@@ -122,6 +128,7 @@ class SimNativeUi final : public port::NativeUi {
     bool taken = false;
     int width = 0;
     int height = 0;
+    bool notAPicture = false;
   };
   void answerPhoto(PhotoRequest request, CameraAnswer answer);
   AlertRecord* findAlert(port::AlertId id);
@@ -139,6 +146,7 @@ class SimNativeUi final : public port::NativeUi {
   double pixelsPerUnit_ = 2;
   std::string captureFailure_;
   std::vector<CaptureRecord> captures_;
+  std::vector<port::PhotoCut> cuts_;
   std::vector<std::string> openedUrls_;
   std::optional<bool> statusBarVisible_;
   bool ambientAudio_ = false;

@@ -151,6 +151,11 @@ void WebNativeUi::endCapture(int id, port::CaptureResult result) {
   if (done) done(result);
 }
 
+void WebNativeUi::cutPhoto(const port::PhotoCut& /*cut*/, std::function<void(port::CaptureResult)> done) {
+  notYet("photo cuts");
+  if (done) done({.ok = false, .error = "photo cuts are not on this device yet"});
+}
+
 void WebNativeUi::openUrl(const std::string& url) { web_open_url(url.c_str()); }
 
 }  // namespace web

@@ -42,6 +42,7 @@ class WebNativeUi final : public port::NativeUi {
   void takePhoto(const std::filesystem::path& destination, std::function<void(port::CameraResult)> done) override;
   void captureArea(const port::Rect& area, const std::filesystem::path& destination, double quality,
                    std::function<void(port::CaptureResult)> done) override;
+  void cutPhoto(const port::PhotoCut& cut, std::function<void(port::CaptureResult)> done) override;
   void openUrl(const std::string& url) override;
   void setStatusBarVisible(bool) override {}
   void setAmbientAudio() override {}

@@ -560,8 +560,8 @@ void EventSetup::orderFailed(core::OrderStep step, const backend::Result& result
     return;
   }
   // The event exists by now: RETRY repeats only the step that failed, and a
-  // Client who gives up goes to its list, where the event shows.
-  app_.connectionError(viewLifetime().guard([this] { app_.orders().retry(); }),
+  // Client who gives up (CANCEL) goes to its list, where the event shows.
+  app_.connectionErrorOrBack(viewLifetime().guard([this] { app_.orders().retry(); }),
                        viewLifetime().guard([this] { toEventList(); }));
 }
 
@@ -571,7 +571,7 @@ void EventSetup::createEventFailed(const backend::Result& result) {
     // The event may have been made with only its answer lost: RETRY sends
     // the same record with the same key, which finds that event rather
     // than making a second one.
-    app_.connectionError(viewLifetime().guard([this] { app_.orders().retry(); }),
+    app_.connectionErrorOrBack(viewLifetime().guard([this] { app_.orders().retry(); }),
                          viewLifetime().guard([this] { backOnDetails(); }));
     return;
   }
@@ -623,14 +623,14 @@ void EventSetup::cancelEvent() {
 void EventSetup::cancelFailed(core::EventCancellation::Step step) {
   const auto retry = viewLifetime().guard([this] { cancellation_->retry(); });
   if (step == core::EventCancellation::Step::SaveStatus) {
-    // Nothing changed yet: RETRY asks again; giving up leaves the Client on
+    // Nothing changed yet: RETRY asks again; CANCEL leaves the Client on
     // the event.
-    app_.connectionError(retry, viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    app_.connectionErrorOrBack(retry, viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
   // The event is cancelled already; only the guards' notice is missing.
-  // RETRY sends it again; giving up shows the list.
-  app_.connectionError(retry, viewLifetime().guard([this] { cancelDone(); }));
+  // RETRY sends it again; CANCEL shows the list.
+  app_.connectionErrorOrBack(retry, viewLifetime().guard([this] { cancelDone(); }));
 }
 
 void EventSetup::cancelDone() {

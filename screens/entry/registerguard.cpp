@@ -5,7 +5,7 @@
 namespace screens {
 
 RegisterGuard::RegisterGuard(core::App& app)
-    : RegistrationScreen(app, {.note = kNote, .nameMarks = false, .welcome = "guardwelcome", .next = "thankyou"}) {}
+    : RegistrationScreen(app, {.note = kNote, .nameMarks = true, .welcome = "guardwelcome", .next = "thankyou"}) {}
 
 void RegisterGuard::show(const engine::SceneEvent& event) {
   RegistrationScreen::show(event);

@@ -6,6 +6,17 @@
 namespace screens {
 namespace {
 
+// A name of nothing but spaces is as missing as an empty one.
+bool blank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+
+// Both kinds need a first and a last name: a guard's name is what its
+// Clients and the approver see.
+std::optional<FormProblem> checkNames(const FormInput& input) {
+  if (blank(input.firstName)) return FormProblem{Mark::FirstName, kFirstNameMissing};
+  if (blank(input.lastName)) return FormProblem{Mark::LastName, kLastNameMissing};
+  return std::nullopt;
+}
+
 // The checks both kinds share, after the e-mail.
 std::optional<FormProblem> checkSecrets(const FormInput& input) {
   if (input.password.size() < 8) return FormProblem{Mark::Password, kPasswordTooShort};
@@ -26,14 +37,14 @@ std::optional<FormProblem> checkControls(const FormInput& input) {
 }  // namespace
 
 std::optional<FormProblem> checkClientForm(const FormInput& input) {
-  if (input.firstName.empty()) return FormProblem{Mark::FirstName, kFirstNameMissing};
-  if (input.lastName.empty()) return FormProblem{Mark::LastName, kLastNameMissing};
+  if (const auto problem = checkNames(input)) return problem;
   if (input.email.size() < 4) return FormProblem{Mark::Email, kEmailNotValid};
   if (const auto problem = checkControls(input)) return problem;
   return checkSecrets(input);
 }
 
 std::optional<FormProblem> checkGuardForm(const FormInput& input) {
+  if (const auto problem = checkNames(input)) return problem;
   if (!containsEmailAddress(input.email)) return FormProblem{Mark::Email, kEmailNotValid};
   if (const auto problem = checkControls(input)) return problem;
   return checkSecrets(input);

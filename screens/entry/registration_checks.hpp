@@ -33,11 +33,12 @@ inline constexpr const char* kControlsInText = "Please use letters, digits and p
 inline constexpr const char* kEmailTaken = "Email registered. Please Sign in or use alternative email";
 inline constexpr const char* kEmailRefused = "Missing or Invalid Email address";
 
-// A client: both names, an e-mail of 4 bytes or more (the backend refuses a
+// Both kinds: a first and a last name that are not blank.
+// A client: an e-mail of 4 bytes or more (the backend refuses a
 // malformed one), a password of 8 or more, a mobile number of 10 or more.
 // For both kinds, names, e-mail and mobile hold no control characters.
 std::optional<FormProblem> checkClientForm(const FormInput& input);
-// A guard: names may stay empty; the e-mail must hold an address.
+// A guard: the e-mail must hold an address.
 std::optional<FormProblem> checkGuardForm(const FormInput& input);
 
 }  // namespace screens

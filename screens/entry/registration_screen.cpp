@@ -108,14 +108,17 @@ void RegistrationScreen::signedIn(const backend::Result& result, const std::stri
 
 void RegistrationScreen::offerSignInRetry(const std::string& username, const std::string& password) {
   retryOnResume_ = {};
-  app_.connectionError(viewLifetime().guard([this, username, password] {
-                         app_.qx().waitOn(kWaitText);
-                         signIn(username, password);
-                       }),
-                       // A suspend took the alert away: the resume offers it again.
-                       viewLifetime().guard([this, username, password] {
-                         retryOnResume_ = [this, username, password] { offerSignInRetry(username, password); };
-                       }));
+  app_.connectionErrorOrBack(viewLifetime().guard([this, username, password] {
+                               app_.qx().waitOn(kWaitText);
+                               signIn(username, password);
+                             }),
+                             // CANCEL: the account exists, so the way on is
+                             // signing in by hand later.
+                             viewLifetime().guard([this] { leave("signin"); }),
+                             // A suspend took the alert away: the resume offers it again.
+                             viewLifetime().guard([this, username, password] {
+                               retryOnResume_ = [this, username, password] { offerSignInRetry(username, password); };
+                             }));
 }
 
 void RegistrationScreen::onResumeSettled() {

@@ -3,6 +3,8 @@
 #include "core/record_fields.hpp"
 #include "core/startup_data.hpp"
 #include "qxlibs/login_settings.hpp"
+#include "screens/common/gold_row_button.hpp"
+#include "screens/common/screen_chrome.hpp"
 
 namespace screens {
 namespace {
@@ -55,8 +57,30 @@ void Splash::hide(const engine::SceneEvent& event) {
 
 void Splash::stepFailed(Step step) {
   retryOnResume_ = nullptr;
-  app_.connectionError(viewLifetime().guard([this, step] { (this->*step)(); }),
-                       viewLifetime().guard([this, step] { retryOnResume_ = step; }));
+  app_.connectionErrorOrBack(viewLifetime().guard([this, step] { (this->*step)(); }),
+                             viewLifetime().guard([this, step] { showOffline(step); }),
+                             viewLifetime().guard([this, step] { retryOnResume_ = step; }));
+}
+
+void Splash::showOffline(Step step) {
+  // There is no screen before this one, and none after it works without
+  // the data it loads: CANCEL leaves the splash saying so, with a button
+  // that tries the step again. The video no longer holds the screen back.
+  videoEnded();
+  hideVideo();
+  // The curtain, black under the video until now, lifts off the words.
+  app_.qx().FadeIn(kFade);
+  if (offline_) offline_->removeSelf();
+  qx::QX& kit = app_.qx();
+  offline_ = app_.display().newGroup(&view());
+  addEntryText(app_, *offline_, kOfflineText, 16, kit.ScreenCenterX, kit.ScreenCenterY - 40, {0.2, 0.2, 0.2, 1},
+               280);
+  addGoldRowButton(app_, *offline_, kit.ScreenCenterX, kit.ScreenCenterY + 30, "tryAgain", "TRY AGAIN",
+                   viewLifetime().guard([this, step] {
+                     if (offline_) offline_->removeSelf();
+                     offline_.reset();
+                     (this->*step)();
+                   }));
 }
 
 void Splash::loadQuestions() {

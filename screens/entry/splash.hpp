@@ -3,6 +3,7 @@
 #include "backend/result.hpp"
 #include "core/app.hpp"
 #include "core/resume_aware.hpp"
+#include "platform/engine/group.hpp"
 #include "platform/engine/scene.hpp"
 
 namespace screens {
@@ -35,6 +36,9 @@ class Splash final : public engine::Scene, public core::ResumeAware {
 
   IntroState introState() const { return introState_; }
 
+  static constexpr const char* kOfflineText =
+      "The service cannot be reached. Check the Internet connection, then try again.";
+
   // The loading chain, each step started from the previous one's success.
   void loadQuestions();
   void loadFences();
@@ -53,6 +57,8 @@ class Splash final : public engine::Scene, public core::ResumeAware {
   using Step = void (Splash::*)();
   // The connection-error alert whose RETRY repeats `step` alone.
   void stepFailed(Step step);
+  // After CANCEL: the words and the button that tries `step` again.
+  void showOffline(Step step);
   void videoEnded();
   void hideVideo();
   void leaveToMenu();
@@ -64,6 +70,7 @@ class Splash final : public engine::Scene, public core::ResumeAware {
   bool leaving_ = false;
   // The step whose alert a suspend took away; the next resume runs it again.
   Step retryOnResume_ = nullptr;
+  engine::GroupPtr offline_;
 };
 
 }  // namespace screens

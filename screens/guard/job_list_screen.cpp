@@ -108,7 +108,9 @@ void GuardJobList::openJobToView() {
   core::Session& s = app_.session();
   if (s.jobToView.empty()) return;
   const std::string wanted = std::exchange(s.jobToView, {});
-  // Not listed (declined, taken, over): the list is what the guard sees.
+  const auto [goneTitle, ifGone] = std::exchange(s.jobToViewGone, {});
+  // Not listed (declined, taken, over): the list is what the guard sees,
+  // told why where the notification said (a cancelled job).
   for (int index = 1; index <= core::jobCount(s); ++index) {
     const core::Record* job = core::jobAt(s, index);
     if (job == nullptr || core::textOf(*job, "objectId") != wanted) continue;
@@ -120,6 +122,7 @@ void GuardJobList::openJobToView() {
     app_.qx().FadeOut(kFade, "jobdetails");
     return;
   }
+  if (!ifGone.empty()) app_.showAlert({goneTitle, ifGone, {"OK"}});
 }
 
 void GuardJobList::connectionErrorThen(std::function<void()> retry) {

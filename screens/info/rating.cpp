@@ -80,10 +80,13 @@ void Rating::onGuards(const backend::Result& result) {
   std::optional<core::Record> guards = result.ok() ? core::guardListOf(result.response, app_.printNote()) : std::nullopt;
   // An answer without a list of guards fails as the call would.
   if (!guards) {
-    // RETRY asks again behind the wait overlay; should a suspend take the
-    // alert away, the overlay goes and the back button leads out.
-    app_.connectionError(viewLifetime().guard([this] { callGetGuards(); }),
-                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    // RETRY asks again behind the wait overlay; CANCEL (or a suspend that
+    // takes the alert away) goes back to the list of events to rate, as
+    // there is nobody to rate here without the guards.
+    app_.connectionErrorOrBack(viewLifetime().guard([this] { callGetGuards(); }), viewLifetime().guard([this] {
+                                 app_.qx().waitOff();
+                                 app_.qx().FadeOut(kFade, "showrating");
+                               }));
     return;
   }
   guards_ = std::move(*guards);
@@ -276,10 +279,11 @@ void Rating::onRatingSent(std::size_t guard, const backend::Result& result) {
   // could never succeed.
   if (!result.ok() && !result.is(backend::ServiceCode::DuplicateValue)) {
     // RETRY sends this guard's rating again, never the ones already sent.
-    // Should a suspend take the alert away, the overlay goes and the rows
-    // and the back button are usable again; submit goes on from this one.
-    app_.connectionError(viewLifetime().guard([this, guard] { sendRating(guard); }),
-                         viewLifetime().guard([this] { app_.qx().waitOff(); }));
+    // On CANCEL (or a suspend that takes the alert away) the overlay goes
+    // and the rows, with their stars, and the back button are usable
+    // again; submit goes on from this one.
+    app_.connectionErrorOrBack(viewLifetime().guard([this, guard] { sendRating(guard); }),
+                               viewLifetime().guard([this] { app_.qx().waitOff(); }));
     return;
   }
   rows_[guard - 1].sent = true;

@@ -116,6 +116,14 @@ void Documents::capture(const DocumentKind& kind) {
 }
 
 void Documents::photoTaken(const port::CameraResult& photo) {
+  // A file that holds no picture is refused, and the row keeps the photo
+  // it had.
+  const bool readable = photo.taken && app_.device().imageInfo().pixelSize(photo.file).has_value();
+  if (photo.notAPicture || (photo.taken && !readable)) {
+    app_.showAlert({kNotAPictureTitle, kNotAPicture, {"OK"}},
+                   viewLifetime().guard([this](port::AlertResult) { busy_ = false; }));
+    return;
+  }
   // A cancelled camera changes nothing.
   if (!photo.taken || kind_ == nullptr) {
     busy_ = false;
@@ -125,6 +133,7 @@ void Documents::photoTaken(const port::CameraResult& photo) {
   const port::Size visible{kit.ScreenRight - kit.ScreenLeft, kit.ScreenBottom - kit.ScreenTop};
   const port::Size frame = photoFrame(visible, signUp());
   const PhotoPlacement placement = fitPhoto({photo.pixelWidth, photo.pixelHeight}, frame);
+  upload_ = {photo.file, placement.rotation, uploadCut({photo.pixelWidth, photo.pixelHeight}, frame, placement)};
 
   // The photo is laid on the screen, centred, turned and scaled to cover
   // the frame, and the frame's area is captured at the device's full pixel
@@ -151,12 +160,28 @@ void Documents::reduced(const port::CaptureResult& result) {
   }
   thumbnails_[kind_->id]->setFill(engine::ImageFill::fromFile(app_.qx().pathOf(kind_->localFile)));
   app_.qx().waitOn(kUploading);
-  upload();
+  // The approver reads the small print of a card: what is uploaded is the
+  // same part of the photo at the photo's own resolution, not the screen's.
+  port::PhotoCut cut{.source = upload_.source,
+                     .rotation = upload_.rotation,
+                     .area = upload_.cut.area,
+                     .pixels = upload_.cut.pixels,
+                     .quality = kJpegQuality,
+                     .destination = app_.qx().pathOf(uploadFileOf(*kind_))};
+  app_.device().nativeUi().cutPhoto(cut, viewLifetime().guard([this](const port::CaptureResult& cutDone) {
+    // Without the cut (a device that cannot make one) the screen's picture
+    // goes up instead.
+    if (!cutDone.ok) app_.print("the photo could not be cut for the upload: " + cutDone.error);
+    uploadFile_ = cutDone.ok ? uploadFileOf(*kind_) : kind_->localFile;
+    upload();
+  }));
 }
+
+std::string Documents::uploadFileOf(const DocumentKind& kind) { return std::string(kind.id) + "upload.jpg"; }
 
 void Documents::upload() {
   app_.backend().storeFile(
-      kind_->localFile, viewLifetime().guard([this](const backend::Result& result) { uploaded(result); }),
+      uploadFile_, viewLifetime().guard([this](const backend::Result& result) { uploaded(result); }),
       viewLifetime().guard([this](const backend::Progress& progress) {
         app_.print("uploaded " + std::to_string(progress.bytesSent) + " bytes");
       }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "platform/port/native_ui.hpp"
 #include "screens/common/drawer_screen.hpp"
 #include "screens/onboarding/document_kinds.hpp"
+#include "screens/onboarding/photo_fit.hpp"
 
 namespace screens {
 
@@ -26,6 +28,9 @@ class Documents final : public DrawerScreen {
   enum class Form { SignUp, Update };
 
   static constexpr const char* kUploading = "Uploading File...";
+  static constexpr const char* kNotAPictureTitle = "Not a Picture";
+  static constexpr const char* kNotAPicture =
+      "The file you chose is not a picture. Please choose a photo (JPEG or PNG) of the document.";
   static constexpr const char* kSignUpTop = "Please upload the following documents.";
   static constexpr const char* kSignUpBottom =
       "If you don't have these documents to hand you can hit SKIP and upload them later";
@@ -48,6 +53,9 @@ class Documents final : public DrawerScreen {
   void photoTaken(const port::CameraResult& photo);
   void reduced(const port::CaptureResult& result);
   void upload();
+  // The upload's file of a kind, in the documents directory: its row id
+  // followed by "upload.jpg".
+  static std::string uploadFileOf(const DocumentKind& kind);
   void uploaded(const backend::Result& result);
   void saveDocument(const core::Record& reference);
   void documentSaved(const backend::Result& result, const core::Record& reference);
@@ -63,6 +71,13 @@ class Documents final : public DrawerScreen {
   const DocumentKind* kind_ = nullptr;  // the kind being captured or uploaded
   engine::ImagePtr photo_;              // the camera's picture while it is reduced
   bool busy_ = false;                   // from the camera to the end of the write
+  struct PendingUpload {
+    std::filesystem::path source;  // the camera's photo
+    double rotation = 0;
+    UploadCut cut;
+  };
+  PendingUpload upload_;     // what is cut of the photo for the upload
+  std::string uploadFile_;   // what storeFile sends
 };
 
 }  // namespace screens

@@ -20,4 +20,14 @@ struct PhotoPlacement {
 };
 PhotoPlacement fitPhoto(port::PixelSize photo, port::Size frame);
 
+// What is uploaded of a photo for the approver: the part the frame shows
+// (in the turned photo's pixels) at the photo's own resolution, its longer
+// side brought down to at most kUploadLongSide pixels; never enlarged.
+inline constexpr int kUploadLongSide = 2000;
+struct UploadCut {
+  port::Rect area;
+  port::PixelSize pixels;
+};
+UploadCut uploadCut(port::PixelSize photo, port::Size frame, const PhotoPlacement& placement);
+
 }  // namespace screens

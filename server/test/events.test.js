@@ -226,7 +226,13 @@ describe('clientcancel', () => {
     assert.equal((await h.getMaster('ClientEvent', event.objectId)).status, 'Cancelled');
     const [push] = await h.relayMessages(device);
     assert.equal(push.data.custom, 'cancelledjob');
-    assert.equal(push.alert, 'A job you were scheduled for has been cancelled');
+    // The push names the job, and carries its id for the app to open it.
+    assert.equal(push.data.eventId, event.objectId);
+    const stored = await h.getMaster('ClientEvent', event.objectId);
+    assert.equal(push.data.eventSeconds, Math.floor(new Date(stored.eventDate.iso).getTime() / 1000));
+    assert.ok(push.data.where, 'the place');
+    assert.ok(push.alert.startsWith(`A job you were scheduled for has been cancelled: ${push.data.where}, `), push.alert);
+    assert.match(push.alert, /\d:\d\d [AP]M [A-Z]+$/, 'the start at the place');
     const mails = await h.outboxFor(client.email, { kind: 'cancellation' });
     assert.equal(mails.length, 1);
     assert.match(mails[0].text, new RegExp(event.objectId));

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 #include "assets/sheets.hpp"
@@ -195,9 +199,9 @@ TEST(PlainArt, EveryImageIsDrawnAtItsSize) {
 TEST(PlainArt, PolicyPagesAreAllThere) {
   struct Pages { const char* stem; const char* ext; int count; double width; double height; };
   const Pages documents[] = {
-      {"gfx/terms", ".jpg", 25, 289.8, 391.8},
+      {"gfx/terms", ".jpg", 14, 289.8, 391.8},
       {"gfx/privacy", ".png", 4, 329.5, 450.5},
-      {"gfx/cancel", ".png", 1, 328.5, 268},
+      {"gfx/cancel", ".png", 2, 328.5, 268},
   };
   for (const Pages& doc : documents) {
     for (int i = 1; i <= doc.count; ++i) {
@@ -232,7 +236,7 @@ TextExtent textExtent(const QImage& page, double unitsPerPixel) {
 TEST(PlainArt, PolicyPagesReadAsOneDocumentInOneColumn) {
   struct Pages { const char* stem; const char* ext; int count; double width; double height; };
   const Pages documents[] = {
-      {"gfx/terms", ".jpg", 25, 289.8, 391.8},
+      {"gfx/terms", ".jpg", 14, 289.8, 391.8},
       {"gfx/privacy", ".png", 4, 329.5, 450.5},
   };
   std::vector<double> columnLefts;  // from the page's middle
@@ -244,15 +248,47 @@ TEST(PlainArt, PolicyPagesReadAsOneDocumentInOneColumn) {
       const TextExtent text = textExtent(page, doc.width / page.width());
       if (i == 1) columnLefts.push_back(doc.width / 2 - text.left);
       // The text runs on from page to page: no page but the last stops
-      // before two thirds of its height.
+      // before three fifths of its height (a page breaks between sentences,
+      // and a heading moves on with its paragraph).
       if (i < doc.count) {
-        EXPECT_GT(text.bottom, doc.height * 2 / 3);
+        EXPECT_GT(text.bottom, doc.height * 3 / 5);
       }
     }
   }
   // The same column on every document, whatever the width of its pages.
   ASSERT_EQ(columnLefts.size(), 2u);
   EXPECT_NEAR(columnLefts[0], columnLefts[1], 4);
+}
+
+// The three policies read as one set: one text size, and no page that
+// breaks off in the middle of a sentence (the words of each page as drawn
+// lie beside the pages).
+TEST(PlainArt, PolicyPagesShareOneSizeAndBreakBetweenSentences) {
+  QFile file(QString::fromStdString((kResources / "gfx/policy_words.json").string()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject words = QJsonDocument::fromJson(file.readAll()).object();
+  std::vector<double> sizes;
+  for (const char* doc : {"terms", "privacy", "cancel"}) {
+    SCOPED_TRACE(doc);
+    const QJsonArray pages = words[doc].toObject()["pages"].toArray();
+    ASSERT_FALSE(pages.isEmpty());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+      const QJsonArray lines = pages[i].toArray();
+      ASSERT_FALSE(lines.isEmpty()) << "page " << i + 1 << " is empty";
+      for (const auto& line : lines) {
+        if (!line.toObject()["heading"].toBool()) sizes.push_back(line.toObject()["size"].toDouble());
+      }
+      if (i + 1 == pages.size()) continue;
+      const QJsonObject last = lines.last().toObject();
+      EXPECT_FALSE(last["heading"].toBool()) << "page " << i + 1 << " ends on a heading";
+      const QString text = last["text"].toString().trimmed();
+      const bool sentenceEnds = !text.isEmpty() && QStringLiteral(".!?)").contains(text.back());
+      EXPECT_TRUE(last["endsParagraph"].toBool() || sentenceEnds)
+          << "page " << i + 1 << " ends mid-sentence: " << text.toStdString();
+    }
+  }
+  ASSERT_FALSE(sizes.empty());
+  for (const double size : sizes) EXPECT_DOUBLE_EQ(size, sizes.front());
 }
 
 TEST(PlainArt, AvatarMaskIsAWhiteCircleOnBlack) {

@@ -166,7 +166,7 @@ TEST_F(Resume, RetryRepeatsOnlyTheFailedStep) {
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->spec.title, "Connection Error");
         EXPECT_EQ(alert->spec.message, "Network error, please check you Internet connection and Retry");
-        EXPECT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY"}));
+        EXPECT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
         EXPECT_EQ(fresh.session().network_alert, alert->id);
         // Every step alike: the overlay stays on under the alert and the retry.
         EXPECT_TRUE(fresh.app->qx().isWaiting());
@@ -185,6 +185,30 @@ TEST_F(Resume, RetryRepeatsOnlyTheFailedStep) {
     EXPECT_EQ(fresh.fake().count("fetchConfig") - fetchesBefore, row.configFetches);
     EXPECT_EQ(fresh.fake().count("fetchCurrentUser"), row.userFetches);
     EXPECT_EQ(fresh.scene(), "showevents");
+  }
+}
+
+TEST_F(Resume, CancelGivesTheRefreshUpAndLeavesTheUserWhereItWas) {
+  for (const char* failing : {"queryObjects:orvikconfig", "fetchConfig", "fetchCurrentUser"}) {
+    SCOPED_TRACE(failing);
+    on("support", kClient);
+    resume();
+    if (std::string(failing) != "queryObjects:orvikconfig") {
+      ASSERT_TRUE(run.fake().answerQuery("orvikconfig", kSwitches));
+      run.step();
+    }
+    if (std::string(failing) == "fetchCurrentUser") {
+      ASSERT_TRUE(run.fake().answer("fetchConfig", {{"params", kParams}}));
+      run.step();
+    }
+    ASSERT_TRUE(run.fake().fail(failing, "offline"));
+    run.step();
+    ASSERT_TRUE(run.h.ui().pressAlertButton("CANCEL"));
+    run.step(1000);
+    EXPECT_FALSE(run.app->qx().isWaiting());
+    EXPECT_TRUE(run.h.ui().openAlerts().empty());
+    EXPECT_EQ(run.scene(), "support") << "not taken home without the user's record";
+    EXPECT_TRUE(run.fake().pending().empty()) << run.fake().pendingNames();
   }
 }
 

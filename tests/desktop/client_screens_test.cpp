@@ -18,6 +18,7 @@
 #include "core/app.hpp"
 #include "app_on_desktop.hpp"
 #include "desktop_fixture.hpp"
+#include "screens/info/policy_page.hpp"
 #include "legibility.hpp"
 #include "platform/engine/native_node.hpp"
 #include "platform/engine/widgets/scroll_view.hpp"
@@ -200,8 +201,19 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
   ASSERT_NE(find(runtime_->stage(), "arrivalCode"), nullptr);
   expectLegible("agents");
 
+  // The three policy pages, over the screen that opens them.
+  for (const char* policy : {"terms", "privacy", "cancel"}) {
+    device_->loop().post([this, policy] { screens::showPolicyPage(*app_, policy); });
+    settle();
+    ASSERT_EQ(app_->scenes().overlayName(), policy);
+    expectLegible(std::string("policy_") + policy);
+    device_->loop().post([this] { app_->scenes().hideOverlay(); });
+    settle();
+  }
+
   moveTo("registerclient");
-  const char* entries[] = {"Ann", "Lee", "ann@example.test", "long enough 1", "5551234567"};
+  // First without a first name: the form says so and stays.
+  const char* entries[] = {"", "Lee", "ann@example.test", "long enough 1", "5551234567"};
   std::size_t next = 0;
   std::function<void(engine::DisplayObject&)> fill = [&](engine::DisplayObject& object) {
     if (auto* field = dynamic_cast<engine::TextFieldNode*>(&object); field != nullptr && next < std::size(entries)) {
@@ -211,6 +223,12 @@ TEST_F(ClientScreens, EveryTextIsLegible) {
       for (const engine::DisplayPtr& child : group->children()) fill(*child);
     }
   };
+  fill(runtime_->stage());
+  click("submit");
+  EXPECT_EQ(find(runtime_->stage(), "consent-ok"), nullptr) << "on to the terms without a first name";
+  expectLegible("registration_missing_name");
+  entries[0] = "Ann";
+  next = 0;
   fill(runtime_->stage());
   click("submit");
   ASSERT_NE(find(runtime_->stage(), "consent-ok"), nullptr) << "no consent box";

@@ -2,13 +2,22 @@
 
 #include <vector>
 
+#include <fstream>
+
 #include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QStandardPaths>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
 #include "desktop_fixture.hpp"
+#include "platform/qt/photo_taker.hpp"
 
 namespace desktop::testing {
 namespace {
@@ -169,6 +178,105 @@ TEST_F(Input, CaptureOfAnEmptyAreaFails) {
   ASSERT_TRUE(processUntil([&] { return !results.empty(); }));
   EXPECT_FALSE(results.front().ok);
   EXPECT_FALSE(std::filesystem::exists(temp() / "none.jpg"));
+}
+
+class PhotoFromFile : public DesktopTest {
+ protected:
+  void SetUp() override { start(375, 667, {375, 667}); }
+
+  // Opens the dialog, picks `file` in it, and waits for the answer.
+  port::CameraResult pick(const std::filesystem::path& file) {
+    PhotoTaker& taker = device_->nativeUi().photoTaker();
+    std::vector<port::CameraResult> results;
+    taker.take(temp() / "camera.jpg", [&](port::CameraResult r) { results.push_back(r); });
+    auto* dialog = qobject_cast<QFileDialog*>(taker.dialog());
+    if (dialog == nullptr) {
+      ADD_FAILURE() << "no file dialog";
+      return {};
+    }
+    dialog->selectFile(QString::fromStdString(file.string()));
+    static_cast<QDialog*>(dialog)->accept();  // QFileDialog keeps its override protected
+    if (!processUntil([&] { return !results.empty(); })) ADD_FAILURE() << "no answer";
+    return results.empty() ? port::CameraResult{} : results.front();
+  }
+};
+
+TEST_F(PhotoFromFile, TheDialogFitsTheWindowOpensOnPicturesAndSaysItTakesAFile) {
+  if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+  PhotoTaker& taker = device_->nativeUi().photoTaker();
+  taker.take(temp() / "camera.jpg", [](port::CameraResult) {});
+  auto* dialog = qobject_cast<QFileDialog*>(taker.dialog());
+  ASSERT_NE(dialog, nullptr);
+  processUntil([] { return false; }, 50);
+  QWidget* window = dialog->parentWidget()->window();
+  EXPECT_LE(dialog->width(), window->width());
+  EXPECT_LE(dialog->height(), window->height());
+  EXPECT_TRUE(dialog->windowTitle().contains("from a file")) << dialog->windowTitle().toStdString();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  const QString opened = dialog->directory().absolutePath();
+  EXPECT_TRUE(opened == QDir(pictures).absolutePath() || opened == QDir::home().absolutePath())
+      << opened.toStdString();
+  EXPECT_NE(opened, QDir::current().absolutePath()) << "not the folder the app was started in";
+  dialog->reject();
+  processUntil([&] { return taker.dialog() == nullptr; });
+}
+
+TEST_F(PhotoFromFile, APictureIsSavedAndAnythingElseIsNoPicture) {
+  if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+  const auto picture = temp() / "card.png";
+  QImage image(120, 80, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+  const port::CameraResult taken = pick(picture);
+  EXPECT_TRUE(taken.taken);
+  EXPECT_FALSE(taken.notAPicture);
+  EXPECT_EQ(taken.pixelWidth, 120);
+  EXPECT_EQ(taken.pixelHeight, 80);
+
+  // A text file named like a picture.
+  const auto text = temp() / "notes.jpg";
+  std::ofstream(text) << "not a picture at all";
+  const port::CameraResult refused = pick(text);
+  EXPECT_FALSE(refused.taken);
+  EXPECT_TRUE(refused.notAPicture);
+}
+
+TEST(PhotoCutTest, TurnsCutsAndScalesThePhotoAtItsOwnResolution) {
+  const auto dir = std::filesystem::temp_directory_path() / "photo-cut-test";
+  std::filesystem::create_directories(dir);
+  // A landscape photo: its left half red, its right half blue.
+  QImage photo(400, 300, QImage::Format_RGB32);
+  photo.fill(Qt::blue);
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 200; ++x) photo.setPixel(x, y, qRgb(255, 0, 0));
+  }
+  const auto source = dir / "photo.png";
+  ASSERT_TRUE(photo.save(QString::fromStdString(source.string())));
+
+  // Turned clockwise it is 300 x 400 with red on top; its top half, at
+  // half size.
+  const port::PhotoCut cut{.source = source,
+                           .rotation = 90,
+                           .area = {0, 0, 300, 200},
+                           .pixels = {150, 100},
+                           .quality = 0.9,
+                           .destination = dir / "cut.jpg"};
+  const port::CaptureResult result = cutPhoto(cut);
+  ASSERT_TRUE(result.ok) << result.error;
+  const QImage written(QString::fromStdString(cut.destination.string()));
+  ASSERT_EQ(written.size(), QSize(150, 100));
+  const QColor middle(written.pixel(75, 50));
+  EXPECT_GT(middle.red(), 200);
+  EXPECT_LT(middle.blue(), 60);
+
+  // Not a picture: nothing written.
+  std::ofstream(dir / "notes.jpg") << "text";
+  port::PhotoCut bad = cut;
+  bad.source = dir / "notes.jpg";
+  bad.destination = dir / "none.jpg";
+  EXPECT_FALSE(cutPhoto(bad).ok);
+  EXPECT_FALSE(std::filesystem::exists(bad.destination));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

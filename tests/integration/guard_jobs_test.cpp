@@ -80,7 +80,11 @@ TEST_F(GuardJobsAgainstBackend, AGuardIsToldOfAJobAcceptsItAndIsToldOfItsCancell
   ASSERT_TRUE(cancelled.ok()) << cancelled.errorText();
   ASSERT_TRUE(run->waitFor([&] { return run->alert("Job Cancellation") != nullptr; }))
       << "no cancelledjob\n" << h->dump();
-  EXPECT_EQ(h->ui().topAlert()->spec.message, "A job you were scheduled for has been cancelled");
+  // It says which job, as the new job's notice did, and offers to open it.
+  const std::string told = h->ui().topAlert()->spec.message;
+  EXPECT_EQ(told.rfind("A job you were scheduled for has been cancelled:\n", 0), 0u) << told;
+  EXPECT_EQ(told.substr(told.find('\n')), said.substr(said.find('\n'))) << "the same place and time";
+  EXPECT_EQ(h->ui().topAlert()->spec.buttons, (std::vector<std::string>{"OK", "VIEW"}));
   ASSERT_TRUE(h->driver().pressAlertButton("OK"));
   ASSERT_TRUE(run->listed("accepted"));
   EXPECT_TRUE(h->shows("CANCELLED")) << h->dump();

@@ -82,6 +82,12 @@ void QtNativeUi::captureArea(const port::Rect& area, const std::filesystem::path
   });
 }
 
+void QtNativeUi::cutPhoto(const port::PhotoCut& cut, std::function<void(port::CaptureResult)> done) {
+  loop_.post([done = std::move(done), result = desktop::cutPhoto(cut)] {
+    if (done) done(result);
+  });
+}
+
 void QtNativeUi::openUrl(const std::string& url) {
   QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }

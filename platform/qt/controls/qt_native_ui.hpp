@@ -38,6 +38,7 @@ class QtNativeUi final : public port::NativeUi {
                  std::function<void(port::CameraResult)> done) override;
   void captureArea(const port::Rect& area, const std::filesystem::path& destination,
                    double quality, std::function<void(port::CaptureResult)> done) override;
+  void cutPhoto(const port::PhotoCut& cut, std::function<void(port::CaptureResult)> done) override;
   void openUrl(const std::string& url) override;
   // A desktop window has no status bar, nor a say in the audio mix.
   void setStatusBarVisible(bool /*visible*/) override {}

@@ -1,7 +1,11 @@
 #include "platform/qt/media/photo_taker.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCamera>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
@@ -9,6 +13,8 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTransform>
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
@@ -23,6 +29,32 @@ port::CameraResult saveJpeg(const QImage& image, const std::filesystem::path& de
   result.file = destination;
   result.pixelWidth = image.width();
   result.pixelHeight = image.height();
+  return result;
+}
+
+port::CaptureResult cutPhoto(const port::PhotoCut& cut) {
+  port::CaptureResult result;
+  QImage photo(QString::fromStdString(cut.source.string()));
+  if (photo.isNull()) {
+    result.error = "not a picture: " + cut.source.string();
+    return result;
+  }
+  if (cut.rotation != 0) photo = photo.transformed(QTransform().rotate(cut.rotation), Qt::SmoothTransformation);
+  const QRect area = QRectF(cut.area.xMin, cut.area.yMin, cut.area.width(), cut.area.height()).toAlignedRect();
+  const QImage part = photo.copy(area.intersected(photo.rect()));
+  if (part.isNull() || cut.pixels.width <= 0 || cut.pixels.height <= 0) {
+    result.error = "nothing to cut";
+    return result;
+  }
+  const QImage scaled = part.scaled(cut.pixels.width, cut.pixels.height, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+  const int quality = static_cast<int>(std::lround(std::clamp(cut.quality, 0.0, 1.0) * 100));
+  if (!scaled.convertToFormat(QImage::Format_RGB32).save(QString::fromStdString(cut.destination.string()), "JPG",
+                                                         quality)) {
+    result.error = "cannot write " + cut.destination.string();
+    return result;
+  }
+  result.ok = true;
   return result;
 }
 
@@ -63,15 +95,37 @@ void PhotoTaker::finish(port::CameraResult result) {
   });
 }
 
+namespace {
+
+QString picturesFolder() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+  return QDir::homePath();
+}
+
+}  // namespace
+
 void PhotoTaker::fromFile(const std::filesystem::path& destination) {
-  auto* dialog = new QFileDialog(&window_, QStringLiteral("Choose a photo"));
+  // Without a camera the photo comes from a picture file: the title says
+  // so, and the dialog opens where the person keeps pictures, no wider
+  // than the app's window.
+  auto* dialog = new QFileDialog(&window_, QString::fromUtf8(kFromFileTitle), picturesFolder());
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilter(QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.gif *.webp)"));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setMinimumSize(0, 0);
+  dialog->resize(window_.size());
   dialog_ = dialog;
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
                    [this, destination](const QString& file) {
-                     finish(saveJpeg(QImage(file), destination));
+                     const QImage image(file);
+                     if (image.isNull()) {
+                       port::CameraResult refused;
+                       refused.notAPicture = true;
+                       finish(refused);
+                       return;
+                     }
+                     finish(saveJpeg(image, destination));
                    });
   QObject::connect(dialog, &QDialog::rejected, dialog, [this] { finish({}); });
   dialog->open();

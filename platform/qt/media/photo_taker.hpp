@@ -19,6 +19,9 @@ namespace desktop {
 // second request while one is open is answered as cancelled.
 class PhotoTaker {
  public:
+  // The file dialog's title, used where the machine has no camera.
+  static constexpr const char* kFromFileTitle = "No camera here: choose a photo from a file";
+
   PhotoTaker(QWidget& window, port::EventLoop& loop) : window_(window), loop_(loop) {}
   PhotoTaker(const PhotoTaker&) = delete;
   PhotoTaker& operator=(const PhotoTaker&) = delete;
@@ -44,5 +47,8 @@ class PhotoTaker {
 // Writes `image` as a JPEG; the result tells the file and its size.
 port::CameraResult saveJpeg(const QImage& image, const std::filesystem::path& destination,
                             int quality = 90);
+
+// Writes the part of a photo file that `cut` names as a JPEG.
+port::CaptureResult cutPhoto(const port::PhotoCut& cut);
 
 }  // namespace desktop

@@ -13,7 +13,7 @@ const { settleCancellation } = require('../lib/charging');
 const records = require('../lib/records');
 const plain = require('../lib/plainRecords');
 const sql = require('../lib/sql');
-const { notifyUsers } = require('../lib/notifications');
+const { notifyUsers, jobPushData } = require('../lib/notifications');
 const mails = require('../lib/mails');
 const { spend, limited, limitsOn, OPEN_ORDERS, OPEN_ORDERS_TEXT } = require('../lib/limits');
 
@@ -189,7 +189,9 @@ async function cancelEvent(event, email) {
   }
   event.set('cancelNoticeSent', true);
   await event.save(null, records.master);
-  await notifyUsers(await records.acceptedGuardIds(event.id), 'cancelledjob');
+  // The push names the job (place and start) and carries its id, so that a
+  // Guard's app can open it.
+  await notifyUsers(await records.acceptedGuardIds(event.id), 'cancelledjob', jobPushData('cancelledjob', event));
   await mails.cancellation(email, event);
   return 'Cancelled';
 }

@@ -550,7 +550,7 @@ TEST_F(EventSetupTest, ALostCreateAnswerIsRetriedWithTheSameKeyAndANewOrderGetsA
     ASSERT_TRUE(client.run.fake().fail("callFunction:createEvent", lost));
     client.run.step(10);
     ASSERT_TRUE(client.alertOpen("Connection Error"));
-    EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+    EXPECT_EQ(client.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
     const int sent = client.run.fake().count("callFunction:createEvent");
     ASSERT_TRUE(client.run.h.driver().pressAlertButton("RETRY"));
     client.run.step(10);
@@ -559,17 +559,29 @@ TEST_F(EventSetupTest, ALostCreateAnswerIsRetriedWithTheSameKeyAndANewOrderGetsA
     EXPECT_EQ(client.waitText(), "Creating Event ...");
   }
 
-  // Taken away (a suspend): back on the details, usable, the box opaque.
-  ASSERT_TRUE(client.run.fake().failOffline("callFunction:createEvent"));
-  client.run.step(10);
-  ASSERT_TRUE(client.alertOpen("Connection Error"));
-  client.run.h.device().deliver(port::LifecycleEvent::Suspend);
-  client.run.step(10);
-  EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
-  EXPECT_EQ(client.waitText(), "");
-  EXPECT_EQ(client.run.scene(), "eventsetup");
-  EXPECT_EQ(comments->alpha(), 1);
-  EXPECT_EQ(client.run.fake().count("callFunction:getClosestGuards"), 0);
+  // CANCEL, or the alert taken away (a suspend): back on the details,
+  // usable, the box opaque.
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "CANCEL" : "suspend");
+    if (!cancel) {
+      toButtons();
+      client.tapId("placeOrder", 10);
+    }
+    ASSERT_TRUE(client.run.fake().failOffline("callFunction:createEvent"));
+    client.run.step(10);
+    ASSERT_TRUE(client.alertOpen("Connection Error"));
+    if (cancel) {
+      ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+    } else {
+      client.run.h.device().deliver(port::LifecycleEvent::Suspend);
+    }
+    client.run.step(10);
+    EXPECT_TRUE(client.run.h.ui().openAlerts().empty());
+    EXPECT_EQ(client.waitText(), "");
+    EXPECT_EQ(client.run.scene(), "eventsetup");
+    EXPECT_EQ(comments->alpha(), 1);
+    EXPECT_EQ(client.run.fake().count("callFunction:getClosestGuards"), 0);
+  }
 
   // The next press of place-order is a new attempt with a key of its own.
   toButtons();

@@ -106,11 +106,15 @@ TEST(RegistrationChecks, FirstFailingCheckShowsItsMessageAndOneMark) {
       {"registerclient", "mobile of 9", with([](Form& f) { f.mobile = "555123456"; }), "Mobile Number",
        "Enter a mobile number including area code"},
       {"registerclient", "mobile of 10 of anything", with([](Form& f) { f.mobile = "(55) 5-12 #"; }), nullptr, nullptr},
-      {"registerguard", "empty names pass", with([](Form& f) {
+      {"registerguard", "no first name", with([](Form& f) {
          f.first = "";
          f.last = "";
        }),
-       nullptr, nullptr},
+       "First Name", "Please enter a first name"},
+      {"registerguard", "a last name of spaces", with([](Form& f) { f.last = "  "; }), "Last Name",
+       "Please enter a last name"},
+      {"registerclient", "a first name of spaces", with([](Form& f) { f.first = " \t"; }), "First Name",
+       "Please enter a first name"},
       {"registerguard", "words around an address", with([](Form& f) { f.email = "me: bo@ex.com please"; }), nullptr,
        nullptr},
       {"registerguard", "e-mail of 4 without @", with([](Form& f) { f.email = "abcd"; }), "Email Address",
@@ -356,13 +360,13 @@ TEST(RegistrationComplete, GuardReachesItsOnboarding) {
   reg.entry.run.h.scenes().gotoScene("registerguard");  // shown again: profile_edit is reset
   run.h.settle();
   EXPECT_FALSE(run.session().profile_edit);
-  reg.create({.first = "", .last = "", .email = "Bo@Example.TEST"});
+  reg.create({.first = "Bo", .last = "Lee", .email = "Bo@Example.TEST"});
   const auto* call = run.fake().last("signUp");
   ASSERT_NE(call, nullptr);
   EXPECT_EQ(call->params, (json{{"email", "bo@example.test"},
                                 {"username", "bo@example.test"},
-                                {"firstName", ""},
-                                {"lastName", ""},
+                                {"firstName", "Bo"},
+                                {"lastName", "Lee"},
                                 {"password", "12345678"},
                                 {"UserType", "Guard"},
                                 {"Approved", false},
@@ -449,6 +453,15 @@ TEST(RegistrationComplete, AfterTheAccountExistsNoFailureLeavesTheUserStuck) {
          ASSERT_TRUE(r.fake().answerFunction("guardwelcome", "sent"));
        },
        "thankyou"},
+      {"registerclient", "sign-in offline, then CANCEL",
+       [](AppRun& r) {
+         ASSERT_TRUE(r.fake().fail("signIn", "offline"));
+         r.step();
+         ASSERT_NE(r.h.ui().topAlert(), nullptr);
+         EXPECT_EQ(r.h.ui().topAlert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
+         ASSERT_TRUE(r.h.ui().pressAlertButton("CANCEL"));
+       },
+       "signin"},
       {"registerguard", "sign-in refused",
        [](AppRun& r) {
          ASSERT_TRUE(r.fake().fail("signIn", "Invalid username/password.", 101));

@@ -196,7 +196,7 @@ TEST_F(SplashTest, RetryRepeatsOnlyTheFailedStepThenGoesOn) {
         const auto* alert = fresh.h.ui().topAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alert->spec.title, "Connection Error");
-        EXPECT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY"}));
+        EXPECT_EQ(alert->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
         EXPECT_EQ(fresh.session().network_alert, alert->id);
         fresh.step(5000);
         EXPECT_EQ(fresh.fake().pending().size(), 0u) << "nothing goes on until RETRY";
@@ -214,6 +214,36 @@ TEST_F(SplashTest, RetryRepeatsOnlyTheFailedStepThenGoesOn) {
     fresh.h.settle();
     EXPECT_EQ(fresh.scene(), "menu");
   }
+}
+
+TEST_F(SplashTest, CancelLeavesAWayToTryAgainThatGoesOnWithoutTheVideo) {
+  run.app->start();
+  run.step(100);
+  ASSERT_TRUE(run.fake().answerQuery("questions", json::array()));
+  run.step();
+  ASSERT_TRUE(run.fake().fail("queryObjects:catchment", "offline"));
+  run.step();
+  ASSERT_TRUE(run.h.ui().pressAlertButton("CANCEL"));
+  run.step(500);
+  EXPECT_TRUE(run.h.ui().openAlerts().empty());
+  EXPECT_TRUE(run.h.shows("The service cannot be reached. Check the Internet connection, then try again."));
+  EXPECT_FALSE(run.session().splashvideo->isVisible()) << "the words are not under the video";
+  EXPECT_EQ(run.fake().pending().size(), 0u);
+
+  ASSERT_TRUE(run.h.tapId("tryAgain"));
+  run.step();
+  EXPECT_FALSE(run.h.shows("The service cannot be reached. Check the Internet connection, then try again."));
+  EXPECT_EQ(run.fake().count("queryObjects:catchment"), 2);
+  EXPECT_EQ(run.fake().count("queryObjects:questions"), 1) << "only the failed step again";
+  ASSERT_TRUE(run.fake().answerQuery("catchment", json::array()));
+  run.step();
+  ASSERT_TRUE(run.fake().answerQuery("promotions", json::array()));
+  run.step();
+  ASSERT_TRUE(run.fake().answerQuery("orvikconfig", json::array()));
+  run.step();
+  ASSERT_TRUE(run.fake().answer("fetchConfig", {{"params", json::object()}}));
+  run.h.settle();
+  EXPECT_EQ(run.scene(), "menu") << "the video, hidden, is not waited for";
 }
 
 TEST_F(SplashTest, AFailingVideoShowsItsErrorAndStillLetsTheSplashFinish) {

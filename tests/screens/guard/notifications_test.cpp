@@ -189,6 +189,32 @@ TEST(Notifications, ViewOpensTheNamedJobOnceTheListHoldsIt) {
     EXPECT_EQ(g.cards(), 1);
     EXPECT_EQ(g.waitText(), "");
     EXPECT_TRUE(g.run.session().jobToView.empty()) << "asked for once";
+    EXPECT_FALSE(g.alert()) << "a new job gone needs no word";
+  }
+  // A cancelled job the list no longer holds: the guard is told it was
+  // cancelled, and which it was.
+  {
+    sim::SimConfig config;
+    config.timeZone = "America/Los_Angeles";
+    GuardRun g(config);
+    g.onJobs(jobList({job("b", kNow + 2 * kDay)}));
+    g.run.h.device().push().deliver({{"custom", "cancelledjob"},
+                                     {"eventId", "a"},
+                                     {"where", "12 Oak Ave, Burbank"},
+                                     {"eventSeconds", kNow + kDay},
+                                     {"timeZoneName", "America/Los_Angeles"}});
+    g.settle();
+    ASSERT_TRUE(g.alert());
+    EXPECT_EQ(g.alert()->spec.message,
+              "A job you were scheduled for has been cancelled:\n12 Oak Ave, Burbank\nWed Jan 6  12:00 PM");
+    ASSERT_TRUE(g.run.h.driver().pressAlertButton("VIEW"));
+    g.settle();
+    g.answerJobs(jobList({job("b", kNow + 2 * kDay)}));
+    EXPECT_EQ(g.run.scene(), "showjobs");
+    ASSERT_TRUE(g.alert());
+    EXPECT_EQ(g.alert()->spec.title, "Job Cancellation");
+    EXPECT_EQ(g.alert()->spec.message, "This job has been cancelled:\n12 Oak Ave, Burbank\nWed Jan 6  12:00 PM");
+    EXPECT_EQ(g.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
   }
   // A Client has no jobs to open: VIEW does what OK does.
   {

@@ -222,7 +222,7 @@ TEST_F(RatingTest, AFailedSendRetriesThatGuardOnly) {
   ASSERT_TRUE(app.run.fake().fail("callFunction:sendratings", "offline"));
   app.run.step();
   ASSERT_TRUE(app.alertOpen("Connection Error", "Network error, please check you Internet connection and Retry"));
-  EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"RETRY"}));
+  EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   EXPECT_EQ(app.waitText(), " Sending Ratings...2");
 
   ASSERT_TRUE(app.run.h.driver().pressAlertButton("RETRY"));
@@ -247,11 +247,12 @@ TEST_F(RatingTest, ARatingTheBackendAlreadyHoldsCountsAsSent) {
   EXPECT_EQ(app.run.session().myEventData[1]["status"], "CompletedWithRating");
 }
 
-TEST_F(RatingTest, AFailedGuardListOffersRetryAndASuspendLeavesTheWayBack) {
+TEST_F(RatingTest, AFailedGuardListOffersRetryAndCancelGoesBack) {
   open(2);
   ASSERT_TRUE(app.run.fake().fail("callFunction:getGuards", "offline"));
   app.run.step();
   ASSERT_TRUE(app.alertOpen("Connection Error", "Network error, please check you Internet connection and Retry"));
+  EXPECT_EQ(app.alert()->spec.buttons, (std::vector<std::string>{"RETRY", "CANCEL"}));
   ASSERT_TRUE(app.run.h.driver().pressAlertButton("RETRY"));
   app.run.step();
   EXPECT_EQ(app.run.fake().count("callFunction:getGuards"), 2);
@@ -259,11 +260,10 @@ TEST_F(RatingTest, AFailedGuardListOffersRetryAndASuspendLeavesTheWayBack) {
   ASSERT_TRUE(app.run.fake().fail("callFunction:getGuards", "offline"));
   app.run.step();
 
-  app.run.h.device().deliver(port::LifecycleEvent::Suspend);
-  app.run.step();
-  EXPECT_EQ(app.waitText(), "");
-  app.tapId("back", 1000);
+  ASSERT_TRUE(app.run.h.driver().pressAlertButton("CANCEL"));
+  app.run.step(1000);
   EXPECT_EQ(app.run.scene(), "showrating");
+  EXPECT_EQ(app.waitText(), "");
 }
 
 // A send whose alert a suspend took away: submit goes on from the rating

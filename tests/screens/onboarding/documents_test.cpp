@@ -43,10 +43,12 @@ struct Upload {
     on.run.h.settle();
   }
   // The whole capture of one kind, the backend answering.
+  // The photo goes up as the row's upload file; the backend names it `file`.
   void upload(const std::string& row, const std::string& file) {
     photograph(row);
-    ASSERT_TRUE(on.run.fake().isPending("storeFile:" + file)) << on.run.fake().pendingNames();
-    ASSERT_TRUE(on.run.fake().answer("storeFile:" + file, fileRef(file)));
+    const std::string sent = "storeFile:" + row + "upload.jpg";
+    ASSERT_TRUE(on.run.fake().isPending(sent)) << on.run.fake().pendingNames();
+    ASSERT_TRUE(on.run.fake().answer(sent, fileRef(file)));
     on.run.h.settle();
     ASSERT_TRUE(on.run.fake().answer("saveUser", json::object()));
     on.run.h.settle();
@@ -142,9 +144,9 @@ TEST(Documents, APhotoIsCutToTheFrameSavedUploadedAndLinked) {
   // wait overlay, its progress only logged.
   EXPECT_EQ(up.on.run.h.findId("guardcard-thumbnail")->describe(), "guardcardimg.jpg");
   EXPECT_EQ(up.on.waitText(), "Uploading File...");
-  ASSERT_TRUE(up.on.run.fake().progress("storeFile:guardcardimg.jpg", 100, 200));
+  ASSERT_TRUE(up.on.run.fake().progress("storeFile:guardcardupload.jpg", 100, 200));
   up.on.run.h.settle();
-  ASSERT_TRUE(up.on.run.fake().answer("storeFile:guardcardimg.jpg", fileRef("guardcardimg.jpg")));
+  ASSERT_TRUE(up.on.run.fake().answer("storeFile:guardcardupload.jpg", fileRef("guardcardimg.jpg")));
   up.on.run.h.settle();
   const auto* save = up.on.run.fake().last("saveUser");
   ASSERT_NE(save, nullptr);
@@ -154,6 +156,40 @@ TEST(Documents, APhotoIsCutToTheFrameSavedUploadedAndLinked) {
   ASSERT_TRUE(up.on.run.fake().answer("saveUser", json::object()));
   up.on.run.h.settle();
   EXPECT_EQ(up.on.user()["GuardCard"], fileRef("guardcardimg.jpg"));
+}
+
+TEST(Documents, TheUploadIsTheFramedPartAtThePhotosOwnResolution) {
+  struct Case {
+    const char* what;
+    int width, height;           // the camera's photo
+    double rotation;
+    port::PixelSize uploaded;    // what the approver gets
+  };
+  // The screen's frame is 256 x 340.8 units (512 x 682 pixels on screen).
+  const Case cases[] = {
+      {"a 12-megapixel portrait: its long side brought to 2000", 3000, 4000, 0, {1502, 2000}},
+      {"a small landscape webcam photo: turned, never enlarged", 640, 480, 90, {480, 639}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Upload up(guardWith({"haveGuardCard"}), "documents");
+    up.photograph("guardcard", c.width, c.height);
+    ASSERT_EQ(up.on.run.h.ui().captures().size(), 1u);
+    EXPECT_EQ(up.on.run.h.ui().captures()[0].pixels, (port::PixelSize{512, 682})) << "the app's own picture";
+    const auto& cuts = up.on.run.h.ui().cuts();
+    ASSERT_EQ(cuts.size(), 1u);
+    EXPECT_EQ(cuts[0].rotation, c.rotation);
+    EXPECT_EQ(cuts[0].pixels, c.uploaded);
+    EXPECT_EQ(cuts[0].destination, up.on.documents() / "guardcardupload.jpg");
+    EXPECT_DOUBLE_EQ(cuts[0].quality, 0.8);
+    // The part is centred on the turned photo.
+    const double turnedWidth = c.rotation == 0 ? c.width : c.height;
+    const double turnedHeight = c.rotation == 0 ? c.height : c.width;
+    EXPECT_NEAR(cuts[0].area.center().x, turnedWidth / 2, 1e-9);
+    EXPECT_NEAR(cuts[0].area.center().y, turnedHeight / 2, 1e-9);
+    EXPECT_TRUE(up.on.run.fake().isPending("storeFile:guardcardupload.jpg")) << up.on.run.fake().pendingNames();
+    EXPECT_EQ(up.on.run.h.findId("guardcard-thumbnail")->describe(), "guardcardimg.jpg");
+  }
 }
 
 TEST(Documents, OnlyTheSignUpScreenCapsTheFrameAt600) {
@@ -190,6 +226,32 @@ TEST(Documents, ACancelledCameraChangesNothing) {
   EXPECT_TRUE(up.on.user().contains("GuardCard"));
 }
 
+TEST(Documents, AFileThatIsNoPictureIsRefusedAndTheEarlierPhotoKept) {
+  Upload up(guardWith({"haveGuardCard", "CPR"}), "documents");
+  up.upload("guardcard", "guardcardimg.jpg");
+  const auto capturesBefore = up.on.run.h.ui().captures().size();
+
+  ASSERT_TRUE(up.on.run.h.tapId("guardcard"));
+  up.on.run.h.ui().queueNotAPicture();
+  up.on.run.h.settle();
+  ASSERT_NE(up.on.alert(), nullptr);
+  EXPECT_EQ(up.on.alert()->spec.title, "Not a Picture");
+  EXPECT_EQ(up.on.alert()->spec.message,
+            "The file you chose is not a picture. Please choose a photo (JPEG or PNG) of the document.");
+  EXPECT_EQ(up.on.alert()->spec.buttons, (std::vector<std::string>{"OK"}));
+  EXPECT_EQ(up.on.run.h.ui().captures().size(), capturesBefore) << "nothing is cut or saved";
+  EXPECT_EQ(up.on.run.fake().count("storeFile"), 1);
+  EXPECT_EQ(up.on.run.h.findId("guardcard-thumbnail")->describe(), "guardcardimg.jpg") << "the earlier photo stays";
+  EXPECT_EQ(up.on.user()["GuardCard"], fileRef("guardcardimg.jpg"));
+  EXPECT_EQ(up.on.waitText(), "");
+
+  // After OK the rows take photos again.
+  ASSERT_TRUE(up.on.run.h.driver().pressAlertButton("OK"));
+  up.on.run.h.settle();
+  up.upload("cpr", "cprimg.jpg");
+  EXPECT_TRUE(up.on.user().contains("CPRCard"));
+}
+
 TEST(Documents, AfterSignUpACredentialWithdrawsTheApproval) {
   json user = guardWith({"haveGuardCard"});
   user["uploadedPics"] = true;
@@ -216,7 +278,7 @@ TEST(Documents, AfterSignUpACredentialWithdrawsTheApproval) {
 TEST(Documents, AFailedUploadOrWriteOffersRetry) {
   Upload up(guardWith({"haveGuardCard"}), "documents");
   up.photograph("guardcard");
-  ASSERT_TRUE(up.on.run.fake().fail("storeFile:guardcardimg.jpg", "offline"));
+  ASSERT_TRUE(up.on.run.fake().fail("storeFile:guardcardupload.jpg", "offline"));
   up.on.run.h.settle();
   ASSERT_NE(up.on.alert(), nullptr);
   EXPECT_EQ(up.on.alert()->spec.title, "Connection Error");
@@ -224,10 +286,10 @@ TEST(Documents, AFailedUploadOrWriteOffersRetry) {
   EXPECT_EQ(up.on.waitText(), "Uploading File...");
   ASSERT_TRUE(up.on.run.h.driver().pressAlertButton("RETRY"));
   up.on.run.h.settle();
-  EXPECT_EQ(up.on.run.fake().count("storeFile:guardcardimg.jpg"), 2);
+  EXPECT_EQ(up.on.run.fake().count("storeFile:guardcardupload.jpg"), 2);
   EXPECT_EQ(up.on.run.h.ui().photoRequests(), 1) << "the same file again, no new photo";
 
-  ASSERT_TRUE(up.on.run.fake().answer("storeFile:guardcardimg.jpg", fileRef("guardcardimg.jpg")));
+  ASSERT_TRUE(up.on.run.fake().answer("storeFile:guardcardupload.jpg", fileRef("guardcardimg.jpg")));
   up.on.run.h.settle();
   ASSERT_TRUE(up.on.run.fake().fail("saveUser", "offline"));
   up.on.run.h.settle();

@@ -166,8 +166,8 @@ void serveEverything(sim::SimHttp& http) {
   http.respondJson("POST", "/parse/functions/payoutSetup", 200,
                    {{"result", {{"url", "https://cards.walk.test/v1/connect/onboarding/link_1"}}}});
   http.respondJson("PUT", "/parse/users/g1", 200, {{"updatedAt", "2026-01-01T00:00:00.000Z"}});
-  for (const char* picture :
-       {"guardcardimg.jpg", "profilepic.jpg", "driverimg.jpg", "cprimg.jpg", "lawimg.jpg", "firearmimg.jpg"}) {
+  for (const char* picture : {"guardcardupload.jpg", "profileupload.jpg", "driverupload.jpg", "cprupload.jpg",
+                              "lawupload.jpg", "firearmupload.jpg"}) {
     const std::string stored = std::string("abc_") + picture;
     http.respondJson("POST", std::string("/parse/files/") + picture, 201,
                      {{"name", stored}, {"url", "https://files.test/" + stored}});
@@ -1128,7 +1128,7 @@ const std::vector<Step>& onboardingSteps() {
        .matches = savesTheAddress},
       {.where = "documents: the guard card uploaded",
        .method = "POST",
-       .path = "/parse/files/guardcardimg.jpg",
+       .path = "/parse/files/guardcardupload.jpg",
        .reach = [](Walk& w) { onDocuments(w, "documents"); },
        .outcome = Outcome::Retry,
        .then = "approval",
@@ -1154,7 +1154,7 @@ const std::vector<Step>& onboardingSteps() {
        .matches = [](const port::HttpRequest& request) { return bodyHas(request, "uploadedPics"); }},
       {.where = "documents2: a new profile picture uploaded",
        .method = "POST",
-       .path = "/parse/files/profilepic.jpg",
+       .path = "/parse/files/profileupload.jpg",
        .reach = [](Walk& w) { onDocuments(w, "documents2"); },
        .outcome = Outcome::Retry,
        .then = "documents2",
@@ -1171,7 +1171,7 @@ const std::vector<Step>& onboardingSteps() {
        .matches = [](const port::HttpRequest& request) { return bodyHas(request, "userPhoto"); }},
       {.where = "documents2: a new driver's licence uploaded",
        .method = "POST",
-       .path = "/parse/files/driverimg.jpg",
+       .path = "/parse/files/driverupload.jpg",
        .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
        .outcome = Outcome::Retry,
        .then = "approval",
@@ -1179,7 +1179,7 @@ const std::vector<Step>& onboardingSteps() {
        .trigger = [](Walk& w) { photograph(w, "driver"); }},
       {.where = "documents2: a new CPR card uploaded",
        .method = "POST",
-       .path = "/parse/files/cprimg.jpg",
+       .path = "/parse/files/cprupload.jpg",
        .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
        .outcome = Outcome::Retry,
        .then = "approval",
@@ -1187,7 +1187,7 @@ const std::vector<Step>& onboardingSteps() {
        .trigger = [](Walk& w) { photograph(w, "cpr"); }},
       {.where = "documents2: a new shield uploaded",
        .method = "POST",
-       .path = "/parse/files/lawimg.jpg",
+       .path = "/parse/files/lawupload.jpg",
        .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
        .outcome = Outcome::Retry,
        .then = "approval",
@@ -1195,7 +1195,7 @@ const std::vector<Step>& onboardingSteps() {
        .trigger = [](Walk& w) { photograph(w, "law"); }},
       {.where = "documents2: a new firearm licence uploaded",
        .method = "POST",
-       .path = "/parse/files/firearmimg.jpg",
+       .path = "/parse/files/firearmupload.jpg",
        .reach = [](Walk& w) { onDocuments(w, "documents2", true); },
        .outcome = Outcome::Retry,
        .then = "approval",
