@@ -17,7 +17,7 @@
 #include <QTest>
 
 #include "desktop_fixture.hpp"
-#include "platform/qt/photo_taker.hpp"
+#include "platform/qt/media/photo_taker.hpp"
 
 namespace desktop::testing {
 namespace {
