@@ -8,8 +8,7 @@
 
 namespace screens {
 
-// One of the policies, as its overlay shows it. The page counts are those
-// the art draws: the policies' text at one size.
+// One of the policies, as its overlay shows it.
 struct Policy {
   const char* title;  // spaced
   PageSet pages;
@@ -17,13 +16,13 @@ struct Policy {
 
 inline constexpr Policy kTermsPolicy{
     "T |2| E |2| R |2| M |2| S |10| & |10| C |2| O |2| N |2| D |2| I |2| T |2| I |2| O |2| N |2| S",
-    {"gfx/terms", ".jpg", 14, 289.8, 391.8}};
+    {"gfx/terms", ".jpg", 25, 289.8, 391.8}};
 inline constexpr Policy kPrivacyPolicy{
     "P |2| R |2| I |2| V |2| A |2| C |2| Y |10| P |2| O |2| L |2| I |2| C |2| Y",
     {"gfx/privacy", ".png", 4, 329.5, 450.5}};
 inline constexpr Policy kCancelPolicy{
     "C |2| A |2| N |2| C |2| E |2| L |2| L |2| A |2| T |2| I |2| O |2| N |10| P |2| O |2| L |2| I |2| C |2| Y",
-    {"gfx/cancel", ".png", 2, 328.5, 268}};
+    {"gfx/cancel", ".png", 1, 328.5, 268}};
 
 // Opens a policy page ("terms", "privacy", "cancel") over the current
 // screen: modal, sliding up from the bottom in 500 ms.

@@ -199,9 +199,9 @@ TEST(PlainArt, EveryImageIsDrawnAtItsSize) {
 TEST(PlainArt, PolicyPagesAreAllThere) {
   struct Pages { const char* stem; const char* ext; int count; double width; double height; };
   const Pages documents[] = {
-      {"gfx/terms", ".jpg", 14, 289.8, 391.8},
+      {"gfx/terms", ".jpg", 25, 289.8, 391.8},
       {"gfx/privacy", ".png", 4, 329.5, 450.5},
-      {"gfx/cancel", ".png", 2, 328.5, 268},
+      {"gfx/cancel", ".png", 1, 328.5, 268},
   };
   for (const Pages& doc : documents) {
     for (int i = 1; i <= doc.count; ++i) {
@@ -236,7 +236,7 @@ TextExtent textExtent(const QImage& page, double unitsPerPixel) {
 TEST(PlainArt, PolicyPagesReadAsOneDocumentInOneColumn) {
   struct Pages { const char* stem; const char* ext; int count; double width; double height; };
   const Pages documents[] = {
-      {"gfx/terms", ".jpg", 14, 289.8, 391.8},
+      {"gfx/terms", ".jpg", 25, 289.8, 391.8},
       {"gfx/privacy", ".png", 4, 329.5, 450.5},
   };
   std::vector<double> columnLefts;  // from the page's middle
@@ -260,16 +260,16 @@ TEST(PlainArt, PolicyPagesReadAsOneDocumentInOneColumn) {
   EXPECT_NEAR(columnLefts[0], columnLefts[1], 4);
 }
 
-// The three policies read as one set: one text size, and no page that
-// breaks off in the middle of a sentence (the words of each page as drawn
-// lie beside the pages).
-TEST(PlainArt, PolicyPagesShareOneSizeAndBreakBetweenSentences) {
+// Each policy reads as one document: one text size throughout, and no page
+// that breaks off in the middle of a sentence (the words of each page as
+// drawn lie beside the pages).
+TEST(PlainArt, EachPolicyHasOneSizeAndBreaksBetweenSentences) {
   QFile file(QString::fromStdString((kResources / "gfx/policy_words.json").string()));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QJsonObject words = QJsonDocument::fromJson(file.readAll()).object();
-  std::vector<double> sizes;
   for (const char* doc : {"terms", "privacy", "cancel"}) {
     SCOPED_TRACE(doc);
+    std::vector<double> sizes;
     const QJsonArray pages = words[doc].toObject()["pages"].toArray();
     ASSERT_FALSE(pages.isEmpty());
     for (qsizetype i = 0; i < pages.size(); ++i) {
@@ -286,9 +286,9 @@ TEST(PlainArt, PolicyPagesShareOneSizeAndBreakBetweenSentences) {
       EXPECT_TRUE(last["endsParagraph"].toBool() || sentenceEnds)
           << "page " << i + 1 << " ends mid-sentence: " << text.toStdString();
     }
+    ASSERT_FALSE(sizes.empty());
+    for (const double size : sizes) EXPECT_DOUBLE_EQ(size, sizes.front());
   }
-  ASSERT_FALSE(sizes.empty());
-  for (const double size : sizes) EXPECT_DOUBLE_EQ(size, sizes.front());
 }
 
 TEST(PlainArt, AvatarMaskIsAWhiteCircleOnBlack) {

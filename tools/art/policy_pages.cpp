@@ -20,7 +20,7 @@ namespace {
 // The app shows a document's pages one under the other in a scroll view, so
 // they are drawn as one continuous sheet cut into pages: one ground without
 // borders, the text flowing on from page to page, and the same column for
-// every document (whatever its page width), the policies at one size.
+// every document (whatever its page width), each document at one size.
 constexpr qreal kColumn = 268;  // units, centred on each page
 constexpr qreal kTopBottom = 16;  // above the first line, below the last
 constexpr qreal kCutGap = 4;      // below a cut between two pages
@@ -29,11 +29,10 @@ constexpr qreal kSmallest = 8;
 constexpr qreal kTightest = 1.45;  // line height in text sizes
 constexpr qreal kLoosest = 1.75;
 const QColor kGround(20, 24, 36);
-// The policies' one text size, and the pages each fills at it.
-constexpr qreal kPolicyText = 13;
-constexpr int kTermsPages = 14;
+// The pages of each policy, as the app shows them.
+constexpr int kTermsPages = 25;
 constexpr int kPrivacyPages = 4;
-constexpr int kCancelPages = 2;  // the blurred background's own ground
+constexpr int kCancelPages = 1;
 
 struct Line {
   int page = 0;
@@ -245,9 +244,9 @@ std::optional<Flow> spaced(const PolicyDocument& doc, const QSizeF& pageSize, in
   return fallback;
 }
 
-// A document alone (the insurance notice): the largest size up to
-// kLargest at which it fits its pages and runs down to the last one;
-// failing that, the largest at which it fits.
+// A document at one size: the largest up to kLargest at which it fits its
+// pages and runs down to the last one; failing that, the largest at which
+// it fits.
 Flow fitted(const PolicyDocument& doc, const QSizeF& pageSize, int pages) {
   for (const bool toLastPage : {true, false}) {
     for (qreal size = kLargest; size >= kSmallest; size -= 0.25) {
@@ -334,9 +333,9 @@ bool writePolicyPages(const std::filesystem::path& resources, std::string& error
     error = "the cancellation policy's lines could not be read from " CANCELLATION_POLICY_JSON;
     return false;
   }
-  // The three policies, read one after another from the same screens, at
-  // one size; each has the pages its text fills at that size (the app
-  // stacks as many). The insurance notice, a screen of its own, alone.
+  // The three policies and the insurance notice, each at the largest size
+  // that fills the pages the app stacks for it (one size for all three
+  // cannot fill 25, 4 and 1 pages), breaking between sentences.
   struct Policy {
     const char* name;
     const char* extension;
@@ -351,14 +350,13 @@ bool writePolicyPages(const std::filesystem::path& resources, std::string& error
   };
   QJsonObject words;
   for (const Policy& policy : policies) {
-    const std::optional<Flow> text = spaced(policy.doc, policy.page, policy.pages, kPolicyText, true);
-    if (!text) {
-      error = std::string("the ") + policy.name + " do not fill " + std::to_string(policy.pages) + " pages at size " +
-              std::to_string(kPolicyText) + ": change the page count here and in the app";
+    const Flow text = fitted(policy.doc, policy.page, policy.pages);
+    if (!text.fits) {
+      error = std::string("the ") + policy.name + " do not fit " + std::to_string(policy.pages) + " pages";
       return false;
     }
-    words[policy.name] = wordsOf(*text, policy.pages);
-    if (!writeDocument(resources, *text, policy.pages, policy.name, policy.extension, policy.page, true, error)) {
+    words[policy.name] = wordsOf(text, policy.pages);
+    if (!writeDocument(resources, text, policy.pages, policy.name, policy.extension, policy.page, true, error)) {
       return false;
     }
   }

@@ -66,9 +66,9 @@ TEST_F(InfoPages, AboutsButtonsOpenThePolicyPagesWhichCloseBackToIt) {
     double height;
   };
   const Row table[] = {
-      {"terms", "terms1.jpg", 14, 289.8, 391.8},
+      {"terms", "terms1.jpg", 25, 289.8, 391.8},
       {"privacy", "privacy1.png", 4, 329.5, 450.5},
-      {"cancel", "cancel1.png", 2, 328.5, 268},
+      {"cancel", "cancel1.png", 1, 328.5, 268},
   };
   run.app->gotoScene("about");
   run.h.settle();
