@@ -12,6 +12,7 @@
 #include "core/checked_record.hpp"
 #include "core/diagnostics.hpp"
 #include "core/order_flow.hpp"
+#include "core/resume_chain.hpp"
 #include "core/session.hpp"
 #include "core/sign_in.hpp"
 #include "platform/engine/runtime.hpp"
@@ -138,23 +139,21 @@ class App {
   void stopEventCoundown();
 
   // The resume chain, one step each, each started from the previous one's
-  // success.
-  void loadNewConfig2();
-  void onGetNewConfig2(const backend::Result& result);
-  void loadConfig2();
-  void readconfig2(const backend::Result& result);
-  void resumeFetchUser();
-  void onResumeUser(const backend::Result& result);
-  void resumeRouteClient();
-  void resumeRouteGuard();
+  // success (core/resume_chain.hpp).
+  void loadNewConfig2() { resume_.loadNewConfig2(); }
+  void onGetNewConfig2(const backend::Result& result) { resume_.onGetNewConfig2(result); }
+  void loadConfig2() { resume_.loadConfig2(); }
+  void readconfig2(const backend::Result& result) { resume_.readconfig2(result); }
+  void resumeFetchUser() { resume_.resumeFetchUser(); }
+  void onResumeUser(const backend::Result& result) { resume_.onResumeUser(result); }
+  void resumeRouteClient() { resume_.resumeRouteClient(); }
+  void resumeRouteGuard() { resume_.resumeRouteGuard(); }
   // A signed-in Client's order that an earlier run left half way (the app
   // stopped, or the Client gave up a RETRY) goes on from its step; one the
   // service refuses now (finished or closed) is dropped. Kept in order_resume.
   void finishPendingOrder();
 
  private:
-  // The connection-error alert of a step of the resume chain.
-  void resumeStepFailed(std::function<void()> retry);
   void handleLaunchNotification();
   // The backend no longer knows the signed-in user's session: the user is
   // signed out (the user name kept, automatic sign-in off) and told to sign
@@ -175,6 +174,7 @@ class App {
   std::unique_ptr<SideMenu> sideMenu_;
   std::unique_ptr<NotificationHandler> notifications_;
   SignIn signIn_{*this};
+  ResumeChain resume_{*this};
   bool started_ = false;
   engine::Lifetime lifetime_;
 };

@@ -28,33 +28,35 @@ struct LoginToSave {
 // app forwards its own names to it; it reaches the backend, the session and
 // the side menu through the app, from start-up on.
 class SignIn {
- public:
-  explicit SignIn(App& app) : app_(app) {}
+public:
+  explicit SignIn(App &app) : app_(app) {}
 
   // Starts the backend's sign-in with the name and password (the password
   // never printed).
-  void gLoginUser(const std::string& username, const std::string& password, backend::Handler done);
+  void gLoginUser(const std::string &username, const std::string &password,
+                  backend::Handler done);
   // On success setupUser and the push registration request, (true, null);
   // else (false, error), nothing changed.
-  LoginOutcome gOnLoginUser(const backend::Result& result);
+  LoginOutcome gOnLoginUser(const backend::Result &result);
   // myData becomes the signed-in user; the drawer is built for its kind and
   // shows its name.
-  void setupUser(const backend::Result& result);
+  void setupUser(const backend::Result &result);
   // gOnLoginUser, then on success the installation linked, the login saved
   // when one is given, and for a guard the local document pictures of
   // whoever used the device before deleted; a Client's order left half way
   // goes on.
-  LoginOutcome completeSignIn(const backend::Result& result, const std::optional<LoginToSave>& save);
+  LoginOutcome completeSignIn(const backend::Result &result,
+                              const std::optional<LoginToSave> &save);
   // login_info becomes the login with automatic sign-in, and is saved.
-  void saveLogin(const LoginToSave& login);
+  void saveLogin(const LoginToSave &login);
   // A user has signed in and not signed out since.
   bool signedIn() const;
   // Forgets the session on the device at once and, after the screen has
   // moved on, ends it on the backend; its failure changes nothing.
   void endSession();
 
- private:
-  App& app_;
+private:
+  App &app_;
 };
 
-}  // namespace core
+} // namespace core
