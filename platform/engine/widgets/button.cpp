@@ -1,6 +1,7 @@
 #include "platform/engine/widgets/button.hpp"
 
 #include "platform/engine/stage.hpp"
+#include "platform/engine/widgets/scroll_view.hpp"
 
 namespace engine {
 
@@ -94,6 +95,7 @@ bool Button::onTouch(const TouchEvent& event) {
     options_.onEvent(*this, event);
     if (!follows(event)) return true;  // handed to someone else
   }
+  if (handDragToEnclosingScrollView(*this, event)) return true;
   track(event);
   return true;
 }

@@ -187,4 +187,12 @@ void ScrollView::moveTo(port::Point target, port::Millis time, Easing easing) {
   transitions_->to(content_, {{Prop::X, target.x}, {Prop::Y, target.y}}, std::move(glide));
 }
 
+bool handDragToEnclosingScrollView(const DisplayObject& from, const TouchEvent& event, double threshold) {
+  if (event.phase != TouchPhase::Moved) return false;
+  for (Group* up = from.parent(); up != nullptr; up = up->parent()) {
+    if (auto* scroll = dynamic_cast<ScrollView*>(up)) return scroll->takeFocusIfDragged(event, threshold);
+  }
+  return false;
+}
+
 }  // namespace engine

@@ -109,4 +109,10 @@ class ScrollView : public Group {
 
 using ScrollViewPtr = std::shared_ptr<ScrollView>;
 
+// A button or switch inside a scroll view hands a touch that moves on to
+// the nearest scroll view around it once it has moved more than `threshold`
+// units along a direction that view scrolls (as a finger on a phone
+// scrolls a list wherever it lands); true when it did.
+bool handDragToEnclosingScrollView(const DisplayObject& from, const TouchEvent& event, double threshold = 10);
+
 }  // namespace engine

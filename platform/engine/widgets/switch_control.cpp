@@ -1,6 +1,7 @@
 #include "platform/engine/widgets/switch_control.hpp"
 
 #include "platform/engine/stage.hpp"
+#include "platform/engine/widgets/scroll_view.hpp"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ bool Switch::onTouch(const TouchEvent& event) {
       if (options_.onPress) options_.onPress(*this);
       break;
     case TouchPhase::Moved:
+      if (touchId_ == event.id) handDragToEnclosingScrollView(*this, event);
       break;
     case TouchPhase::Ended:
       if (touchId_ != event.id) break;

@@ -8,6 +8,7 @@
 
 #include "platform/engine/shapes.hpp"
 #include "platform/engine/widgets/button.hpp"
+#include "platform/engine/widgets/switch_control.hpp"
 #include "tests/platform/engine/widgets/widget_fixture.hpp"
 
 namespace engine::widget_test {
@@ -227,6 +228,57 @@ TEST_F(ScrollViewTest, AButtonInsideHandsItsDragToTheView) {
   view->scrollToPosition(0, 0);
   tap(160, 90);
   EXPECT_EQ(releases, 1);
+}
+
+// Buttons and switches that say nothing of drags (the options of a form in
+// a scroll view) still hand a finger that moves on to the view around them,
+// so a list scrolls wherever the finger lands; a tap and a small move stay
+// theirs.
+TEST_F(ScrollViewTest, ButtonsAndSwitchesHandTheirDragsToTheViewByThemselves) {
+  int releases = 0;
+  auto button = view->insert(Button::create(context, {.x = 150,
+                                                      .y = 50,
+                                                      .sheet = sheet,
+                                                      .normalFrame = kButtonUp,
+                                                      .pressedFrame = kButtonDown,
+                                                      .onRelease = [&](Button&) { ++releases; }}));
+  auto box = view->insert(Switch::create(context, {.x = 150,
+                                                   .y = 150,
+                                                   .sheet = sheet,
+                                                   .offFrame = kBoxOff,
+                                                   .onFrame = kBoxOn,
+                                                   .onRelease = [&](Switch&) { ++releases; }}));
+  struct Case {
+    const char* what;
+    double x, y;      // stage point of the touch
+    double movedTo;   // stage y the finger moves to before it lifts
+    bool scrolls;
+  };
+  const Case cases[] = {
+      {"a drag from the button", 160, 90, 40, true},
+      {"a drag from the switch", 160, 190, 140, true},
+      {"a small move on the button", 160, 90, 84, false},
+      {"a small move on the switch", 160, 190, 184, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->scrollToPosition(0, 0);
+    releases = 0;
+    const bool wasOn = box->isOn();
+    down(c.x, c.y);
+    // The view follows the finger from where it took the touch over.
+    const double takenAt = c.scrolls ? c.y - 12 : c.movedTo;
+    move(c.x, takenAt);
+    move(c.x, c.movedTo);
+    up(c.x, c.movedTo);
+    EXPECT_DOUBLE_EQ(offset(), c.scrolls ? c.movedTo - takenAt : 0);
+    EXPECT_EQ(releases, c.scrolls ? 0 : 1);
+    EXPECT_FALSE(button->isPressed());
+    if (c.scrolls) {
+      EXPECT_EQ(box->isOn(), wasOn) << "a drag leaves the switch as it was";
+    }
+  }
+  EXPECT_TRUE(heard.empty()) << "the cards under them heard nothing";
 }
 
 }  // namespace
