@@ -32,8 +32,8 @@ void sendStillComing(App& app, const std::string& jobId, bool coming) {
   app.backend().callFunction(
       "stillcoming", params, app.lifetime().guard([&app, jobId, coming](const backend::Result& result) {
         if (!result.ok() && result.lostInTransit()) {
-          app.connectionError([&app, jobId, coming] { sendStillComing(app, jobId, coming); },
-                              [&app] { app.qx().waitOff(); });
+          app.connectionErrorOrBack([&app, jobId, coming] { sendStillComing(app, jobId, coming); },
+                                    [&app] { app.qx().waitOff(); });
           return;
         }
         app.qx().waitOff();

@@ -113,8 +113,10 @@ void EventAgents::onAttendance(const backend::Result& result, bool quietly) {
   if (!result.ok()) {
     if (quietly) return;  // the next refresh tries again; what is shown stays
     if (result.lostInTransit()) {
-      app_.connectionError(viewLifetime().guard([this] { fetch(false); }),
-                           viewLifetime().guard([this] { app_.qx().waitOff(); }));
+      app_.connectionErrorOrBack(viewLifetime().guard([this] { fetch(false); }), viewLifetime().guard([this] {
+                                   app_.qx().waitOff();
+                                   back();
+                                 }));
       return;
     }
     app_.qx().waitOff();
@@ -213,8 +215,8 @@ void EventAgents::sendReplacement(const std::string& guardId) {
   app_.backend().callFunction(
       "findreplacement", params, viewLifetime().guard([this, guardId](const backend::Result& result) {
         if (!result.ok() && result.lostInTransit()) {
-          app_.connectionError(viewLifetime().guard([this, guardId] { sendReplacement(guardId); }),
-                               viewLifetime().guard([this] { app_.qx().waitOff(); }));
+          app_.connectionErrorOrBack(viewLifetime().guard([this, guardId] { sendReplacement(guardId); }),
+                                     viewLifetime().guard([this] { app_.qx().waitOff(); }));
           return;
         }
         app_.qx().waitOff();

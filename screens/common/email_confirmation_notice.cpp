@@ -21,7 +21,7 @@ void sendLinkAgain(core::App& app) {
   app.backend().callFunction(
       "resendverification", nlohmann::json::object(), app.lifetime().guard([&app](const backend::Result& result) {
         if (!result.ok() && result.lostInTransit()) {
-          app.connectionError([&app] { sendLinkAgain(app); }, [&app] { app.qx().waitOff(); });
+          app.connectionErrorOrBack([&app] { sendLinkAgain(app); }, [&app] { app.qx().waitOff(); });
           return;
         }
         app.qx().waitOff();

@@ -123,7 +123,9 @@ void AttendancePanel::onRecord(const backend::Result& result) {
   if (!result.ok()) {
     // Nothing to offer until the record is known: the guard can try again.
     if (result.lostInTransit()) {
-      app_.connectionError(lifetime_.guard([this] { fetch(); }), {});
+      app_.connectionErrorOrBack(lifetime_.guard([this] { fetch(); }), lifetime_.guard([this] {
+                                   status_->setText("Your attendance could not be read.");
+                                 }));
     } else {
       status_->setText(serviceRefusal(result).value_or("Your attendance could not be read."));
     }
@@ -177,8 +179,8 @@ void AttendancePanel::stepTapped() {
 void AttendancePanel::stepAnswered(const backend::Result& result, const char* title, void (AttendancePanel::*retry)()) {
   if (!result.ok()) {
     if (result.lostInTransit()) {
-      app_.connectionError(lifetime_.guard([this, retry] { (this->*retry)(); }),
-                           lifetime_.guard([this] { app_.qx().waitOff(); }));
+      app_.connectionErrorOrBack(lifetime_.guard([this, retry] { (this->*retry)(); }),
+                                 lifetime_.guard([this] { app_.qx().waitOff(); }));
       return;
     }
     app_.qx().waitOff();
@@ -243,8 +245,8 @@ void AttendancePanel::onCheckIn(const backend::Result& result, const nlohmann::j
     return;
   }
   if (!result.ok() && result.lostInTransit()) {
-    app_.connectionError(lifetime_.guard([this, params] { sendCheckIn(params); }),
-                         lifetime_.guard([this] { app_.qx().waitOff(); }));
+    app_.connectionErrorOrBack(lifetime_.guard([this, params] { sendCheckIn(params); }),
+                               lifetime_.guard([this] { app_.qx().waitOff(); }));
     return;
   }
   stepAnswered(result, "Check In", &AttendancePanel::fetch);
@@ -299,8 +301,8 @@ void AttendancePanel::sendStillComing(bool coming) {
   params["coming"] = coming;
   app_.backend().callFunction("stillcoming", params, lifetime_.guard([this, coming](const backend::Result& result) {
     if (!result.ok() && result.lostInTransit()) {
-      app_.connectionError(lifetime_.guard([this, coming] { sendStillComing(coming); }),
-                           lifetime_.guard([this] { app_.qx().waitOff(); }));
+      app_.connectionErrorOrBack(lifetime_.guard([this, coming] { sendStillComing(coming); }),
+                                 lifetime_.guard([this] { app_.qx().waitOff(); }));
       return;
     }
     stepAnswered(result, "Still coming?", &AttendancePanel::fetch);

@@ -146,6 +146,17 @@ TEST_F(AgentsTest, ALostReadRetriesAndARefusalLeaves) {
   EXPECT_EQ(client.run.scene(), "eventsetup");
 }
 
+TEST_F(AgentsTest, CancelOnALostReadGoesBackToTheEvent) {
+  openFromDetails();
+  ASSERT_TRUE(client.run.fake().fail("callFunction:getattendance", "Network error"));
+  client.run.step(100);
+  ASSERT_TRUE(client.alertOpen("Connection Error"));
+  ASSERT_TRUE(client.run.h.driver().pressAlertButton("CANCEL"));
+  client.run.step(1500);
+  EXPECT_EQ(client.run.scene(), "eventsetup");
+  EXPECT_FALSE(client.run.app->qx().isWaiting());
+}
+
 TEST_F(AgentsTest, AnAgentsNotificationOpensItsEvent) {
   struct Case {
     const char* custom;
