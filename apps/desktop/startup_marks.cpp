@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "platform/qt/video_surface.hpp"
+#include "platform/qt/media/video_surface.hpp"
 
 namespace desktop_app {
 
