@@ -337,7 +337,9 @@ class Run {
           return { ms: clock.pinnedInstant(opts.clock, zone, Date.now()), zone };
         })() : null;
         if (opts.screen && device !== 'web') return { ok: false, error: 'screen= is for device=web' };
-        await person.start(extra, opts.login, pinned, opts.password, opts.screen);
+        // In the browser, zone= alone is the phone's own zone, its clock the real one.
+        const zone = device === 'web' && opts.zone && !opts.clock ? clock.zoneOf(opts.zone) : undefined;
+        await person.start(extra, opts.login, pinned, opts.password, opts.screen, zone);
         return { ok: true, said: person.clockWords() };
       }
       case 'quit':
@@ -392,10 +394,17 @@ class Run {
       case 'key':
         return ask({ do: 'key', key: args[0] });
       case 'drag': {
+        // drag id=ID [dx=N] [dy=N] | at=X,Y | "text"  by=DX,DY [hold=MS]
         const command = { do: 'drag', by: pair(opts.by) };
         if (opts.id) command.id = opts.id;
         else if (opts.at) command.at = pair(opts.at);
         else command.text = args[0];
+        if (opts.dx) command.dx = Number(opts.dx);
+        if (opts.dy) command.dy = Number(opts.dy);
+        if (opts.hold) command.holdMs = millis(opts.hold, 0);
+        if ((opts.dx || opts.dy || opts.hold) && !(who instanceof WebPerson)) {
+          return { ok: false, error: 'dx=, dy= and hold= of a drag are for device=web' };
+        }
         return ask(command);
       }
       case 'back':
