@@ -295,6 +295,9 @@ class Run {
     };
     this.people = {};
     this.results = [];
+    // Each account a journey makes takes the next number: names kept
+    // again by a later journey (guardEmail) must not make the same e-mail.
+    this.accounts = 0;
   }
 
   person(role) {
@@ -458,7 +461,7 @@ class Run {
       // beside the seeded ones, for this run alone; {NAME} is its e-mail.
       const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
-      const email = `journey.guard.${values.run}.${Object.keys(values).length}@example.test`;
+      const email = `journey.guard.${values.run}.${++this.accounts}@example.test`;
       const password = require('crypto').randomBytes(12).toString('base64url');
       const { results } = await api.request('GET',
         `/classes/_User?where=${encodeURIComponent(JSON.stringify({ username: 'guard.approved@demo.guardbooking.localhost' }))}`, { master: true });
@@ -485,7 +488,7 @@ class Run {
       // nothing here); {NAME} is its e-mail.
       const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
-      const email = `journey.client.${values.run}.${Object.keys(values).length}@example.test`;
+      const email = `journey.client.${values.run}.${++this.accounts}@example.test`;
       const password = require('crypto').randomBytes(12).toString('base64url');
       await api.call('newclient', {
         username: email, password, firstName: 'Cleo', lastName: `Journey ${values.run}`, mobile: '2135550199',
