@@ -295,6 +295,9 @@ class Run {
     };
     this.people = {};
     this.results = [];
+    // Each account a journey makes takes the next number: names kept
+    // again by a later journey (guardEmail) must not make the same e-mail.
+    this.accounts = 0;
   }
 
   person(role) {
@@ -337,7 +340,9 @@ class Run {
           return { ms: clock.pinnedInstant(opts.clock, zone, Date.now()), zone };
         })() : null;
         if (opts.screen && device !== 'web') return { ok: false, error: 'screen= is for device=web' };
-        await person.start(extra, opts.login, pinned, opts.password, opts.screen);
+        // In the browser, zone= alone is the phone's own zone, its clock the real one.
+        const zone = device === 'web' && opts.zone && !opts.clock ? clock.zoneOf(opts.zone) : undefined;
+        await person.start(extra, opts.login, pinned, opts.password, opts.screen, zone);
         return { ok: true, said: person.clockWords() };
       }
       case 'quit':
@@ -392,10 +397,17 @@ class Run {
       case 'key':
         return ask({ do: 'key', key: args[0] });
       case 'drag': {
+        // drag id=ID [dx=N] [dy=N] | at=X,Y | "text"  by=DX,DY [hold=MS]
         const command = { do: 'drag', by: pair(opts.by) };
         if (opts.id) command.id = opts.id;
         else if (opts.at) command.at = pair(opts.at);
         else command.text = args[0];
+        if (opts.dx) command.dx = Number(opts.dx);
+        if (opts.dy) command.dy = Number(opts.dy);
+        if (opts.hold) command.holdMs = millis(opts.hold, 0);
+        if ((opts.dx || opts.dy || opts.hold) && !(who instanceof WebPerson)) {
+          return { ok: false, error: 'dx=, dy= and hold= of a drag are for device=web' };
+        }
         return ask(command);
       }
       case 'back':
@@ -449,7 +461,7 @@ class Run {
       // beside the seeded ones, for this run alone; {NAME} is its e-mail.
       const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
-      const email = `journey.guard.${values.run}.${Object.keys(values).length}@example.test`;
+      const email = `journey.guard.${values.run}.${++this.accounts}@example.test`;
       const password = require('crypto').randomBytes(12).toString('base64url');
       const { results } = await api.request('GET',
         `/classes/_User?where=${encodeURIComponent(JSON.stringify({ username: 'guard.approved@demo.guardbooking.localhost' }))}`, { master: true });
@@ -491,7 +503,7 @@ class Run {
       // nothing here); {NAME} is its e-mail.
       const { RestClient } = require(path.join(serverDir, 'lib', 'restClient'));
       const api = new RestClient(this.env);
-      const email = `journey.client.${values.run}.${Object.keys(values).length}@example.test`;
+      const email = `journey.client.${values.run}.${++this.accounts}@example.test`;
       const password = require('crypto').randomBytes(12).toString('base64url');
       const { objectId } = await api.call('newclient', {
         username: email, password, firstName: 'Cleo', lastName: `Journey ${values.run}`, mobile: '2135550199',

@@ -42,10 +42,13 @@ class WebPerson {
     this.phone = kPhone;
   }
 
-  async start(extra, login, pinned, password, screen) {
+  // `zone`: the phone's time zone (the machine's unless given); its clock is
+  // always the real one.
+  async start(extra, login, pinned, password, screen, zone) {
     if (pinned) throw new Error('a pinned clock is for the desktop device (the web device runs on the browser\'s)');
     if (extra.length) throw new Error(`the web device takes no options: ${extra.join(' ')}`);
     this.phone = phoneOf(screen);
+    this.zone = zone;
     const url = this.options['web-app'];
     if (!url) throw new Error('device=web needs the served app: run.js --web-app=URL (tools/journeys.sh gives it)');
     const puppeteer = require(path.join(root, 'tools', 'web-test', 'node_modules', 'puppeteer-core'));
@@ -61,6 +64,7 @@ class WebPerson {
     const page = await this.browser.newPage();
     this.page = page;
     await page.setViewport(this.phone);
+    if (zone) await page.emulateTimezone(zone);
     page.on('console', (message) => this.log.write(message.text() + '\n'));
     page.on('pageerror', (error) => {
       this.errors.push(error.message);
@@ -80,11 +84,14 @@ class WebPerson {
 
   running() { return this.page !== null; }
 
-  appClock() { return { ms: Date.now(), zone: Intl.DateTimeFormat().resolvedOptions().timeZone, pinned: false }; }
+  appClock() {
+    return { ms: Date.now(), zone: this.zone || Intl.DateTimeFormat().resolvedOptions().timeZone, pinned: false };
+  }
 
   clockWords() {
     const p = this.phone;
-    return `${this.role}: in the browser (Chromium, ${p.width} × ${p.height} at ${p.deviceScaleFactor}x), the browser's clock`;
+    const zone = this.zone ? ` in ${this.zone}` : '';
+    return `${this.role}: in the browser (Chromium, ${p.width} × ${p.height} at ${p.deviceScaleFactor}x), the browser's clock${zone}`;
   }
 
   // The app's agent.
@@ -266,14 +273,16 @@ class WebPerson {
     return { ok: true };
   }
 
-  // A finger moved over 10 steps, by content units.
+  // A finger moved over 10 steps, by content units, from a point or from an
+  // object's middle (moved by dx, dy); resting `holdMs` before it lifts, so
+  // that a wheel or a list stops where the finger left it instead of flinging on.
   async drag(command) {
     let from;
     if (command.at) {
       from = await this.agent({ do: 'point', at: command.at });
     } else {
       await this.agent({ do: 'watch', text: command.text, id: command.id });
-      from = await this.agent({ do: 'middle' });
+      from = await this.agent({ do: 'middle', dx: command.dx ?? 0, dy: command.dy ?? 0 });
     }
     if (!from.ok) return this.fail('nothing to drag');
     const origin = from.at;
@@ -288,6 +297,7 @@ class WebPerson {
       await delay(16);
       await touch.touchMove(origin[0] + (dx * scale * i) / kDragSteps, origin[1] + (dy * scale * i) / kDragSteps);
     }
+    if (command.holdMs) await delay(command.holdMs);
     await touch.touchEnd();
     return { ok: true };
   }
