@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/relay/device_token.hpp"
 #include "platform/relay/relay_client.hpp"
@@ -14,10 +13,11 @@ RelayPush::RelayPush(port::EventLoop& loop, port::HttpClient& http, const std::f
     : loop_(loop),
       http_(http),
       tokenFile_(documents / "push-device-token"),
-      cursorFile_(documents / "push-relay-cursor"),
+      cursor_(documents / "push-relay-cursor"),
       relayUrl_(std::move(relayUrl)),
       sink_(std::move(sink)),
-      page_(std::move(page)) {}
+      page_(std::move(page)),
+      badge_(page_.showBadge) {}
 
 RelayPush::~RelayPush() {
   *alive_ = false;
@@ -26,7 +26,9 @@ RelayPush::~RelayPush() {
 
 bool RelayPush::polling() const { return relay_ != nullptr && relay_->running(); }
 
-std::uint64_t RelayPush::cursor() const { return std::max(relay_ != nullptr ? relay_->since() : 0, keptCursor()); }
+std::uint64_t RelayPush::cursor() const {
+  return std::max(relay_ != nullptr ? relay_->since() : 0, cursor_.kept(token_));
+}
 
 void RelayPush::registerForNotifications() {
   bool kept = false;
@@ -50,7 +52,7 @@ void RelayPush::startPolling() {
                                                 [this](const port::PushEvent& event) {
                                                   fromRelay(event, relay_->since());
                                                 });
-  if (!paused_) relay_->start(keptCursor());
+  if (!paused_) relay_->start(cursor_.kept(token_));
 }
 
 void RelayPush::pause() {
@@ -60,17 +62,17 @@ void RelayPush::pause() {
 
 void RelayPush::resume() {
   paused_ = false;
-  if (relay_ != nullptr && !relay_->running()) relay_->start(keptCursor());
+  if (relay_ != nullptr && !relay_->running()) relay_->start(cursor_.kept(token_));
 }
 
 void RelayPush::fromRelay(const port::PushEvent& event, std::uint64_t seq) {
-  keepCursor(seq);
+  cursor_.keep(token_, seq);
   // Taps of this one and of older ones are past.
   const bool tappedAlready = tappedFirst_.count(seq) > 0;
   tappedFirst_.erase(tappedFirst_.begin(), tappedFirst_.upper_bound(seq));
   if (page_.handled) page_.handled(seq);
   if (tappedAlready) return;
-  setBadge(badge_ + 1);
+  badge_.raise();
   deliver(event);
 }
 
@@ -92,29 +94,6 @@ void RelayPush::launchedWith(std::uint64_t seq) {
 
 void RelayPush::deliver(const port::PushEvent& event) {
   if (sink_) sink_(event);
-}
-
-std::uint64_t RelayPush::keptCursor() const {
-  std::uint64_t since = 0;
-  // The cursor belongs to the token it was kept with.
-  if (std::ifstream in(cursorFile_); in) {
-    std::string token;
-    if (in >> token >> since && token == token_) return since;
-  }
-  return 0;
-}
-
-void RelayPush::keepCursor(std::uint64_t since) const {
-  if (std::ofstream out(cursorFile_, std::ios::trunc); out) {
-    out << token_ << ' ' << since << '\n';
-  }
-}
-
-void RelayPush::setBadge(int number) {
-  number = std::max(0, number);
-  if (number == badge_) return;
-  badge_ = number;
-  if (page_.showBadge) page_.showBadge(badge_);
 }
 
 }  // namespace web

@@ -12,6 +12,8 @@
 #include "platform/port/event_loop.hpp"
 #include "platform/port/http.hpp"
 #include "platform/port/push.hpp"
+#include "platform/relay/badge.hpp"
+#include "platform/relay/relay_cursor.hpp"
 
 namespace relay {
 class RelayClient;
@@ -52,8 +54,8 @@ class RelayPush final : public port::PushService {
   // The app's badge number, also on the app's icon where the browser has
   // the Badging API. A notification from the relay raises it by one before
   // the app gets it, as a phone's system does.
-  void setBadge(int number) override;
-  int badge() const override { return badge_; }
+  void setBadge(int number) override { badge_.set(number); }
+  int badge() const override { return badge_.number(); }
 
   // The page hidden: the poll rests. Shown again: it goes on from the last
   // notification handled.
@@ -74,18 +76,16 @@ class RelayPush final : public port::PushService {
   void startPolling();
   void fromRelay(const port::PushEvent& event, std::uint64_t seq);
   void deliver(const port::PushEvent& event);
-  std::uint64_t keptCursor() const;
-  void keepCursor(std::uint64_t since) const;
 
   port::EventLoop& loop_;
   port::HttpClient& http_;
   std::filesystem::path tokenFile_;
-  std::filesystem::path cursorFile_;
+  relay::RelayCursor cursor_;
   std::string relayUrl_;
   std::string token_;  // empty until registered
   Sink sink_;
   Page page_;
-  int badge_ = 0;
+  relay::Badge badge_;
   bool paused_ = false;
   std::set<std::uint64_t> tappedFirst_;  // seqs handed over by a tap before the relay had them
   std::unique_ptr<relay::RelayClient> relay_;

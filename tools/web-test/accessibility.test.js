@@ -6,9 +6,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, launch, phonePage, settleOn, pageErrors } = require('./phone');
-
-const url = process.env.WEB_APP_URL;
+const { phones, settleOn, inBrowser, startOn } = require('./phone');
 
 // Every node of the tree, depth first.
 function nodesOf(tree) {
@@ -28,13 +26,8 @@ function named(nodes, role) {
 
 test('the accessibility tree names the menu\'s buttons and the sign-in screen\'s texts and fields',
      { timeout: 150000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
-  const browser = await launch();
-  const seen = [];
-  try {
-    const page = await phonePage(browser, phones[0], seen);
-    await page.goto(url, { waitUntil: 'load' });
-    await settleOn(page, 'menu', 60000);
+  await inBrowser(async (browser, seen) => {
+    const page = await startOn(browser, phones[0], seen);
     await page.waitForFunction(() => document.querySelectorAll('#page-mirror button').length >= 3,
                                { timeout: 10000, polling: 100 });
     const menu = nodesOf(await page.accessibility.snapshot());
@@ -56,11 +49,5 @@ test('the accessibility tree names the menu\'s buttons and the sign-in screen\'s
     for (const button of ['Cancel', 'Done', 'Forgot']) {
       assert.ok(named(signIn, 'button').includes(button), `the ${button} button is read`);
     }
-    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  });
 });

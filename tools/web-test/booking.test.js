@@ -12,8 +12,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
-const { phones, phoneName, launch, phonePage, settleOn, tapId, demoAccount, screenshot, pageErrors } =
-  require('./phone');
+const { phones, phoneName, phonePage, settleOn, tapId, demoAccount, screenshot, inBrowser } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 const root = path.resolve(__dirname, '..', '..');
@@ -198,14 +197,11 @@ for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone the demo Client books two agents up to the order, and the backend offers the job`,
        { timeout: 300000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
     const client = demoAccount('Client with a card');
     const { find, remove } = backend();
     const before = new Date().toISOString();
     const booked = [];
-    const browser = await launch();
-    const seen = [];
-    try {
+    await inBrowser(async (browser, seen) => {
       const page = await signedInPage(browser, phone, seen, client);
       await screenshot(page, `booking-1-events-${name}`);
 
@@ -286,17 +282,17 @@ for (const phone of phones) {
         if (offers.length === 0) await sleep(500);
       }
       assert.ok(offers.length >= 1, 'the job is offered to the guards nearby');
-      assert.deepStrictEqual(pageErrors(seen), []);
-    } finally {
-      await browser.close();
+    }, {
       // The demo Client's list stays as it was for the next run: the event
       // this run booked goes again, with its offers.
-      for (const id of booked) {
-        const event = { __type: 'Pointer', className: 'ClientEvent', objectId: id };
-        for (const offer of (await find('JobOffer', { event })).results) await remove('JobOffer', offer.objectId);
-        await remove('ClientEvent', id);
-      }
-    }
+      after: async () => {
+        for (const id of booked) {
+          const event = { __type: 'Pointer', className: 'ClientEvent', objectId: id };
+          for (const offer of (await find('JobOffer', { event })).results) await remove('JobOffer', offer.objectId);
+          await remove('ClientEvent', id);
+        }
+      },
+    });
   });
 }
 
@@ -305,10 +301,7 @@ for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone the map pans under a finger and zooms under two, and the service-area page stands where its view does`,
        { timeout: 240000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
-    const browser = await launch();
-    const seen = [];
-    try {
+    await inBrowser(async (browser, seen) => {
       const page = await signedInPage(browser, phone, seen, demoAccount('Client without a card'));
       await searchAddress(page, phone, name, CITY_HALL, 'map');
       await waitForText(page, (t) => t.includes('Los Angeles, CA 90012'), 'the address found');
@@ -389,9 +382,6 @@ for (const phone of phones) {
       const sandbox = await page.$eval('.web-view iframe', (e) => e.getAttribute('sandbox'));
       assert.strictEqual(sandbox, 'allow-scripts', 'the page cannot reach the app');
       await screenshot(page, `service-area-${name}`);
-      assert.deepStrictEqual(pageErrors(seen), []);
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }

@@ -11,10 +11,8 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { phones, phoneName, launch, phonePage, settleOn, tapId, demoAccount, screenshot, pageErrors } =
-  require('./phone');
+const { phones, phoneName, settleOn, tapId, demoAccount, screenshot, inBrowser, startOn } = require('./phone');
 
-const url = process.env.WEB_APP_URL;
 const kStored = '/documents/profilepic.jpg';
 
 // Two colours of picture: the one chosen is not what the row shows already
@@ -74,15 +72,10 @@ for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone a Guard's photo goes through the image input to its documents`,
        { timeout: 240000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
     const guard = demoAccount('Approved Guard');
-    const browser = await launch();
-    const seen = [];
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'camera-')), 'picture.png');
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', 60000);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       assert.ok(await page.evaluate((u, p) => window.guardappDev.signIn(u, p), guard.username, guard.password));
       await settleOn(page, 'showjobs', 60000);
       await tapId(page, 'menu');
@@ -141,13 +134,6 @@ for (const phone of phones) {
       assert.ok(!seen.some((line) => /upload failed/.test(line)), 'the upload went through');
       await settleOn(page, 'documents2', 10000);
       await screenshot(page, `documents-photo-${name}`);
-      assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-      fs.rmSync(path.dirname(file), { recursive: true, force: true });
-    }
+    }, { after: () => fs.rmSync(path.dirname(file), { recursive: true, force: true }) });
   });
 }

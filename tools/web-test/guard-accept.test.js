@@ -10,7 +10,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const h = require('../../server/testing/helpers');
-const { phones, phoneName, launch, phonePage, settleOn, tapId, screenshot, pageErrors } = require('./phone');
+const { phones, phoneName, phonePage, settleOn, tapId, screenshot, inBrowser } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 
@@ -79,13 +79,10 @@ test.after(() => h.cleanup());
 
 for (const phone of phones) {
   test(`a Guard accepts a job after its "newjob" push (${phoneName(phone)})`, { timeout: 240000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
     const client = await h.makeClient('webclient');
-    const browser = await launch();
-    const seen = [];
     let page;
     const shot = (step) => screenshot(page, `guard-accept-${phoneName(phone)}-${step}`);
-    try {
+    await inBrowser(async (browser, seen) => {
       page = await phonePage(browser, phone, seen);
       const guard = await signedInGuard(page);
       await shot('1-jobs');
@@ -116,24 +113,15 @@ for (const phone of phones) {
       await shot('5-accepted');
       const [offer] = await h.findMaster('JobOffer', { event: h.pointer('ClientEvent', event.objectId), guard: guard.pointer });
       assert.strictEqual(offer && offer.answer, 'Accepted', 'the backend has the Guard on the job');
-      assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }
 
 test('a push that comes while the page is hidden reaches the app when it is shown again', { timeout: 240000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
   const client = await h.makeClient('webclient');
-  const browser = await launch();
-  const seen = [];
   const phone = phones[1];
   let page;
-  try {
+  await inBrowser(async (browser, seen) => {
     page = await phonePage(browser, phone, seen);
     await signedInGuard(page);
     await page.evaluate(hide);
@@ -146,11 +134,5 @@ test('a push that comes while the page is hidden reaches the app when it is show
     const titles = (await alertsOf(page)).map((alert) => alert.title);
     assert.ok(titles.includes('Job Notification'), `the push's alert among ${JSON.stringify(titles)}`);
     await screenshot(page, `guard-accept-${phoneName(phone)}-after-hidden`);
-    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  });
 });

@@ -7,16 +7,14 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, screenshot, pageErrors } = require('./phone');
+const { phones, phoneName, phonePage, screenshot, inBrowser, startOn } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 const kStartMs = 60000;
 
 test('the page links a manifest the browser reads without errors, and its icons load at their sizes',
      { timeout: 120000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
-  const browser = await launch();
-  try {
+  await inBrowser(async (browser) => {
     const page = await phonePage(browser, phones[0], []);
     await page.goto(url, { waitUntil: 'load' });
     const cdp = await page.createCDPSession();
@@ -48,22 +46,15 @@ test('the page links a manifest the browser reads without errors, and its icons 
       }), icon.src);
       assert.strictEqual(loaded, icon.sizes, `${icon.src} loads at ${icon.sizes}`);
     }
-  } finally {
-    await browser.close();
-  }
+  }, { errorsChecked: false });
 });
 
 for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone the app kept by its service worker starts offline and shows the connection error`,
        { timeout: 180000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
-    const browser = await launch();
-    const seen = [];
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', kStartMs);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
       const kept = await page.evaluate(async () => {
         const addresses = [];
@@ -108,13 +99,6 @@ for (const phone of phones) {
       assert.deepStrictEqual(alerts[0].buttons, ['RETRY']);
       assert.deepStrictEqual(fromNetwork.filter((address) => address.startsWith(url)), [],
                              "the app's files came from its service worker");
-      const errors = pageErrors(seen);
-      assert.deepStrictEqual(errors, [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }

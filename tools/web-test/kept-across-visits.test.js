@@ -8,9 +8,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, demoAccount, screenshot, pageErrors } = require('./phone');
+const { phones, phoneName, settleOn, demoAccount, screenshot, inBrowser, startOn } = require('./phone');
 
-const url = process.env.WEB_APP_URL;
 const kStartMs = 60000;
 const kHomeMs = 30000;
 
@@ -87,14 +86,9 @@ async function keptFor(page, file, account) {
 for (const phone of phones) {
   test(`on a ${phoneName(phone)} phone a Client signed in once is signed in again after a reload, with the documents kept and no clear-text password stored`,
        { timeout: 240000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
     const client = demoAccount('Client');
-    const browser = await launch();
-    const seen = [];
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', kStartMs);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       assert.strictEqual(await page.evaluate((c) => window.guardappDev.signIn(c.email, c.password), client), true,
                          'the development build signs in from the welcome menu');
       await settleOn(page, 'showevents', kHomeMs);
@@ -126,13 +120,6 @@ for (const phone of phones) {
       assert.strictEqual(await installation(), firstId, 'the installation keeps its id');
 
       assert.deepStrictEqual(seen.filter((line) => line.includes(client.password)), [], 'the page never logs the password');
-      const errors = pageErrors(seen);
-      assert.deepStrictEqual(errors, [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }

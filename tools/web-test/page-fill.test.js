@@ -5,21 +5,15 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, screenshot, pageErrors } = require('./phone');
+const { phones, phoneName, screenshot, inBrowser, startOn } = require('./phone');
 
-const url = process.env.WEB_APP_URL;
 const kPageColour = [0x0e, 0x10, 0x18];
 
 for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone the welcome menu fills the page with no black band`, { timeout: 120000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
-    const browser = await launch();
-    const seen = [];
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', 60000);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       await screenshot(page, `menu-${name}`);
       // The top and bottom rows of the screen, across its width.
       const rows = await page.evaluate(() => {
@@ -43,12 +37,6 @@ for (const phone of phones) {
         // Taller than the art: the page's colour at its very edges.
         for (const pixel of [rows.top[0], rows.bottom[0]]) assert.deepStrictEqual(pixel, kPageColour);
       }
-      assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }

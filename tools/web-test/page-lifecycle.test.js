@@ -9,7 +9,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, launch, phonePage, settleOn, demoAccount, pageErrors } = require('./phone');
+const { phones, phonePage, settleOn, demoAccount, inBrowser, startOn } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 
@@ -33,15 +33,10 @@ const ways = [
 ];
 
 test('a page hidden or left and then shown again suspends and resumes the app', { timeout: 180000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
   const client = demoAccount('Client');
-  const browser = await launch();
-  const seen = [];
-  const configAsked = () => seen.filter((line) => /backend > GET \/classes\/orvikconfig/.test(line)).length;
-  try {
-    const page = await phonePage(browser, phones[1], seen);
-    await page.goto(url, { waitUntil: 'load' });
-    await settleOn(page, 'menu', 60000);
+  await inBrowser(async (browser, seen) => {
+    const configAsked = () => seen.filter((line) => /backend > GET \/classes\/orvikconfig/.test(line)).length;
+    const page = await startOn(browser, phones[1], seen);
     assert.ok(await page.evaluate((c) => window.guardappDev.signIn(c.email, c.password), client));
     await settleOn(page, 'showevents', 30000);
     for (const way of ways) {
@@ -55,18 +50,10 @@ test('a page hidden or left and then shown again suspends and resumes the app', 
       assert.strictEqual(configAsked(), before + 1, `${way.name}: the resume asks for the configuration again`);
       await settleOn(page, 'showevents', 30000);
     }
-    const errors = pageErrors(seen);
-    assert.deepStrictEqual(errors, [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.filter((line) => !line.includes(client.password)).join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  }, { withheld: [client.password] });
 });
 
 test("the address's ?notification= starts the app as that notification would", { timeout: 180000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
   const cases = [
     { query: `?notification=${encodeURIComponent('{"custom":"newjob"}')}`,
       alerts: [{ title: 'Job Notification', text: 'A new job has been posted', buttons: ['OK'] }] },
@@ -74,9 +61,7 @@ test("the address's ?notification= starts the app as that notification would", {
       alerts: [{ title: 'Job Cancellation', text: 'A job you were scheduled for has been cancelled', buttons: ['OK'] }] },
     { query: `?notification=${encodeURIComponent('{not json')}`, alerts: [] },
   ];
-  const browser = await launch();
-  const seen = [];
-  try {
+  await inBrowser(async (browser, seen) => {
     for (const { query, alerts } of cases) {
       const page = await phonePage(browser, phones[0], seen);
       await page.goto(new URL(query, url).href, { waitUntil: 'load' });
@@ -90,10 +75,5 @@ test("the address's ?notification= starts the app as that notification would", {
       assert.deepStrictEqual(shown, alerts, query);
       await page.close();
     }
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  }, { errorsChecked: false });
 });

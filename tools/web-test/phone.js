@@ -5,6 +5,7 @@
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const assert = require('node:assert');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -88,5 +89,36 @@ function pageErrors(seen) {
   return seen.filter((line) => /page error|Aborted|exception/i.test(line));
 }
 
+// Runs a test's `steps(browser, seen)` in a fresh browser on the served app:
+// what its pages say is gathered in `seen`, must hold no page error at the
+// end (unless `errorsChecked` is false), and is told with any failure, less
+// the lines holding one of `withheld`. The browser always closes, and then
+// `after` runs (also when the browser did not start), if given.
+async function inBrowser(steps, { errorsChecked = true, withheld = [], after } = {}) {
+  assert.ok(process.env.WEB_APP_URL, 'WEB_APP_URL names the served app');
+  const seen = [];
+  let browser = null;
+  try {
+    browser = await launch();
+    await steps(browser, seen);
+    if (errorsChecked) assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
+  } catch (error) {
+    const told = seen.filter((line) => !withheld.some((secret) => line.includes(secret)));
+    error.message += `\n--- the page said:\n${told.join('\n')}`;
+    throw error;
+  } finally {
+    if (browser) await browser.close();
+    if (after) await after();
+  }
+}
+
+// A page on the phone's screen at the served app, once it shows `scene`.
+async function startOn(browser, phone, seen, scene = 'menu', timeout = 60000) {
+  const page = await phonePage(browser, phone, seen);
+  await page.goto(process.env.WEB_APP_URL, { waitUntil: 'load' });
+  await settleOn(page, scene, timeout);
+  return page;
+}
+
 module.exports = { phones, phoneName, launch, phonePage, settleOn, tapId, shownField, demoAccount, screenshot,
-                   pageErrors };
+                   pageErrors, inBrowser, startOn };

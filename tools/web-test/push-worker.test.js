@@ -11,7 +11,7 @@ const assert = require('node:assert');
 const { Client } = require('../../server/node_modules/pg');
 const h = require('../../server/testing/helpers');
 const { databaseURI } = require('../../server/lib/runtime');
-const { phones, launch, phonePage, settleOn, pageErrors } = require('./phone');
+const { phones, phonePage, settleOn, inBrowser, startOn } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 
@@ -27,13 +27,9 @@ function shownNotifications(page) {
 test('a push while the app is away is a notification in its words, and a tap reaches the app', { timeout: 180000 }, async () => {
   assert.ok(url, 'WEB_APP_URL names the served app');
   const origin = new URL(url).origin;
-  const browser = await launch();
-  const seen = [];
-  try {
+  await inBrowser(async (browser, seen) => {
     await browser.defaultBrowserContext().overridePermissions(origin, ['notifications']);
-    let page = await phonePage(browser, phones[0], seen);
-    await page.goto(url, { waitUntil: 'load' });
-    await settleOn(page, 'menu', 60000);
+    let page = await startOn(browser, phones[0], seen);
     await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
 
     // The worker's registration, as the browser's DevTools see it.
@@ -91,13 +87,7 @@ test('a push while the app is away is a notification in its words, and a tap rea
     await page.waitForSelector('.alert', { timeout: 30000 });
     const titles = await page.$$eval('.alert h2', (heads) => heads.map((head) => head.textContent));
     assert.deepStrictEqual(titles, ['Job Cancellation']);
-    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  });
 });
 
 // The browser's push service is not reachable from here: the page's
@@ -106,11 +96,9 @@ test('a push while the app is away is a notification in its words, and a tap rea
 test('a signed-in app subscribes the browser with the backend\'s key and hands the subscription in', { timeout: 180000 }, async () => {
   assert.ok(url, 'WEB_APP_URL names the served app');
   const origin = new URL(url).origin;
-  const browser = await launch();
-  const seen = [];
   const database = new Client({ connectionString: databaseURI(h.settings) });
   await database.connect();
-  try {
+  await inBrowser(async (browser, seen) => {
     await browser.defaultBrowserContext().overridePermissions(origin, ['notifications']);
     const page = await phonePage(browser, phones[1], seen);
     await page.evaluateOnNewDocument(() => {
@@ -140,13 +128,10 @@ test('a signed-in app subscribes the browser with the backend\'s key and hands t
     assert.deepStrictEqual(rows.map((row) => row.subscription.endpoint), ['https://push.example.test/send/abc'],
       'the backend has it for the page\'s device token');
     await database.query('DELETE FROM app_web_push_subscriptions WHERE device_token = $1', [installation.deviceToken]);
-    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await database.end();
-    await browser.close();
-    await h.cleanup();
-  }
+  }, {
+    after: async () => {
+      await database.end();
+      await h.cleanup();
+    },
+  });
 });

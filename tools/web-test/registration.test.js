@@ -8,8 +8,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, tapId, shownField, screenshot, pageErrors } =
-  require('./phone');
+const { phones, phoneName, settleOn, tapId, shownField, screenshot, inBrowser, startOn } = require('./phone');
 
 const url = process.env.WEB_APP_URL;
 const kLiftUnits = 100;  // how far the form rises for the keyboard
@@ -31,13 +30,8 @@ for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone a Client fills the registration form with the keyboard and reaches the terms`,
        { timeout: 180000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
-    const browser = await launch();
-    const seen = [];
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', 60000);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       await tapId(page, 'registerclient');
       await settleOn(page, 'registerclient', 15000);
 
@@ -96,22 +90,13 @@ for (const phone of phones) {
         .some((b) => b.textContent === 'Terms'), { timeout: 10000, polling: 100 });
       await new Promise((resolve) => setTimeout(resolve, 1000));
       await screenshot(page, `terms-${name}`);
-      assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }
 
 test('in a desktop browser, without a keyboard on the screen, the form stays where it is while a field is edited',
      { timeout: 150000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
-  const browser = await launch();
-  const seen = [];
-  try {
+  await inBrowser(async (browser, seen) => {
     const page = await browser.newPage();
     await page.setViewport({ width: 480, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
     page.on('pageerror', (error) => seen.push(`page error: ${error.message}`));
@@ -127,11 +112,5 @@ test('in a desktop browser, without a keyboard on the screen, the form stays whe
     await page.keyboard.type('ada.web@example.com');
     await new Promise((resolve) => setTimeout(resolve, 600));  // longer than the lift would take
     assert.strictEqual(await topOf(page, email), before);
-    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  });
 });

@@ -6,23 +6,16 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, tapId, shownField, demoAccount, screenshot, pageErrors } =
+const { phones, phoneName, settleOn, tapId, shownField, demoAccount, screenshot, inBrowser, startOn } =
   require('./phone');
-
-const url = process.env.WEB_APP_URL;
 
 for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone a Client signs in through the text fields and reaches its events`,
        { timeout: 180000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
     const client = demoAccount('Client with a card');
-    const browser = await launch();
-    const seen = [];
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', 60000);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       await tapId(page, 'signin');
       await settleOn(page, 'signin', 15000);
 
@@ -113,26 +106,15 @@ for (const phone of phones) {
       await page.keyboard.type('from the web');
       assert.strictEqual(await page.evaluate((e) => e.value, box), 'Hello\nfrom the web');
       await screenshot(page, `support-${name}`);
-      assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }
 
 test('an approved Guard signs in with the return key and reaches the available jobs', { timeout: 150000 }, async () => {
-  assert.ok(url, 'WEB_APP_URL names the served app');
   const guard = demoAccount('Approved Guard');
   const phone = phones[1];
-  const browser = await launch();
-  const seen = [];
-  try {
-    const page = await phonePage(browser, phone, seen);
-    await page.goto(url, { waitUntil: 'load' });
-    await settleOn(page, 'menu', 60000);
+  await inBrowser(async (browser, seen) => {
+    const page = await startOn(browser, phone, seen);
     await tapId(page, 'signin');
     await settleOn(page, 'signin', 15000);
     const email = await shownField(page, 'Email Address');
@@ -146,11 +128,5 @@ test('an approved Guard signs in with the return key and reaches the available j
     await page.keyboard.press('Enter');
     await settleOn(page, 'showjobs', 60000);
     await screenshot(page, `showjobs-${phoneName(phone)}`);
-    assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-  } catch (error) {
-    error.message += `\n--- the page said:\n${seen.join('\n')}`;
-    throw error;
-  } finally {
-    await browser.close();
-  }
+  });
 });

@@ -6,10 +6,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { phones, phoneName, launch, phonePage, settleOn, tapId, screenshot, pageErrors } = require('./phone');
-
-const url = process.env.WEB_APP_URL;
-const kStartMs = 60000;
+const { phones, phoneName, settleOn, tapId, screenshot, inBrowser, startOn } = require('./phone');
 
 // How many distinct colours the canvas shows (on a coarse grid): a menu of
 // pictures and text has many, a blank or failed page one or two.
@@ -48,13 +45,8 @@ for (const phone of phones) {
   const name = phoneName(phone);
   test(`on a ${name} phone the app starts, reaches the welcome menu, and SIGN IN opens the sign-in screen`,
        { timeout: 150000 }, async () => {
-    assert.ok(url, 'WEB_APP_URL names the served app');
-    const browser = await launch();
-    const seen = [];
-    try {
-      const page = await phonePage(browser, phone, seen);
-      await page.goto(url, { waitUntil: 'load' });
-      await settleOn(page, 'menu', kStartMs);
+    await inBrowser(async (browser, seen) => {
+      const page = await startOn(browser, phone, seen);
       assert.deepStrictEqual(await page.evaluate(() => {
         const canvas = document.getElementById('screen');
         return [canvas.width, canvas.height];
@@ -67,13 +59,6 @@ for (const phone of phones) {
       await tapId(page, 'signin');
       await settleOn(page, 'signin', 15000);
       await screenshot(page, `signin-${name}`);
-
-      assert.deepStrictEqual(pageErrors(seen), [], 'the page reports no error');
-    } catch (error) {
-      error.message += `\n--- the page said:\n${seen.join('\n')}`;
-      throw error;
-    } finally {
-      await browser.close();
-    }
+    });
   });
 }

@@ -1,8 +1,6 @@
 #include "platform/qt/services/relay_push.hpp"
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/net/curl_http_client.hpp"
 #include "platform/relay/device_token.hpp"
@@ -14,7 +12,7 @@ RelayPush::RelayPush(port::EventLoop& loop, std::filesystem::path documents, std
                      Sink sink)
     : loop_(loop),
       tokenFile_(documents / "push-device-token"),
-      cursorFile_(documents / "push-relay-cursor"),
+      cursor_(documents / "push-relay-cursor"),
       relayUrl_(std::move(relayUrl)),
       sink_(std::move(sink)) {}
 
@@ -44,34 +42,11 @@ void RelayPush::startPolling(const std::string& token) {
   http_ = std::make_unique<net::CurlHttpClient>(loop_);
   relay_ = std::make_unique<relay::RelayClient>(*http_, loop_, relayUrl_, token,
                                                 [this](const port::PushEvent& event) {
-                                                  keepCursor(relay_->since());
-                                                  setBadge(badge_ + 1);
+                                                  cursor_.keep(token_, relay_->since());
+                                                  badge_.raise();
                                                   if (sink_) sink_(event);
                                                 });
-  relay_->start(keptCursor());
-}
-
-std::uint64_t RelayPush::keptCursor() const {
-  std::uint64_t since = 0;
-  // The cursor belongs to the token it was kept with.
-  if (std::ifstream in(cursorFile_); in) {
-    std::string token;
-    if (in >> token >> since && token == token_) return since;
-  }
-  return 0;
-}
-
-void RelayPush::keepCursor(std::uint64_t since) const {
-  if (std::ofstream out(cursorFile_, std::ios::trunc); out) {
-    out << token_ << ' ' << since << '\n';
-  }
-}
-
-void RelayPush::setBadge(int number) {
-  number = std::max(0, number);
-  if (number == badge_) return;
-  badge_ = number;
-  if (badgeListener_) badgeListener_(badge_);
+  relay_->start(cursor_.kept(token_));
 }
 
 void RelayPush::deliver(const nlohmann::json& payload, const std::string& alertText) {

@@ -8,6 +8,8 @@
 
 #include "platform/port/event_loop.hpp"
 #include "platform/port/push.hpp"
+#include "platform/relay/badge.hpp"
+#include "platform/relay/relay_cursor.hpp"
 
 namespace net {
 class CurlHttpClient;
@@ -40,9 +42,9 @@ class RelayPush final : public port::PushService {
   // The app's badge number; the listener hears of every change. A
   // notification from the relay raises it by one before the app gets it,
   // as a phone's system does.
-  void setBadge(int number) override;
-  int badge() const override { return badge_; }
-  void setBadgeListener(std::function<void(int)> listener) { badgeListener_ = std::move(listener); }
+  void setBadge(int number) override { badge_.set(number); }
+  int badge() const override { return badge_.number(); }
+  void setBadgeListener(std::function<void(int)> listener) { badge_.setListener(std::move(listener)); }
 
   // Hands a notification to the app.
   void deliver(const nlohmann::json& payload, const std::string& alertText);
@@ -52,17 +54,14 @@ class RelayPush final : public port::PushService {
 
  private:
   void startPolling(const std::string& token);
-  std::uint64_t keptCursor() const;
-  void keepCursor(std::uint64_t since) const;
 
   port::EventLoop& loop_;
   std::filesystem::path tokenFile_;
-  std::filesystem::path cursorFile_;
+  relay::RelayCursor cursor_;
   std::string relayUrl_;
   std::string token_;  // the one polled for
   Sink sink_;
-  int badge_ = 0;
-  std::function<void(int)> badgeListener_;
+  relay::Badge badge_;
   std::unique_ptr<net::CurlHttpClient> http_;  // made when polling starts
   std::unique_ptr<relay::RelayClient> relay_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
