@@ -91,7 +91,11 @@ describe('web push', () => {
     await new Promise((resolve) => service.listen(0, '127.0.0.1', resolve));
     origin = `https://127.0.0.1:${service.address().port}`;
     const agent = new https.Agent({ ca: tls.cert });
-    sender = new WebPushSender({ connectionString: databaseURI(h.settings), keys: vapid, table, agent, installed: false });
+    // What the sender says (a push's number and the answer, never an
+    // endpoint) goes to the test's output, to tell why a push did not arrive.
+    sender = new WebPushSender({
+      connectionString: databaseURI(h.settings), keys: vapid, table, agent, installed: false, log: (line) => console.error(line),
+    });
     await sender.ensureTable();
   });
   after(async () => {

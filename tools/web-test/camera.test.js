@@ -80,7 +80,7 @@ for (const phone of phones) {
       await settleOn(page, 'showjobs', 60000);
       await tapId(page, 'menu');
       await settleOn(page, 'showjobs', 5000);  // the drawer has opened
-      await tapId(page, '5');  // DOCUMENTS
+      await tapId(page, '6');  // DOCUMENTS, below EARNINGS
       await settleOn(page, 'documents2', 20000);
       // A photo on file is downloaded into the documents as the screen opens.
       await new Promise((resolve) => setTimeout(resolve, 2000));

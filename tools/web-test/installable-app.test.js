@@ -96,7 +96,7 @@ for (const phone of phones) {
       })));
       assert.deepStrictEqual(alerts.map((alert) => alert.title), ['Connection Error']);
       assert.ok(alerts[0].text.includes('Network error, please check you Internet connection and Retry'), alerts[0].text);
-      assert.deepStrictEqual(alerts[0].buttons, ['RETRY']);
+      assert.deepStrictEqual(alerts[0].buttons, ['RETRY', 'CANCEL']);
       assert.deepStrictEqual(fromNetwork.filter((address) => address.startsWith(url)), [],
                              "the app's files came from its service worker");
     });
