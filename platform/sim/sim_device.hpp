@@ -6,7 +6,7 @@
 
 #include "platform/port/device.hpp"
 #include "platform/sim/fixed_text_measurer.hpp"
-#include "platform/sim/file_image_info.hpp"
+#include "platform/image_headers/file_image_info.hpp"
 #include "platform/sim/memory_credentials.hpp"
 #include "platform/sim/sim_config.hpp"
 #include "platform/sim/sim_geocoder.hpp"
@@ -46,7 +46,7 @@ class SimDevice final : public port::Device {
   port::HttpClient& http() override;
   const port::Directories& directories() const override { return directories_; }
   MemoryCredentials& credentials() override { return credentials_; }
-  const FileImageInfo& imageInfo() const override { return imageInfo_; }
+  const image_headers::FileImageInfo& imageInfo() const override { return imageInfo_; }
   SimPush& push() override { return push_; }
   SimGeocoder& geocoder() override { return geocoder_; }
   SimPosition& position() override { return position_; }
@@ -116,7 +116,7 @@ class SimDevice final : public port::Device {
   port::HttpClient* httpOverride_ = nullptr;
   port::Directories directories_;
   MemoryCredentials credentials_;
-  FileImageInfo imageInfo_;
+  image_headers::FileImageInfo imageInfo_;
   SimPush push_;
   SimGeocoder geocoder_;
   SimPosition position_;

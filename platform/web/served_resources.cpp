@@ -1,5 +1,7 @@
 #include "platform/web/served_resources.hpp"
 
+#include "platform/image_headers/file_image_info.hpp"
+
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -30,7 +32,9 @@ std::optional<std::string> ServedResources::relative(const std::filesystem::path
 
 std::optional<port::PixelSize> ServedResources::pixelSize(const std::filesystem::path& file) const {
   const std::optional<std::string> name = relative(file);
-  if (!name) return std::nullopt;
+  // A file the app wrote (a photo in the documents) is in the page's own
+  // file system: its header says its size.
+  if (!name) return image_headers::FileImageInfo().pixelSize(file);
   const auto found = sizes_.find(*name);
   if (found == sizes_.end()) return std::nullopt;
   return found->second;

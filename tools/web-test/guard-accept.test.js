@@ -106,8 +106,16 @@ for (const phone of phones) {
       await tapId(page, 'back');
       await settleOn(page, 'showjobs', 30000);
       await shot('4-offered');
+      // A list read again just then (the badge's reset) may put a new
+      // button where the tap landed: the Guard taps once more, as a person
+      // would, when the accepted list has not come.
       await tapId(page, 'accept');
-      await settleOn(page, 'accepted', 60000);
+      try {
+        await settleOn(page, 'accepted', 20000);
+      } catch {
+        await tapId(page, 'accept');
+        await settleOn(page, 'accepted', 60000);
+      }
       await until('the job on the accepted list', async () =>
         (await mirroredTexts(page)).some((text) => text.includes('200 N Spring St')), 15000);
       await shot('5-accepted');

@@ -1,4 +1,4 @@
-#include "platform/sim/file_image_info.hpp"
+#include "platform/image_headers/file_image_info.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ const std::string kPngHead = std::string("\x89PNG\r\n\x1A\n", 8) +
 
 TEST(FileImageInfo, ReadsPngAndJpegSizesAndRejectsTheRest) {
   const testing_support::TempFolder temp;
-  const sim::FileImageInfo info;
+  const image_headers::FileImageInfo info;
 
   writeBytes(temp / "wide.png", kPngHead);
   EXPECT_EQ(info.pixelSize(temp / "wide.png"), (port::PixelSize{300, 2}));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/file_image_info.hpp"
+#include "platform/image_headers/file_image_info.hpp"
 #include "platform/sim/sim_loop.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -123,7 +123,7 @@ TEST_F(SimNativeUiTest, CameraAnswersServeWaitingRequestsThenLaterOnes) {
   ASSERT_EQ(results.size(), 2u);
   EXPECT_TRUE(results[0].taken);
   EXPECT_EQ(results[0].file, temp / "waiting.jpg");
-  EXPECT_EQ(sim::FileImageInfo().pixelSize(results[0].file), (port::PixelSize{64, 48}));
+  EXPECT_EQ(image_headers::FileImageInfo().pixelSize(results[0].file), (port::PixelSize{64, 48}));
   EXPECT_FALSE(results[1].taken);
   EXPECT_FALSE(std::filesystem::exists(temp / "cancelled.jpg"));
   EXPECT_EQ(ui.photoRequests(), 2);
@@ -142,7 +142,7 @@ TEST_F(SimNativeUiTest, CapturesWriteTheAreaAtThePixelDensity) {
   loop.advance(0);
   ASSERT_EQ(results.size(), 2u);
   EXPECT_TRUE(results[0].ok);
-  EXPECT_EQ(sim::FileImageInfo().pixelSize(temp / "shot.jpg"), (port::PixelSize{200, 100}));
+  EXPECT_EQ(image_headers::FileImageInfo().pixelSize(temp / "shot.jpg"), (port::PixelSize{200, 100}));
   EXPECT_EQ(results[1].error, "screen locked");
   ASSERT_EQ(ui.captures().size(), 2u);
   EXPECT_EQ(ui.captures()[0].pixels, (port::PixelSize{200, 100}));

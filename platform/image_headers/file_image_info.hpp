@@ -2,7 +2,7 @@
 
 #include "platform/port/image_info.hpp"
 
-namespace sim {
+namespace image_headers {
 
 // Reads the pixel size from the header of a PNG (IHDR) or JPEG (the first
 // start-of-frame marker) file.
@@ -11,4 +11,4 @@ class FileImageInfo final : public port::ImageInfo {
   std::optional<port::PixelSize> pixelSize(const std::filesystem::path& file) const override;
 };
 
-}  // namespace sim
+}  // namespace image_headers

@@ -1,10 +1,10 @@
-#include "platform/sim/file_image_info.hpp"
+#include "platform/image_headers/file_image_info.hpp"
 
 #include <array>
 #include <cstdint>
 #include <fstream>
 
-namespace sim {
+namespace image_headers {
 namespace {
 
 using Bytes = std::array<unsigned char, 8>;
@@ -76,4 +76,4 @@ std::optional<port::PixelSize> FileImageInfo::pixelSize(const std::filesystem::p
   return pngSize(in);
 }
 
-}  // namespace sim
+}  // namespace image_headers
